@@ -1,0 +1,3 @@
+#include "AnalyzeText.h"
+
+TAnalysisState AnalysisState;

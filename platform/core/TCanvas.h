@@ -1,0 +1,57 @@
+#pragma once
+
+// A drawing surface with the classic canvas rules, on a QImage: Rectangle stops one pixel
+// short of its right and bottom coordinates, LineTo leaves out its end point, TextOut places
+// the top-left corner of the text's cell and fills the cell with the brush colour.
+
+#include "TColor.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+struct TBrush
+{
+    TColor Color = clWhite;
+};
+
+struct TPen
+{
+    TColor Color = clBlack;
+    int Width = 1;
+};
+
+// The default is the dialog font: "Tahoma", 11 pixels high (8 points at 96 pixels per inch).
+struct TFont
+{
+    QString Name = QStringLiteral("Tahoma");
+    int Height = -11;  // negative: the character height in pixels, without internal leading
+    TColor Color = clWindowText;
+};
+
+class TCanvas
+{
+public:
+    explicit TCanvas(QImage *image = nullptr);
+    virtual ~TCanvas() = default;
+
+    TBrush Brush;
+    TPen Pen;
+    TFont Font;
+
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void TextOut(int x, int y, const QString &text);
+    QPoint PenPos() const { return Position; }
+
+protected:
+    // The image drawn on; a subclass may create it on first use.
+    virtual QImage &Surface();
+    // Called after each operation with the area it changed, already clipped to the surface.
+    virtual void Changed(const QRect &area);
+
+private:
+    QImage *Image;
+    QPoint Position;
+};
