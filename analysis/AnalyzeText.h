@@ -1,3 +1,23 @@
 #pragma once
 
+// Counts the letters of a text in the ANSI code page: what the four labels show and what the
+// chart is drawn from. Only the 26 ASCII letters are letters; A, E, I, O, U and Y are vowels.
+
 #include "AnalysisState.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+// The text as at most 255 bytes of the code page: cut to 255 UTF-16 units, converted with
+// best fit, then cut to 255 bytes. A conversion longer than 511 bytes gives an empty text.
+QByteArray ToSingleByteText(QStringView text, unsigned codePage);
+
+// Rewrites AnalysisState from the text in the run's ANSI code page and returns the texts of
+// Label1 to Label4.
+std::array<QString, 4> AnalyzeText(QStringView text);
+
+// The same in the given code page.
+std::array<QString, 4> AnalyzeText(QStringView text, unsigned codePage);

@@ -1,0 +1,97 @@
+#include "TFileStream.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The system's text for an error, without the trailing blanks, control characters and full
+// stops that some systems end it with; the error report adds its own full stop.
+QString SystemErrorText(int errorCode)
+{
+    QString text = QString::fromLocal8Bit(std::strerror(errorCode));
+    qsizetype length = text.size();
+    while (length > 0) {
+        const QChar last = text.at(length - 1);
+        if (!last.isSpace() && last.category() != QChar::Other_Control && last != u'.')
+            break;
+        --length;
+    }
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+TFileStream::TFileStream(const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    // The system would stop at an embedded NUL and open another file than the one named.
+    if (name.contains('\0'))
+        throw OpenError(fileName, EINVAL);
+    // O_NONBLOCK keeps a FIFO without a writer from holding the program at the open.
+    const int handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0)
+        throw OpenError(fileName, errno);
+
+    struct stat status
+    {
+    };
+
+    int errorCode = 0;
+    if (::fstat(handle, &status) != 0)
+        errorCode = errno;
+    else if (S_ISDIR(status.st_mode))
+        errorCode = EISDIR;
+    if (errorCode != 0) {
+        ::close(handle);
+        throw OpenError(fileName, errorCode);
+    }
+    Handle = handle;
+}
+
+TFileStream::~TFileStream()
+{
+    ::close(Handle);
+}
+
+qint64 TFileStream::Size() const
+{
+    struct stat status
+    {
+    };
+
+    if (::fstat(Handle, &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    return status.st_size;
+}
+
+qint64 TFileStream::Read(char *buffer, qint64 count)
+{
+    // One read(2) returns at most about 2 GiB and may stop early on a signal: go on until
+    // the count, the end of the file or an error.
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(Handle, buffer + done, static_cast<size_t>(count - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+EFOpenError TFileStream::OpenError(const QString &fileName, int errorCode)
+{
+    // Expanded the way a path is: absolute, "." and ".." folded, symbolic links left alone.
+    const QString fullPath = QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
+    return EFOpenError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, SystemErrorText(errorCode)));
+}

@@ -1,0 +1,248 @@
+// Loading explanation texts: the encoding from the byte-order mark, decoding, line breaks,
+// the NUL cut, and the file-open error with its message. Files are raw bytes written here.
+
+#include "Exceptions.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString WriteFile(const QString &name, const QByteArray &bytes);
+    static qsizetype OpenFileCount();
+
+    QTemporaryDir TempDir;
+    QString StartDir;
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void LoadsText_data();
+    void LoadsText();
+    void OpenErrors_data();
+    void OpenErrors();
+    void RelativeNameUsesCurrentDirectory();
+    void SpecialFilesLoadEmpty_data();
+    void SpecialFilesLoadEmpty();
+    void ClosesFileOnEveryPath_data();
+    void ClosesFileOnEveryPath();
+};
+
+QString TestTextFile::WriteFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = TempDir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+qsizetype TestTextFile::OpenFileCount()
+{
+    return QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+void TestTextFile::initTestCase()
+{
+    QVERIFY(TempDir.isValid());
+    StartDir = QDir::currentPath();
+    QVERIFY(QDir(TempDir.path()).mkpath(u"dir"_s));
+    QVERIFY(QFile::link(u"loop"_s, TempDir.filePath(u"loop"_s)));
+    QCOMPARE(::mkfifo(QFile::encodeName(TempDir.filePath(u"fifo"_s)).constData(), 0600), 0);
+    // Sparse, so it takes no room on disk.
+    QFile big(TempDir.filePath(u"big.txt"_s));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(1) << 31));
+}
+
+void TestTextFile::init()
+{
+    QVERIFY(QDir::setCurrent(TempDir.path()));
+}
+
+void TestTextFile::cleanup()
+{
+    QDir::setCurrent(StartDir);
+}
+
+void TestTextFile::LoadsText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    // The mark chooses the encoding and is not part of the text.
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("UTF-8 mark only") << "\xEF\xBB\xBF"_ba << QString();
+    QTest::newRow("UTF-16LE mark only") << "\xFF\xFE"_ba << QString();
+    QTest::newRow("UTF-16BE mark only") << "\xFE\xFF"_ba << QString();
+    QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF\xC5\xA0kola"_ba << u"Škola"_s;
+    QTest::newRow("UTF-16LE with mark") << "\xFF\xFE\x60\x01k\x00"_ba << u"Šk"_s;
+    QTest::newRow("UTF-16BE with mark") << "\xFE\xFF\x01\x60\x00k"_ba << u"Šk"_s;
+    QTest::newRow("second UTF-8 mark is a character") << "\xEF\xBB\xBF\xEF\xBB\xBF"_ba << u"\uFEFF"_s;
+    QTest::newRow("second UTF-16LE mark is a character") << "\xFF\xFE\xFF\xFE"_ba << u"\uFEFF"_s;
+
+    // UTF-16: units taken as they are, an odd last byte dropped.
+    QTest::newRow("UTF-16LE odd last byte") << "\xFF\xFE"
+                                               "a\x00"
+                                               "b"_ba
+                                            << u"a"_s;
+    QTest::newRow("UTF-16BE odd last byte") << "\xFE\xFF\x00"
+                                               "a"
+                                               "b"_ba
+                                            << u"a"_s;
+    QTest::newRow("UTF-16LE lone surrogate kept") << "\xFF\xFE\x00\xD8"
+                                                     "a\x00"_ba
+                                                  << QString(QChar(0xD800)) + u'a';
+    QTest::newRow("UTF-32LE mark is UTF-16LE with NUL") << "\xFF\xFE\x00\x00"
+                                                           "A\x00\x00\x00"_ba
+                                                        << QString();
+
+    // UTF-8 after its mark is strict: one invalid sequence empties the whole text.
+    QTest::newRow("UTF-8 four bytes") << "\xEF\xBB\xBF\xF0\x9F\x98\x80"_ba << u"\U0001F600"_s;
+    QTest::newRow("UTF-8 noncharacter") << "\xEF\xBB\xBF\xEF\xBF\xBF"_ba << u"\uFFFF"_s;
+    QTest::newRow("UTF-8 invalid byte") << "\xEF\xBB\xBF"
+                                           "abc\xFF"
+                                           "def"_ba
+                                        << QString();
+    QTest::newRow("UTF-8 lone continuation byte") << "\xEF\xBB\xBF"
+                                                     "a\x80"_ba
+                                                  << QString();
+    QTest::newRow("UTF-8 overlong two bytes") << "\xEF\xBB\xBF\xC0\xAF"_ba << QString();
+    QTest::newRow("UTF-8 overlong three bytes") << "\xEF\xBB\xBF\xE0\x80\xAF"_ba << QString();
+    QTest::newRow("UTF-8 overlong four bytes") << "\xEF\xBB\xBF\xF0\x80\x80\xAF"_ba << QString();
+    QTest::newRow("UTF-8 surrogate") << "\xEF\xBB\xBF\xED\xA0\x80"_ba << QString();
+    QTest::newRow("UTF-8 beyond U+10FFFF") << "\xEF\xBB\xBF\xF4\x90\x80\x80"_ba << QString();
+    QTest::newRow("UTF-8 truncated at the end") << "\xEF\xBB\xBF"
+                                                   "a\xE2\x82"_ba
+                                                << QString();
+    QTest::newRow("UTF-8 truncated before ASCII") << "\xEF\xBB\xBF\xE2\x82"
+                                                     "a"_ba
+                                                  << QString();
+
+    // No mark: the ANSI code page, 1250 in the tests' locale.
+    QTest::newRow("1250") << "\x8Akola"_ba << u"Škola"_s;
+    QTest::newRow("cut UTF-8 mark in 1250") << "\xEF\xBB"_ba << u"ď»"_s;
+    QTest::newRow("UTF-8 without mark in 1250") << "\xC5\xA0kola"_ba << u"Ĺ\u00A0kola"_s;
+
+    // Every break becomes CR LF; nothing else changes.
+    QTest::newRow("LF, CR and CR LF") << "a\nb\rc\r\nd"_ba << u"a\r\nb\r\nc\r\nd"_s;
+    QTest::newRow("LF CR is two breaks") << "a\n\rb"_ba << u"a\r\n\r\nb"_s;
+    QTest::newRow("breaks at both ends") << "\na\r"_ba << u"\r\na\r\n"_s;
+    QTest::newRow("CR LF unchanged, blanks and tabs kept")
+        << "a \t\r\n\r\nb\t \r\n"_ba << u"a \t\r\n\r\nb\t \r\n"_s;
+    QTest::newRow("UTF-16LE LF") << "\xFF\xFE"
+                                    "a\x00\n\x00"
+                                    "b\x00"_ba
+                                 << u"a\r\nb"_s;
+
+    // The text ends at its first NUL.
+    QTest::newRow("NUL between letters") << "A\x00"
+                                            "B"_ba
+                                         << u"A"_s;
+    QTest::newRow("NUL first") << "\x00"
+                                  "A"_ba
+                               << QString();
+    QTest::newRow("CR before NUL") << "a\r\x00\n"_ba << u"a\r\n"_s;
+    QTest::newRow("NUL after a break to add") << "a\nb\x00\n"_ba << u"a\r\nb"_s;
+}
+
+void TestTextFile::LoadsText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(LoadTextFile(WriteFile(u"text.txt"_s, bytes)), text);
+}
+
+void TestTextFile::OpenErrors_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("fullPath"); // relative to the temporary directory
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing file") << u"missing.txt"_s << u"missing.txt"_s << u"No such file or directory"_s;
+    QTest::newRow("directory") << u"dir"_s << u"dir"_s << u"Is a directory"_s;
+    QTest::newRow("symbolic link loop") << u"loop"_s << u"loop"_s << u"Too many levels of symbolic links"_s;
+    QTest::newRow("dot segments folded")
+        << u"./dir/../missing.txt"_s << u"missing.txt"_s << u"No such file or directory"_s;
+    QTest::newRow("missing in a directory")
+        << u"dir/missing.txt"_s << u"dir/missing.txt"_s << u"No such file or directory"_s;
+    QTest::newRow("NUL in the name") << u"dir\0x"_s << u"dir\0x"_s << u"Invalid argument"_s;
+    QTest::newRow("2 GiB file") << u"big.txt"_s << u"big.txt"_s << u"File too large"_s;
+}
+
+void TestTextFile::OpenErrors()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, fullPath);
+    QFETCH(QString, reason);
+    try {
+        LoadTextFile(fileName);
+        QFAIL("no error raised");
+    } catch (const EFOpenError &error) {
+        const QString path = QDir::current().filePath(fullPath);
+        QCOMPARE(error.Message, u"Cannot open file \"%1\". %2"_s.arg(path, reason));
+    }
+}
+
+void TestTextFile::RelativeNameUsesCurrentDirectory()
+{
+    QVERIFY(QDir().mkpath(u"one"_s));
+    QVERIFY(QDir().mkpath(u"two"_s));
+    WriteFile(u"one/t13.txt"_s, "first"_ba);
+    WriteFile(u"two/t13.txt"_s, "second"_ba);
+    QVERIFY(QDir::setCurrent(u"one"_s));
+    QCOMPARE(LoadTextFile(u"t13.txt"_s), u"first"_s);
+    QVERIFY(QDir::setCurrent(u"../two"_s));
+    QCOMPARE(LoadTextFile(u"t13.txt"_s), u"second"_s);
+}
+
+void TestTextFile::SpecialFilesLoadEmpty_data()
+{
+    QTest::addColumn<QString>("fileName");
+    // A FIFO without a writer would block an ordinary open; /dev/zero would never end.
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("/dev/zero") << u"/dev/zero"_s;
+}
+
+void TestTextFile::SpecialFilesLoadEmpty()
+{
+    QFETCH(QString, fileName);
+    QCOMPARE(LoadTextFile(fileName), QString());
+}
+
+void TestTextFile::ClosesFileOnEveryPath_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("loaded") << u"plain.txt"_s;
+    QTest::newRow("invalid UTF-8") << u"invalid.txt"_s;
+    QTest::newRow("directory") << u"dir"_s;
+    QTest::newRow("2 GiB file") << u"big.txt"_s;
+    QTest::newRow("FIFO") << u"fifo"_s;
+}
+
+void TestTextFile::ClosesFileOnEveryPath()
+{
+    QFETCH(QString, fileName);
+    WriteFile(u"plain.txt"_s, "text"_ba);
+    WriteFile(u"invalid.txt"_s, "\xEF\xBB\xBF\xFF"_ba);
+    const qsizetype before = OpenFileCount();
+    try {
+        LoadTextFile(fileName);
+    } catch (const Exception &) { }
+    QCOMPARE(OpenFileCount(), before);
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"
