@@ -2,10 +2,13 @@
 
 // A drawing surface with the classic canvas rules, on a QImage: Rectangle stops one pixel
 // short of its right and bottom coordinates, LineTo leaves out its end point, TextOut places
-// the top-left corner of the text's cell and fills the cell with the brush colour.
+// the top-left corner of the text's cell and fills the cell with the brush colour. Everything
+// is clipped at the image's edges; shapes and text are drawn without antialiasing.
 
 #include "TColor.h"
 
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -15,17 +18,17 @@ struct TBrush
     TColor Color = clWhite;
 };
 
+// Always one pixel wide and solid.
 struct TPen
 {
     TColor Color = clBlack;
-    int Width = 1;
 };
 
 // The default is the dialog font: "Tahoma", 11 pixels high (8 points at 96 pixels per inch).
 struct TFont
 {
     QString Name = QStringLiteral("Tahoma");
-    int Height = -11;  // negative: the character height in pixels, without internal leading
+    int Height = -11; // negative: the character height in pixels, without internal leading
     TColor Color = clWindowText;
 };
 
@@ -43,15 +46,33 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void TextOut(int x, int y, const QString &text);
+
     QPoint PenPos() const { return Position; }
 
 protected:
-    // The image drawn on; a subclass may create it on first use.
+    // The image drawn on; a subclass may create it on first use. On a null image nothing is drawn.
     virtual QImage &Surface();
     // Called after each operation with the area it changed, already clipped to the surface.
     virtual void Changed(const QRect &area);
 
 private:
+    // A text drawn once on the brush colour in the font colour, copied wherever it is drawn again.
+    struct TextCell
+    {
+        QImage Image;
+        int Width = 0;
+        TColor Background = clWhite;
+        TColor Foreground = clBlack;
+    };
+
+    const TextCell &Cell(const QString &text);
+
     QImage *Image;
     QPoint Position;
+
+    // The cells of one font; emptied when Font's name or height change.
+    QFont CellFont;
+    QString CellFontName;
+    int CellFontHeight = 0;
+    QHash<QString, TextCell> Cells;
 };

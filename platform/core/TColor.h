@@ -1,7 +1,7 @@
 #pragma once
 
-// Colours as the program names them. The two system colours are fixed here: light grey for
-// button faces and the window's background, black for window text.
+// Colours as the program names them, always opaque. The two system colours are fixed here:
+// light grey for button faces and the window's background, black for window text.
 
 #include <QRgb>
 

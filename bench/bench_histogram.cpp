@@ -1,0 +1,92 @@
+// Drawing the chart, clearing rectangle included, against a plain fill of the same 713 × 217
+// image. The goal is under 10 times the fill; the ratio is printed after the figures.
+
+#include "DrawHistogram.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int Width = 713;
+constexpr int Height = 217;
+
+// The counts of the sentence with which the edit box starts.
+TAnalysisState StartSentence()
+{
+    TAnalysisState state;
+    state.BarStep = 20;
+    const std::pair<char, int> counts[] = { { 'A', 4 }, { 'B', 1 }, { 'C', 2 }, { 'D', 1 }, { 'E', 10 },
+        { 'I', 5 }, { 'K', 5 }, { 'L', 2 }, { 'M', 1 }, { 'N', 3 }, { 'O', 3 }, { 'R', 2 }, { 'S', 2 },
+        { 'T', 8 }, { 'U', 2 }, { 'V', 2 }, { 'X', 2 }, { 'Y', 2 }, { 'Z', 5 } };
+    for (const auto &[letter, count] : counts)
+        state.LetterCounts[letter - 'A' + 1] = count;
+    state.VowelCount = 26;
+    state.ConsonantCount = 36;
+    return state;
+}
+
+void PlainFill(benchmark::State &state)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(clWhite);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(PlainFill);
+
+void Chart(benchmark::State &state)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    const TAnalysisState analysis = StartSentence();
+    for (auto _ : state) {
+        canvas.Rectangle(0, 0, Width, Height);
+        DrawHistogram(analysis, canvas, Width, Height);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(Chart);
+
+// Prints the figures as usual and keeps each benchmark's real time for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Texts need fonts, and fonts need a GUI application; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto fill = reporter.Times.find("PlainFill");
+    const auto chart = reporter.Times.find("Chart");
+    if (fill != reporter.Times.end() && chart != reporter.Times.end() && fill->second > 0)
+        std::printf("\nChart against a plain fill of the same image (goal: under 10): %.2f\n",
+            chart->second / fill->second);
+    return 0;
+}

@@ -1,0 +1,330 @@
+#include "TCanvas.h"
+
+#include <QFontMetrics>
+#include <QTest>
+
+#include <climits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr QRgb Blue = qRgb(0, 0, 255);
+
+// A canvas that records the areas it reports as changed.
+class RecordingCanvas : public TCanvas
+{
+public:
+    using TCanvas::TCanvas;
+    QList<QRect> ChangedAreas;
+
+protected:
+    void Changed(const QRect &area) override { ChangedAreas.append(area); }
+};
+
+QImage WhiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(clWhite);
+    return image;
+}
+
+// One character per pixel: '#' black, 'r' red, '.' white, '?' anything else.
+QStringList Picture(const QImage &image)
+{
+    QStringList rows;
+    for (int y = 0; y < image.height(); ++y) {
+        QString row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            row += pixel == clBlack ? u'#' : pixel == clRed ? u'r' : pixel == clWhite ? u'.' : u'?';
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The smallest rectangle holding every pixel that differs from the background.
+QRect Drawn(const QImage &image, QRgb background)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+} // namespace
+
+class TestCanvas : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void Rectangle_data();
+    void Rectangle();
+    void LineTo_data();
+    void LineTo();
+    void TextOut_data();
+    void TextOut();
+    void TextOutClippedAtEdges();
+    void TextOutFollowsFontChanges();
+    void TextOutAgainReplacesCell();
+    void NullImageDrawsNothing();
+    void SameOnEveryFormat_data();
+    void SameOnEveryFormat();
+};
+
+void TestCanvas::Rectangle_data()
+{
+    QTest::addColumn<QRect>("corners"); // x1, y1 as the top-left, x2, y2 as the bottom-right point
+    QTest::addColumn<QStringList>("picture");
+    QTest::addColumn<QRect>("changed"); // null when nothing is drawn
+
+    const QStringList framed { u"......."_s, u".####.."_s, u".#rr#.."_s, u".####.."_s, u"......."_s };
+    const QStringList blank { u"......."_s, u"......."_s, u"......."_s, u"......."_s, u"......."_s };
+    QTest::newRow("top-left corner first")
+        << QRect(QPoint(1, 1), QPoint(5, 4)) << framed << QRect(1, 1, 4, 3);
+    QTest::newRow("bottom-right corner first")
+        << QRect(QPoint(5, 4), QPoint(1, 1)) << framed << QRect(1, 1, 4, 3);
+    QTest::newRow("bottom-left corner first")
+        << QRect(QPoint(1, 4), QPoint(5, 1)) << framed << QRect(1, 1, 4, 3);
+    QTest::newRow("zero width") << QRect(QPoint(3, 1), QPoint(3, 4)) << blank << QRect();
+    QTest::newRow("zero height") << QRect(QPoint(1, 2), QPoint(5, 2)) << blank << QRect();
+    QTest::newRow("one pixel wide") << QRect(QPoint(2, 1),
+        QPoint(3, 4)) << QStringList { u"......."_s, u"..#...."_s, u"..#...."_s, u"..#...."_s, u"......."_s }
+                                    << QRect(2, 1, 1, 3);
+    QTest::newRow("two pixels square")
+        << QRect(QPoint(1, 1), QPoint(3, 3))
+        << QStringList { u"......."_s, u".##...."_s, u".##...."_s, u"......."_s, u"......."_s }
+        << QRect(1, 1, 2, 2);
+    QTest::newRow("whole image") << QRect(QPoint(0, 0),
+        QPoint(7, 5)) << QStringList { u"#######"_s, u"#rrrrr#"_s, u"#rrrrr#"_s, u"#rrrrr#"_s, u"#######"_s }
+                                 << QRect(0, 0, 7, 5);
+    QTest::newRow("cut at the top and left edges")
+        << QRect(QPoint(-2, -2), QPoint(3, 3))
+        << QStringList { u"rr#...."_s, u"rr#...."_s, u"###...."_s, u"......."_s, u"......."_s }
+        << QRect(0, 0, 3, 3);
+    QTest::newRow("cut at the bottom and right edges")
+        << QRect(QPoint(4, 2), QPoint(9, 8))
+        << QStringList { u"......."_s, u"......."_s, u"....###"_s, u"....#rr"_s, u"....#rr"_s }
+        << QRect(4, 2, 3, 3);
+    QTest::newRow("corners far outside")
+        << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))
+        << QStringList { u"rrrrrrr"_s, u"rrrrrrr"_s, u"rrrrrrr"_s, u"rrrrrrr"_s, u"rrrrrrr"_s }
+        << QRect(0, 0, 7, 5);
+    QTest::newRow("beside the image") << QRect(QPoint(8, 1), QPoint(12, 4)) << blank << QRect();
+}
+
+void TestCanvas::Rectangle()
+{
+    QFETCH(QRect, corners);
+    QFETCH(QStringList, picture);
+    QFETCH(QRect, changed);
+
+    QImage image = WhiteImage(7, 5);
+    RecordingCanvas canvas(&image);
+    canvas.Brush.Color = clRed;
+    canvas.Rectangle(corners.left(), corners.top(), corners.right(), corners.bottom());
+
+    QCOMPARE(Picture(image), picture);
+    QCOMPARE(canvas.ChangedAreas, changed.isNull() ? QList<QRect>() : QList<QRect> { changed });
+    QCOMPARE(canvas.PenPos(), QPoint(0, 0));
+}
+
+void TestCanvas::LineTo_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QStringList>("picture");
+
+    const QStringList blank { u"......."_s, u"......."_s, u"......."_s, u"......."_s, u"......."_s };
+    QTest::newRow("rightwards") << QPoint(1, 1) << QPoint(5, 1)
+                                << QStringList { u"......."_s, u".####.."_s, u"......."_s, u"......."_s,
+                                       u"......."_s };
+    QTest::newRow("leftwards") << QPoint(5, 1) << QPoint(1, 1)
+                               << QStringList { u"......."_s, u"..####."_s, u"......."_s, u"......."_s,
+                                      u"......."_s };
+    QTest::newRow("downwards") << QPoint(1, 0) << QPoint(1, 4)
+                               << QStringList { u".#....."_s, u".#....."_s, u".#....."_s, u".#....."_s,
+                                      u"......."_s };
+    QTest::newRow("upwards") << QPoint(1, 4) << QPoint(1, 0)
+                             << QStringList { u"......."_s, u".#....."_s, u".#....."_s, u".#....."_s,
+                                    u".#....."_s };
+    QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(4, 4)
+                              << QStringList { u"#......"_s, u".#....."_s, u"..#...."_s, u"...#..."_s,
+                                     u"......."_s };
+    QTest::newRow("diagonal backwards")
+        << QPoint(4, 4) << QPoint(0, 0)
+        << QStringList { u"......."_s, u".#....."_s, u"..#...."_s, u"...#..."_s, u"....#.."_s };
+    QTest::newRow("zero length") << QPoint(3, 3) << QPoint(3, 3) << blank;
+    QTest::newRow("across the image from far outside")
+        << QPoint(INT_MIN, 2) << QPoint(INT_MAX, 2)
+        << QStringList { u"......."_s, u"......."_s, u"#######"_s, u"......."_s, u"......."_s };
+    QTest::newRow("from far outside to inside")
+        << QPoint(-1000000, 2) << QPoint(3, 2)
+        << QStringList { u"......."_s, u"......."_s, u"###...."_s, u"......."_s, u"......."_s };
+    QTest::newRow("diagonal between far corners")
+        << QPoint(INT_MIN, INT_MIN) << QPoint(INT_MAX, INT_MAX)
+        << QStringList { u"#......"_s, u".#....."_s, u"..#...."_s, u"...#..."_s, u"....#.."_s };
+    QTest::newRow("above the image") << QPoint(0, -3) << QPoint(6, -3) << blank;
+}
+
+void TestCanvas::LineTo()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QStringList, picture);
+
+    QImage image = WhiteImage(7, 5);
+    TCanvas canvas(&image);
+    canvas.MoveTo(from.x(), from.y());
+    QCOMPARE(Picture(image), Picture(WhiteImage(7, 5)));
+    canvas.LineTo(to.x(), to.y());
+
+    QCOMPARE(Picture(image), picture);
+    QCOMPARE(canvas.PenPos(), to);
+}
+
+void TestCanvas::TextOut_data()
+{
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("capital letter") << QPoint(2, 3) << u"E"_s;
+    QTest::newRow("word") << QPoint(5, 1) << u"sou"_s;
+}
+
+// The cell's top-left corner is the given point, it is filled opaque in the brush colour and
+// the glyphs in the font colour, without shades between the two.
+void TestCanvas::TextOut()
+{
+    QFETCH(QPoint, position);
+    QFETCH(QString, text);
+
+    QImage image(80, 20, QImage::Format_RGB32);
+    image.fill(Blue);
+    RecordingCanvas canvas(&image);
+    canvas.TextOut(position.x(), position.y(), text);
+
+    const QRect cell = Drawn(image, Blue);
+    QCOMPARE(cell.topLeft(), position);
+    QCOMPARE(canvas.PenPos(), QPoint(position.x() + cell.width(), position.y()));
+    QVERIFY2(cell.height() >= 12 && cell.height() <= 16, qPrintable(QString::number(cell.height())));
+    QCOMPARE(canvas.ChangedAreas, QList<QRect> { cell });
+
+    QRect ink;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            QVERIFY2(pixel == clWhite || pixel == clBlack, qPrintable(u"(%1, %2)"_s.arg(x).arg(y)));
+            if (pixel == clBlack)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!ink.isEmpty());
+    // The default font has 11-pixel characters, whose capitals stand 8 pixels high.
+    if (text == u"E"_s)
+        QCOMPARE(ink.height(), 8);
+}
+
+void TestCanvas::TextOutClippedAtEdges()
+{
+    QImage whole = WhiteImage(20, 16);
+    TCanvas(&whole).TextOut(0, 0, u"Wa"_s);
+
+    QImage cut(20, 16, QImage::Format_RGB32);
+    cut.fill(Blue);
+    TCanvas canvas(&cut);
+    canvas.TextOut(-3, -4, u"Wa"_s);
+    QCOMPARE(cut.copy(0, 0, 10, 9), whole.copy(3, 4, 10, 9));
+    QCOMPARE(canvas.PenPos().y(), -4);
+
+    const QImage before = cut;
+    canvas.TextOut(INT_MAX - 2, INT_MIN, u"sam"_s);
+    QCOMPARE(canvas.PenPos(), QPoint(INT_MAX, INT_MIN));
+    canvas.TextOut(INT_MIN, 0, u"sam"_s);
+    canvas.TextOut(0, INT_MAX, u"sam"_s);
+    QCOMPARE(cut, before);
+}
+
+// The credit line changes the face and the colour of a font between texts.
+void TestCanvas::TextOutFollowsFontChanges()
+{
+    QImage image = WhiteImage(60, 16);
+    TCanvas canvas(&image);
+    const auto width = [&canvas](const QString &text) {
+        canvas.TextOut(0, 0, text);
+        return canvas.PenPos().x();
+    };
+
+    QVERIFY(width(u"iii"_s) < width(u"WWW"_s));
+    canvas.Font.Name = u"Courier New"_s;
+    QCOMPARE(width(u"iii"_s), width(u"WWW"_s));
+
+    image.fill(clWhite);
+    canvas.Font.Color = clRed;
+    canvas.TextOut(0, 0, u"W"_s);
+    QVERIFY(Picture(image).join(QString()).contains(u'r'));
+    QVERIFY(!Picture(image).join(QString()).contains(u'#'));
+}
+
+// Drawing a text again over its old cell leaves nothing of the old one.
+void TestCanvas::TextOutAgainReplacesCell()
+{
+    QImage once = WhiteImage(30, 16);
+    TCanvas(&once).TextOut(3, 2, u"Wj"_s);
+
+    QImage twice = WhiteImage(30, 16);
+    TCanvas canvas(&twice);
+    canvas.Font.Color = clRed;
+    canvas.TextOut(3, 2, u"Wj"_s);
+    canvas.Font.Color = clBlack;
+    canvas.TextOut(3, 2, u"Wj"_s);
+    QCOMPARE(twice, once);
+}
+
+void TestCanvas::NullImageDrawsNothing()
+{
+    QImage image;
+    RecordingCanvas canvas(&image);
+    canvas.Rectangle(0, 0, 10, 10);
+    canvas.LineTo(5, 5);
+    canvas.TextOut(1, 2, u"sam"_s);
+    QVERIFY(canvas.ChangedAreas.isEmpty());
+    QVERIFY(canvas.PenPos().x() > 1);
+}
+
+void TestCanvas::SameOnEveryFormat_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+
+    QTest::newRow("RGB32") << QImage::Format_RGB32;
+    QTest::newRow("ARGB32 premultiplied") << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("RGB888") << QImage::Format_RGB888;
+}
+
+// Images in 32-bit formats take a faster path than the others; the pixels are the same.
+void TestCanvas::SameOnEveryFormat()
+{
+    QFETCH(QImage::Format, format);
+
+    const auto draw = [](QImage image) {
+        image.fill(clWhite);
+        TCanvas canvas(&image);
+        canvas.Brush.Color = clRed;
+        canvas.Rectangle(-1, 2, 12, 9);
+        canvas.MoveTo(0, 1);
+        canvas.LineTo(30, 1);
+        canvas.Font.Color = clWhite;
+        canvas.TextOut(8, 4, u"sou"_s);
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage expected = draw(QImage(30, 20, QImage::Format_RGB32));
+    QVERIFY(Picture(expected).join(QString()).contains(u'r'));
+    QCOMPARE(draw(QImage(30, 20, format)), expected);
+}
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"
