@@ -14,3 +14,6 @@ for preset in ci asan; do
     echo "== ${preset}: tests"
     ctest --preset "${preset}" --parallel "${jobs}"
 done
+
+echo "== fuzz"
+bash scripts/fuzz.sh

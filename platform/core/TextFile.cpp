@@ -48,6 +48,28 @@ QString NormalizeLineBreaks(const QString &text)
     return result;
 }
 
+// The bytes that hold the text before its first NUL. Only U+0000 is written as a zero byte
+// in the ANSI code pages and in UTF-8, or as a zero unit in UTF-16, so the bytes after it
+// need not be decoded: a gigabyte of zeros does not become two gigabytes of text. UTF-8
+// is still checked to its end, since one invalid sequence anywhere empties the text.
+QByteArrayView BeforeNul(const TEncoding &encoding, QByteArrayView bytes)
+{
+    if (&encoding == &TEncoding::Unicode || &encoding == &TEncoding::BigEndianUnicode) {
+        // A zero unit reads the same in either byte order. The buffer is allocated aligned
+        // and the mark is one unit long, so the units are aligned too.
+        Q_ASSERT(reinterpret_cast<quintptr>(bytes.data()) % alignof(char16_t) == 0);
+        const QStringView units(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2);
+        const qsizetype nul = units.indexOf(u'\0');
+        return nul < 0 ? bytes : bytes.first(2 * nul);
+    }
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul < 0)
+        return bytes;
+    if (&encoding == &TEncoding::UTF8 && !bytes.isValidUtf8())
+        return {};
+    return bytes.first(nul);
+}
+
 } // namespace
 
 QString LoadTextFile(const QString &fileName)
@@ -66,7 +88,7 @@ QString LoadTextFile(const QString &fileName)
 
         const TEncoding &encoding = TEncoding::GetBufferEncoding(buffer, TEncoding::Default);
         const QByteArrayView body = QByteArrayView(buffer).sliced(encoding.Preamble().size());
-        return NormalizeLineBreaks(encoding.GetString(body));
+        return NormalizeLineBreaks(encoding.GetString(BeforeNul(encoding, body)));
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }

@@ -156,6 +156,20 @@ void TestTextFile::LoadsText_data()
                                << QString();
     QTest::newRow("CR before NUL") << "a\r\x00\n"_ba << u"a\r\n"_s;
     QTest::newRow("NUL after a break to add") << "a\nb\x00\n"_ba << u"a\r\nb"_s;
+    QTest::newRow("UTF-8 invalid byte after NUL") << "\xEF\xBB\xBF"
+                                                     "a\x00\xFF"_ba
+                                                  << QString();
+    QTest::newRow("UTF-8 valid text after NUL") << "\xEF\xBB\xBF"
+                                                   "a\x00\xC5\xA0"_ba
+                                                << u"a"_s;
+    QTest::newRow("UTF-16LE zero bytes of two units") << "\xFF\xFE"
+                                                         "A\x00\x00"
+                                                         "B"_ba
+                                                      << u"A\u4200"_s;
+    QTest::newRow("UTF-16BE zero unit") << "\xFE\xFF\x00"
+                                           "A\x00\x00\x00"
+                                           "B"_ba
+                                        << u"A"_s;
 }
 
 void TestTextFile::LoadsText()
@@ -214,6 +228,10 @@ void TestTextFile::SpecialFilesLoadEmpty_data()
     // A FIFO without a writer would block an ordinary open; /dev/zero would never end.
     QTest::newRow("FIFO") << u"fifo"_s;
     QTest::newRow("/dev/zero") << u"/dev/zero"_s;
+    QTest::newRow("/dev/null") << u"/dev/null"_s;
+    QTest::newRow("/dev/urandom") << u"/dev/urandom"_s;
+    // A regular file that reports size 0 however much it holds: only the size taken is read.
+    QTest::newRow("file longer than its size") << u"/proc/version"_s;
 }
 
 void TestTextFile::SpecialFilesLoadEmpty()

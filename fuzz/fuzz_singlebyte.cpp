@@ -1,0 +1,108 @@
+// ToSingleByteText and AnalyzeText over any UTF-16 text, lone surrogates included, in every
+// code page a locale can choose. The first input byte picks the code page; the rest are the
+// text's units, low byte first. Checks the analysis's invariants and that ASCII characters
+// come through as the bytes of the same value.
+
+#include "AnalyzeText.h"
+#include "CodePage.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <numeric>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The values AnsiCodePageForLocale gives, and UTF-8: no locale chooses it, but the conversion
+// supports it and it is the one code page that can overflow the 511-byte area.
+constexpr std::array CodePages { 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 874u, 932u,
+    936u, 949u, 950u, 65001u };
+
+constexpr qsizetype ConversionArea = 511;
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The conversion of a text equals its pieces converted one by one, each ASCII character
+// being the byte of its own value. The code pages here are stateless and the best fit
+// works per character, so cutting at an ASCII character changes nothing else.
+void CheckAsciiKept(unsigned codePage, QStringView head, const QByteArray &converted)
+{
+    QByteArray pieces;
+    qsizetype start = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > start)
+            pieces += WideCharToMultiByte(codePage, head.sliced(start, end - start), ConversionArea).value();
+    };
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        if (head[i].unicode() < 0x80) {
+            flush(i);
+            pieces += static_cast<char>(head[i].unicode());
+            start = i + 1;
+        }
+    }
+    flush(head.size());
+    Check(pieces == converted);
+}
+
+void CheckCounts(const QByteArray &bytes, const std::array<QString, 4> &labels)
+{
+    const TAnalysisState &state = AnalysisState;
+    Check(state.AnalysisText.Bytes() == bytes);
+    Check(state.TextLength == bytes.size() && state.TextLength <= 255);
+    Check(state.BarStep == 20);
+
+    // Counted again another way: only ASCII letters count, case folded.
+    std::array<int, 27> letters {};
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))
+            ++letters[(code & ~0x20) - 'A' + 1];
+    }
+    Check(state.LetterCounts == letters);
+
+    const int letterSum = std::accumulate(letters.begin() + 1, letters.end(), 0);
+    const int vowels = letters[1] + letters[5] + letters[9] + letters[15] + letters[21] + letters[25];
+    Check(state.VowelCount == vowels);
+    Check(state.VowelCount + state.ConsonantCount == letterSum);
+    Check(letterSum <= state.TextLength);
+    const int otherCount = state.TextLength - letterSum;
+    Check(otherCount >= 0 && otherCount <= 255);
+
+    const std::array<int, 4> numbers { state.TextLength, state.VowelCount, state.ConsonantCount, otherCount };
+    for (int i = 0; i < 4; ++i)
+        Check(labels[i].endsWith(u": "_s + QString::number(numbers[i])));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const unsigned codePage = CodePages[data[0] % CodePages.size()];
+    QString text(static_cast<qsizetype>((size - 1) / 2), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(static_cast<char16_t>(data[1 + 2 * i] | data[2 + 2 * i] << 8));
+
+    const QByteArray bytes = ToSingleByteText(text, codePage);
+    Check(bytes.size() <= 255);
+    const QStringView head = QStringView(text).first(std::min<qsizetype>(text.size(), 255));
+    const auto converted = WideCharToMultiByte(codePage, head, ConversionArea);
+    if (head.isEmpty() || !converted) {
+        Check(bytes.isEmpty());
+    } else {
+        Check(bytes == converted->left(255));
+        CheckAsciiKept(codePage, head, *converted);
+    }
+
+    CheckCounts(bytes, AnalyzeText(text, codePage));
+    return 0;
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and
+# runs each for a bounded time, FUZZ_SECONDS (default 60) apiece, starting from the seeds in
+# fuzz/corpus. Exits non-zero when a target crashes; the input that did it is left under
+# build/fuzz/artifacts and becomes a fixture in the test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-60}
+targets=(fuzz_singlebyte fuzz_multibyte fuzz_textfile)
+
+cmake --preset fuzz
+cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}"
+
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+failed=()
+for target in "${targets[@]}"; do
+    echo "== ${target}: ${seconds} s"
+    # The seeds stay as they are: new inputs go to a corpus in the build folder.
+    corpus=build/fuzz/corpus/${target}
+    log=build/fuzz/${target}.log
+    mkdir -p "${corpus}" build/fuzz/artifacts
+    status=0
+    # The loader's ANSI code page comes from the locale; Czech gives the program's own, 1250.
+    env LC_ALL=cs_CZ.UTF-8 "build/fuzz/fuzz/${target}" -max_total_time="${seconds}" -timeout=10 \
+        -max_len=4096 -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/${target}-" \
+        "${corpus}" "fuzz/corpus/${target}" >"${log}" 2>&1 || status=$?
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "${log}" || true
+    if [ "${status}" -ne 0 ]; then
+        tail -n 60 "${log}"
+        failed+=("${target}")
+    fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzzing found crashes in: ${failed[*]}" >&2
+    exit 1
+fi
