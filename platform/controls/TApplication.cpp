@@ -1,0 +1,120 @@
+#include "TApplication.h"
+
+#include "IconGroup.h"
+#include "Random.h"
+#include "TForm.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+TApplication *Application = nullptr;
+
+namespace {
+
+// Qt ends the process with abort() when no platform plugin can start (no display, for
+// instance). While Qt starts, its fatal message is the reason: print it and end cleanly.
+QtMessageHandler PreviousHandler = nullptr;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        PreviousHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    std::fflush(stderr);
+    // The half-built QApplication must not be destroyed, so no exit handlers run.
+    std::_Exit(1);
+}
+
+std::unique_ptr<QApplication> StartQt(int &argc, char **argv)
+{
+    PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(PreviousHandler);
+    return application;
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : OwnApplication(StartQt(argc, argv))
+{
+    Start();
+}
+
+TApplication::TApplication()
+{
+    Start();
+}
+
+void TApplication::Start()
+{
+    Application = this;
+    Title = TitleFromFileName(QCoreApplication::applicationFilePath());
+    QApplication::setWindowIcon(IconGroup(u":/MAINICON"_s));
+    Randomize();
+}
+
+TApplication::~TApplication()
+{
+    for (const QPointer<QWidget> &form : Forms)
+        delete form.data();
+    Application = nullptr;
+}
+
+QString TApplication::TitleFromFileName(const QString &fileName)
+{
+    QString title = fileName.mid(fileName.lastIndexOf(u'/') + 1);
+    if (const qsizetype dot = title.indexOf(u'.'); dot >= 0)
+        title.truncate(dot);
+    return title.left(1) + title.mid(1).toLower();
+}
+
+void TApplication::FormCreated(TForm *form)
+{
+    Forms.emplace_back(form);
+    form->AfterConstruction();
+    if (!MainForm)
+        MainForm = form;
+}
+
+void TApplication::Run()
+{
+    if (MainForm)
+        MainForm->show();
+    QApplication::exec();
+}
+
+void TApplication::HandleException(TObject * /*sender*/)
+{
+    try {
+        throw;
+    } catch (const Exception &exception) {
+        ShowException(exception);
+    } catch (const std::bad_alloc &) {
+        ShowException(EOutOfMemory());
+    } catch (const std::exception &exception) {
+        ShowException(Exception(QString::fromLocal8Bit(exception.what())));
+    }
+}
+
+void TApplication::ShowException(const Exception &exception)
+{
+    QString text = exception.Message;
+    // A message that ends in a letter or a digit gets a full stop; one that ends in
+    // punctuation or a blank (codes up to U+002E) is left as it is.
+    if (!text.isEmpty() && text.back().unicode() > u'.')
+        text += u'.';
+    if (ReportSink) {
+        ReportSink(text, Title);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, Title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}

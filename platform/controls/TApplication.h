@@ -1,0 +1,81 @@
+#pragma once
+
+// The application object: start-up, the message loop and the error report. The title is
+// derived from the executable's name, the icon is the resource folder ":/MAINICON", and the
+// pseudo-random generator is seeded once here.
+
+#include "Exceptions.h"
+#include "TNotifyEvent.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+class QApplication;
+class QWidget;
+class TForm;
+
+class TApplication
+{
+public:
+    // Starts Qt with the command line. When no window system can be reached, prints the
+    // reason and ends the process with exit code 1.
+    TApplication(int &argc, char **argv);
+    // Uses the QApplication that already runs, as a test program has one.
+    TApplication();
+    ~TApplication();
+
+    TApplication(const TApplication &) = delete;
+    TApplication &operator=(const TApplication &) = delete;
+
+    void Initialize() { }
+
+    // Creates a form of class T. The reference is assigned before the form's construction
+    // begins, so the form's handlers can reach it through that reference in OnCreate.
+    template<class T> void CreateForm(T *&reference)
+    {
+        void *memory = ::operator new(sizeof(T));
+        reference = static_cast<T *>(memory);
+        try {
+            reference = new (memory) T();
+        } catch (...) {
+            reference = nullptr;
+            ::operator delete(memory);
+            throw;
+        }
+        FormCreated(reference);
+    }
+
+    // Shows the main form and handles messages until it is closed.
+    void Run();
+
+    // Reports the exception being handled; call it only inside a catch block.
+    void HandleException(TObject *sender);
+    void ShowException(const Exception &exception);
+
+    // Under Qt every top-level window has a taskbar button of its own: this changes nothing.
+    bool MainFormOnTaskBar = false;
+    QString Title;
+    TForm *MainForm = nullptr;
+
+    // When set, receives each error report (text, caption) instead of the message box, so
+    // that tests see reports without a dialog.
+    std::function<void(const QString &text, const QString &caption)> ReportSink;
+
+    // The executable's name without folder and extension, every character after the first
+    // in lower case: "/usr/bin/AnalyzaZnaku" gives "Analyzaznaku".
+    static QString TitleFromFileName(const QString &fileName);
+
+private:
+    void Start();
+    void FormCreated(TForm *form);
+
+    std::unique_ptr<QApplication> OwnApplication;
+    std::vector<QPointer<QWidget>> Forms;
+};
+
+extern TApplication *Application;

@@ -1,0 +1,21 @@
+#pragma once
+
+// A push button. Space and Enter press it while it has the focus; Enter elsewhere does not
+// (no button of the form is the default one).
+
+#include "TNotifyEvent.h"
+
+#include <QPushButton>
+
+class TButton : public QPushButton
+{
+public:
+    TButton(QWidget *parent, int left, int top, int width, int height, const QString &caption);
+
+    void SetCaption(const QString &caption) { setText(caption); }
+
+    TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

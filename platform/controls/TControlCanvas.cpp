@@ -1,0 +1,75 @@
+#include "TControlCanvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QWidget>
+
+// Covers the whole client area, takes no mouse events and no focus, and paints nothing but
+// the area of the drawing operation in progress.
+class TControlCanvas::OverlayWidget : public QWidget
+{
+public:
+    explicit OverlayWidget(QWidget *form)
+        : QWidget(form)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(form->rect());
+        form->installEventFilter(this);
+    }
+
+    QImage Image; // what was drawn since its area was last painted
+    QRegion Fresh; // the area of the drawing operation being shown
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (Image.isNull())
+            return;
+        if (!Fresh.isEmpty()) {
+            QPainter painter(this);
+            for (const QRect &rect : event->region() & Fresh)
+                painter.drawImage(rect, Image, rect);
+        }
+        // A drawing lasts only until its area is next painted, so forget it wherever Qt paints.
+        QPainter eraser(&Image);
+        eraser.setCompositionMode(QPainter::CompositionMode_Clear);
+        for (const QRect &rect : event->region())
+            eraser.fillRect(rect, Qt::transparent);
+    }
+};
+
+TControlCanvas::TControlCanvas(QWidget *form)
+    : Layer(new OverlayWidget(form))
+{
+    // Cells are filled in the window's own colour.
+    Brush.Color = clBtnFace;
+}
+
+QWidget *TControlCanvas::Overlay() const
+{
+    return Layer;
+}
+
+QImage &TControlCanvas::Surface()
+{
+    if (Layer->Image.size() != Layer->size()) {
+        Layer->Image = QImage(Layer->size(), QImage::Format_ARGB32_Premultiplied);
+        Layer->Image.fill(Qt::transparent);
+    }
+    return Layer->Image;
+}
+
+void TControlCanvas::Changed(const QRect &area)
+{
+    Layer->Fresh = area;
+    Layer->repaint(area);
+    Layer->Fresh = QRegion();
+}

@@ -1,0 +1,73 @@
+#include "TForm.h"
+
+#include "IconGroup.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QPalette>
+
+TForm::TForm()
+    : FormCanvas(this)
+{ }
+
+void TForm::SetColor(TColor color)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color);
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+void TForm::SetFont(const QString &name, int height)
+{
+    QFont font(name);
+    font.setPixelSize(height);
+    setFont(font);
+}
+
+void TForm::LoadIcon(const QString &folder)
+{
+    setWindowIcon(IconGroup(folder));
+}
+
+void TForm::SetWidth(int width)
+{
+    OuterSize = QSize(width, OuterSize ? OuterSize->height() : Height());
+    ApplyOuterSize();
+}
+
+void TForm::SetHeight(int height)
+{
+    OuterSize = QSize(OuterSize ? OuterSize->width() : Width(), height);
+    ApplyOuterSize();
+}
+
+// Under a window manager the frame is known only once the window is mapped; until then the
+// client area takes the whole outer size, and the frame is taken off as soon as it is known.
+// Without a window manager there is no frame, and outer size equals client size.
+void TForm::ApplyOuterSize()
+{
+    const QSize frame = frameGeometry().size() - size();
+    resize(*OuterSize - frame);
+    if (!frame.isNull())
+        OuterSize.reset();
+}
+
+bool TForm::event(QEvent *event)
+{
+    if (OuterSize && frameGeometry().size() != size())
+        ApplyOuterSize();
+    return QWidget::event(event);
+}
+
+void TForm::AfterConstruction()
+{
+    // The canvas's layer lies above the windowless controls (labels, images) and below the
+    // controls that have a window of their own, which are those that take the focus.
+    Canvas->Overlay()->raise();
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->focusPolicy() != Qt::NoFocus)
+            child->raise();
+    }
+    Dispatch(OnCreate, this);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// A top-level window. Width and Height are the outer size, frame included; the controls
+// stand at fixed places in the client area, and the window shows no scroll bars.
+
+#include "TControlCanvas.h"
+#include "TNotifyEvent.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <optional>
+
+class TForm : public QWidget
+{
+public:
+    TForm();
+
+    void SetCaption(const QString &caption) { setWindowTitle(caption); }
+
+    void SetClientSize(int width, int height) { resize(width, height); }
+
+    void SetColor(TColor color);
+    void SetFont(const QString &name, int height);
+    // The pictures of the resource folder become the window's icon.
+    void LoadIcon(const QString &folder);
+
+    int Width() const { return frameGeometry().width(); }
+
+    int Height() const { return frameGeometry().height(); }
+
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    // Called by the application once the derived form is built: puts the canvas's layer in
+    // its place among the controls, then runs OnCreate.
+    void AfterConstruction();
+
+    TNotifyEvent OnCreate;
+    TControlCanvas *const Canvas = &FormCanvas;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void ApplyOuterSize();
+
+    // The outer size asked for while the frame was still unknown. Declared before the canvas:
+    // event() reads it while the canvas adds its layer to the form.
+    std::optional<QSize> OuterSize;
+    TControlCanvas FormCanvas;
+};

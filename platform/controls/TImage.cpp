@@ -1,0 +1,50 @@
+#include "TImage.h"
+
+#include "Exceptions.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget *parent, int left, int top, int width, int height)
+    : QWidget(parent)
+{
+    setGeometry(left, top, width, height);
+}
+
+QImage &TImage::BitmapCanvas::Surface()
+{
+    if (Owner.Bitmap.isNull()) {
+        Owner.Bitmap = QImage(Owner.size(), QImage::Format_RGB32);
+        if (Owner.Bitmap.isNull())
+            throw EOutOfMemory();
+        Owner.Bitmap.fill(clWhite);
+    }
+    return Owner.Bitmap;
+}
+
+void TImage::BitmapCanvas::Changed(const QRect &area)
+{
+    Owner.update(area);
+}
+
+void TImage::paintEvent(QPaintEvent * /*event*/)
+{
+    if (Bitmap.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, Bitmap);
+}
+
+void TImage::mousePressEvent(QMouseEvent *event)
+{
+    Pressed = event->button() == Qt::LeftButton;
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click
+        = Pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    Pressed = false;
+    if (click)
+        Dispatch(OnClick, this);
+}

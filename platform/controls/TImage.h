@@ -1,0 +1,52 @@
+#pragma once
+
+// An image control that shows a bitmap at its top-left corner, unscaled. The bitmap is made
+// by the first use of Canvas, at the control's size at that moment; before that the control
+// paints nothing, so the form shows through, and it still takes clicks.
+
+#include "TCanvas.h"
+#include "TNotifyEvent.h"
+
+#include <QImage>
+#include <QWidget>
+
+class TImage : public QWidget
+{
+public:
+    TImage(QWidget *parent, int left, int top, int width, int height);
+
+    int Width() const { return width(); }
+
+    int Height() const { return height(); }
+
+    // The bitmap; null until Canvas is first used.
+    const QImage &Picture() const { return Bitmap; }
+
+    TNotifyEvent OnClick;
+    TCanvas *const Canvas = &Drawing;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    class BitmapCanvas : public TCanvas
+    {
+    public:
+        explicit BitmapCanvas(TImage &image)
+            : Owner(image)
+        { }
+
+    protected:
+        QImage &Surface() override;
+        void Changed(const QRect &area) override;
+
+    private:
+        TImage &Owner;
+    };
+
+    QImage Bitmap;
+    BitmapCanvas Drawing { *this };
+    bool Pressed = false;
+};

@@ -1,0 +1,10 @@
+#include "TTimer.h"
+
+TTimer::TTimer(QObject *owner, int interval)
+    : QObject(owner)
+{
+    connect(&Timer, &QTimer::timeout, this, [this] {
+        Dispatch(OnTimer, this);
+    });
+    Timer.start(interval);
+}

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The built program in a real window: Xvfb at 96 DPI with fluxbox and a private session bus,
+# driven with xdotool and wmctrl, looked at with xwininfo, xprop and ImageMagick; and once
+# without any display, where the program must end with exit code 1 and say why.
+# Usage: e2e_window.sh PROGRAM TEXTS_FOLDER
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+program=$1
+texts=$2
+
+# Any scaling would move the pixels that the checks look at.
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR \
+    QT_ENABLE_HIGHDPI_SCALING WAYLAND_DISPLAY
+
+work=$(mktemp -d)
+export HOME=$work/home
+mkdir -p "$HOME/.fluxbox"
+# No wallpaper: fluxbox would otherwise open a message window about it.
+echo 'background: none' > "$HOME/.fluxbox/overlay"
+
+started=()
+cleanup() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits up to 10 s for a command to succeed; the command is run anew each time.
+wait_for() {
+    for _ in $(seq 100); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+echo "== start without a display"
+status=0
+DISPLAY= "$program" 2>"$work/no-display.log" || status=$?
+[ "$status" -eq 1 ] || fail "exit code $status without a display, not 1: $(cat "$work/no-display.log")"
+grep -q 'could not connect to display' "$work/no-display.log" || fail "no reason given: $(cat "$work/no-display.log")"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+started+=($!)
+wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(cat "$work/display")
+
+dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
+started+=("$(cat "$work/bus.pid")")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+
+fluxbox >"$work/fluxbox.log" 2>&1 &
+started+=($!)
+wait_for wmctrl -m || fail "fluxbox did not start"
+
+# The id of the program's window with exactly this title.
+window_of() {
+    wmctrl -l -p | awk -v pid="$1" -v title="$2" \
+        '{ t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ +/, "", t); if ($3 == pid && t == title) print $1 }'
+}
+
+has_window() {
+    [ -n "$(window_of "$1" "$2")" ]
+}
+
+# "r,g,b" of one pixel of an image.
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+outer_size() {
+    local extents width height
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    width=$(xwininfo -id "$1" | awk '/  Width:/ { print $2 }')
+    height=$(xwininfo -id "$1" | awk '/  Height:/ { print $2 }')
+    IFS=, read -r left right top bottom <<<"$extents"
+    echo "$((width + left + right))x$((height + top + bottom))"
+}
+
+outer_size_is() {
+    [ "$(outer_size "$1")" = "$2" ]
+}
+
+close_and_expect_exit_0() {
+    wmctrl -i -c "$2"
+    local status=0
+    wait "$1" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+}
+
+echo "== start beside the explanation texts"
+mkdir "$work/texts"
+cp "$texts"/t13_*.txt "$work/texts/"
+(cd "$work/texts" && exec "$program") &
+pid=$!
+wait_for has_window "$pid" 'Analýza znaků' || fail "no window titled 'Analýza znaků'"
+window=$(window_of "$pid" 'Analýza znaků')
+xprop -id "$window" _NET_WM_NAME | grep -qF '= "Analýza znaků"' || fail "_NET_WM_NAME: $(xprop -id "$window" _NET_WM_NAME)"
+# The frame is known only after mapping; the window takes its outer size once it is.
+wait_for outer_size_is "$window" 800x600 || fail "outer size $(outer_size "$window"), not 800x600"
+[ -z "$(window_of "$pid" Analyzaznaku)" ] || fail "an error box at start-up"
+
+echo "== press the button"
+xdotool mousemove --window "$window" 124 50 click 1
+# Image1 stands at (40, 80): the column of E is red inside at (102, 170), the baseline on 187.
+chart_drawn() {
+    import -window "$window" "$work/shot.png"
+    [ "$(pixel "$work/shot.png" $((40 + 102)) $((80 + 170)))" = 255,0,0 ]
+}
+wait_for chart_drawn || fail "no red column of E at (142, 250): $(pixel "$work/shot.png" 142 250)"
+[ "$(pixel "$work/shot.png" 40 80)" = 0,0,0 ] || fail "no black frame at Image1's corner"
+[ "$(pixel "$work/shot.png" 41 81)" = 255,255,255 ] || fail "Image1 not white inside its frame"
+[ "$(pixel "$work/shot.png" 340 267)" = 0,0,0 ] || fail "no baseline at y = 267"
+[ "$(pixel "$work/shot.png" 142 236)" = 255,255,255 ] || fail "the column of E is taller than 10 occurrences"
+close_and_expect_exit_0 "$pid" "$window"
+
+echo "== start without the explanation texts"
+mkdir "$work/empty"
+(cd "$work/empty" && exec "$program") &
+pid=$!
+wait_for has_window "$pid" Analyzaznaku || fail "no error box titled 'Analyzaznaku'"
+box=$(window_of "$pid" Analyzaznaku)
+[ -z "$(window_of "$pid" 'Analýza znaků')" ] || fail "the window is shown before the error box is dismissed"
+xdotool windowactivate --sync "$box" key Return
+wait_for has_window "$pid" 'Analýza znaků' || fail "no window after the error box"
+window=$(window_of "$pid" 'Analýza znaků')
+wait_for outer_size_is "$window" 800x600 || fail "outer size $(outer_size "$window"), not 800x600"
+close_and_expect_exit_0 "$pid" "$window"
+
+echo "PASS"

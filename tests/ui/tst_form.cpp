@@ -1,0 +1,510 @@
+// The main window with real widgets on the offscreen platform: start-up, a press of the
+// button, the explanation texts, the error report and the keyboard. Runs in a temporary
+// working directory that holds the explanation files.
+
+#include "Credit.h"
+#include "TApplication.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+#include <new>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Report
+{
+    QString Text;
+    QString Caption;
+    bool WindowShown;
+};
+
+const QString Lab1Text = u"Znaky se počítají do 255 bajtů.\nDruhý řádek"_s;
+
+} // namespace
+
+class TestForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void startUp();
+    void startUpWithoutAssignment();
+    void timerDrivesCredit();
+    void resizingMovesNothing();
+
+    void pressShowsCountsAndChart();
+    void pressCountsFirst255Characters();
+    void imagePaintsNothingBeforeFirstPress();
+
+    void explanationClicks_data();
+    void explanationClicks();
+    void hiddenLabelsTakeNoClicks();
+    void clickNeedsReleaseOverControl();
+    void failedLoadKeepsMemo();
+    void equalReloadKeepsCaretAndSelection();
+    void oversizedTextIsRefused();
+
+    void errorReport_data();
+    void errorReport();
+    void handlerExceptions_data();
+    void handlerExceptions();
+    void title_data();
+    void title();
+
+    void autoSelectOnActivation();
+    void tabOrder();
+    void keysOnButton1_data();
+    void keysOnButton1();
+
+private:
+    void WriteFile(const QString &name, const QByteArray &bytes);
+    void StartAndShow();
+    void ClickInWindow(QWidget *control, QPoint pointInControl);
+    void PressButton1();
+
+    TApplication ApplicationObject;
+    QTemporaryDir WorkingDirectory;
+    QList<Report> Reports;
+};
+
+void TestForm::initTestCase()
+{
+    QVERIFY(WorkingDirectory.isValid());
+    QVERIFY(QDir::setCurrent(WorkingDirectory.path()));
+    WriteFile(u"t13_zadani.txt"_s,
+        "\xEF\xBB\xBF"
+        "Zad\xC3\xA1n\xC3\xAD\r\nProgram po\xC4\x8D\xC3\xADt\xC3\xA1 znaky.");
+    WriteFile(u"t13_Lab1.txt"_s, "\xEF\xBB\xBF" + Lab1Text.toUtf8());
+    WriteFile(u"t13_Lab2.txt"_s, "Lab2 without a mark");
+    WriteFile(u"t13_Lab3.txt"_s,
+        QByteArray("\xFF\xFEL\0a\0b\0"
+                   "3\0",
+            10));
+    WriteFile(u"t13_Lab4.txt"_s, "Lab4\nLF only\n");
+    WriteFile(u"t13_Img1.txt"_s, "Img1");
+    Application->ReportSink = [this](const QString &text, const QString &caption) {
+        Reports.append({ text, caption, Form1 && Form1->isVisible() });
+    };
+}
+
+void TestForm::cleanup()
+{
+    delete Form1;
+    Form1 = nullptr;
+    Application->MainForm = nullptr;
+    Reports.clear();
+    QVERIFY(QDir::setCurrent(WorkingDirectory.path()));
+}
+
+void TestForm::WriteFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(WorkingDirectory.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void TestForm::StartAndShow()
+{
+    Application->CreateForm(Form1);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+// Through the window, as a user's click goes: Qt finds the control under the point, so a
+// layer on top that took mouse events, or a hidden control that did, would show here.
+void TestForm::ClickInWindow(QWidget *control, QPoint pointInControl)
+{
+    const QPoint point = control->mapTo(Form1, pointInControl);
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, point);
+}
+
+void TestForm::PressButton1()
+{
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+}
+
+void TestForm::startUp()
+{
+    Application->CreateForm(Form1);
+    QVERIFY(Application->MainForm == Form1);
+    QVERIFY(Reports.isEmpty());
+    QCOMPARE(Form1->windowTitle(), u"Analýza znaků"_s);
+    QCOMPARE(Form1->Width(), 800);
+    QCOMPARE(Form1->Height(), 600);
+    QCOMPARE(Form1->font().family(), u"Tahoma"_s);
+    QCOMPARE(Form1->font().pixelSize(), 11);
+    QCOMPARE(Form1->palette().color(QPalette::Window).rgb(), clBtnFace);
+    QVERIFY(!Form1->windowIcon().isNull());
+    QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
+    QCOMPARE(
+        Form1->Edit1->Text(), u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s);
+    QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
+    for (TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 })
+        QVERIFY(label->isHidden());
+    QVERIFY(Form1->Image1->Picture().isNull());
+    QCOMPARE(Form1->Image1->geometry(), QRect(40, 80, 713, 217));
+    QCOMPARE(Form1->Memo1->geometry(), QRect(40, 312, 713, 246));
+
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(Form1->Width(), 800);
+    QCOMPARE(Form1->Height(), 600);
+    QVERIFY(Reports.isEmpty());
+}
+
+void TestForm::startUpWithoutAssignment()
+{
+    QTemporaryDir empty;
+    QVERIFY(QDir::setCurrent(empty.path()));
+    Application->CreateForm(Form1);
+
+    QCOMPARE(Reports.size(), 1);
+    const QString path = QDir(empty.path()).absoluteFilePath(u"t13_zadani.txt"_s);
+    QCOMPARE(Reports[0].Text, u"Cannot open file \"%1\". No such file or directory."_s.arg(path));
+    QCOMPARE(Reports[0].Caption, Application->Title);
+    QVERIFY(!Reports[0].WindowShown);
+    // The steps of FormCreate before the load have taken effect.
+    QCOMPARE(Form1->Memo1->toPlainText(), u"Memo1"_s);
+    QVERIFY(Form1->Label1->isHidden());
+    QVERIFY(Form1->Label4->isHidden());
+    QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
+    QCOMPARE(Form1->Width(), 800);
+    QCOMPARE(Form1->Height(), 600);
+}
+
+void TestForm::timerDrivesCredit()
+{
+    StartAndShow();
+    const int before = CreditPos;
+    QTRY_VERIFY_WITH_TIMEOUT(CreditPos != before, 5000);
+}
+
+void TestForm::resizingMovesNothing()
+{
+    StartAndShow();
+    QList<QRect> before;
+    for (QWidget *control : { static_cast<QWidget *>(Form1->Edit1), static_cast<QWidget *>(Form1->Image1),
+             static_cast<QWidget *>(Form1->Memo1) })
+        before.append(control->geometry());
+    Form1->resize(300, 200);
+    QCOMPARE(Form1->Edit1->geometry(), before[0]);
+    Form1->resize(1200, 900);
+    QCOMPARE(Form1->Image1->geometry(), before[1]);
+    QCOMPARE(Form1->Memo1->geometry(), before[2]);
+}
+
+void TestForm::pressShowsCountsAndChart()
+{
+    StartAndShow();
+    PressButton1();
+
+    QVERIFY(Reports.isEmpty());
+    QCOMPARE(Form1->Label1->text(), u"Počet znaků: 73"_s);
+    QCOMPARE(Form1->Label2->text(), u"Počet samohlásek: 26"_s);
+    QCOMPARE(Form1->Label3->text(), u"Počet souhlásek: 36"_s);
+    QCOMPARE(Form1->Label4->text(), u"Počet jiných znaků: 11"_s);
+    for (TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 }) {
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->width(), label->sizeHint().width());
+    }
+
+    const QImage &chart = Form1->Image1->Picture();
+    QCOMPARE(chart.size(), QSize(713, 217));
+    QCOMPARE(chart.pixel(0, 0), clBlack);
+    QCOMPARE(chart.pixel(712, 216), clBlack);
+    QCOMPARE(chart.pixel(1, 1), clWhite);
+    QCOMPARE(chart.pixel(300, 187), clBlack); // baseline
+    QCOMPARE(chart.pixel(100, 157), clBlack); // E: 10 occurrences, top outline at 187 - 30
+    QCOMPARE(chart.pixel(102, 170), clRed);
+    QCOMPARE(chart.pixel(102, 156), clWhite);
+    QCOMPARE(chart.pixel(542, 110), clWhite); // vowels: 26, a white column from y = 109
+    QCOMPARE(chart.pixel(542, 109), clBlack);
+    QCOMPARE(chart.pixel(562, 79), clBlack); // consonants: 36, from y = 79
+
+    // The window shows the bitmap at Image1's place.
+    const QImage window = Form1->grab().toImage();
+    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(102, 170))), clRed);
+    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(300, 187))), clBlack);
+}
+
+void TestForm::pressCountsFirst255Characters()
+{
+    StartAndShow();
+    // Beyond QLineEdit's default limit of 32767 characters.
+    Form1->Edit1->selectAll();
+    Form1->Edit1->insert(QString(40000, u'a'));
+    QCOMPARE(Form1->Edit1->Text().size(), 40000);
+    PressButton1();
+    QCOMPARE(Form1->Label1->text(), u"Počet znaků: 255"_s);
+    QCOMPARE(Form1->Label2->text(), u"Počet samohlásek: 255"_s);
+}
+
+void TestForm::imagePaintsNothingBeforeFirstPress()
+{
+    StartAndShow();
+    const QImage window = Form1->grab().toImage();
+    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(0, 0))), clBtnFace);
+    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(356, 108))), clBtnFace);
+}
+
+void TestForm::explanationClicks_data()
+{
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Label1: UTF-8 with BOM") << 1 << Lab1Text;
+    QTest::newRow("Label2: ANSI") << 2 << u"Lab2 without a mark"_s;
+    QTest::newRow("Label3: UTF-16LE") << 3 << u"Lab3"_s;
+    QTest::newRow("Label4: LF breaks") << 4 << u"Lab4\nLF only\n"_s;
+    QTest::newRow("Image1") << 5 << u"Img1"_s;
+}
+
+void TestForm::explanationClicks()
+{
+    QFETCH(int, control);
+    QFETCH(QString, text);
+    StartAndShow();
+    PressButton1();
+    QWidget *controls[] = { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Image1 };
+    ClickInWindow(controls[control - 1], QPoint(3, 3));
+    QVERIFY(Reports.isEmpty());
+    QCOMPARE(Form1->Memo1->toPlainText(), text);
+}
+
+void TestForm::hiddenLabelsTakeNoClicks()
+{
+    StartAndShow();
+    const QString assignment = Form1->Memo1->toPlainText();
+    for (TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 })
+        ClickInWindow(label, QPoint(3, 3));
+    QCOMPARE(Form1->Memo1->toPlainText(), assignment);
+    // The empty chart area takes clicks before any chart is drawn.
+    ClickInWindow(Form1->Image1, QPoint(356, 108));
+    QCOMPARE(Form1->Memo1->toPlainText(), u"Img1"_s);
+    QVERIFY(Reports.isEmpty());
+}
+
+void TestForm::clickNeedsReleaseOverControl()
+{
+    StartAndShow();
+    const QString assignment = Form1->Memo1->toPlainText();
+    QWindow *window = Form1->windowHandle();
+    const QPoint inside = Form1->Image1->mapTo(Form1, QPoint(10, 10));
+    QTest::mousePress(window, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, Form1->Edit1->mapTo(Form1, QPoint(10, 10)));
+    QCOMPARE(Form1->Memo1->toPlainText(), assignment);
+    QTest::mouseClick(window, Qt::RightButton, {}, inside);
+    QCOMPARE(Form1->Memo1->toPlainText(), assignment);
+}
+
+void TestForm::failedLoadKeepsMemo()
+{
+    StartAndShow();
+    PressButton1();
+    ClickInWindow(Form1->Label1, QPoint(3, 3));
+    QVERIFY(QFile::rename(u"t13_Img1.txt"_s, u"moved.txt"_s));
+    ClickInWindow(Form1->Image1, QPoint(3, 3));
+    QVERIFY(QFile::rename(u"moved.txt"_s, u"t13_Img1.txt"_s));
+
+    QCOMPARE(Reports.size(), 1);
+    const QString path = QDir(WorkingDirectory.path()).absoluteFilePath(u"t13_Img1.txt"_s);
+    QCOMPARE(Reports[0].Text, u"Cannot open file \"%1\". No such file or directory."_s.arg(path));
+    QVERIFY(Reports[0].WindowShown);
+    QCOMPARE(Form1->Memo1->toPlainText(), Lab1Text);
+}
+
+void TestForm::equalReloadKeepsCaretAndSelection()
+{
+    StartAndShow();
+    PressButton1();
+    ClickInWindow(Form1->Label1, QPoint(3, 3));
+    QTextCursor cursor = Form1->Memo1->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    Form1->Memo1->setTextCursor(cursor);
+
+    ClickInWindow(Form1->Label1, QPoint(3, 3));
+    QCOMPARE(Form1->Memo1->textCursor().anchor(), 3);
+    QCOMPARE(Form1->Memo1->textCursor().position(), 9);
+
+    // After an edit the same file puts its text back.
+    Form1->Memo1->setFocus();
+    QTest::keyClick(Form1->Memo1, Qt::Key_X);
+    QVERIFY(Form1->Memo1->toPlainText() != Lab1Text);
+    ClickInWindow(Form1->Label1, QPoint(3, 3));
+    QCOMPARE(Form1->Memo1->toPlainText(), Lab1Text);
+
+    // A file changed on disk shows its new content at the next click.
+    WriteFile(u"t13_Lab1.txt"_s, "changed");
+    ClickInWindow(Form1->Label1, QPoint(3, 3));
+    WriteFile(u"t13_Lab1.txt"_s, "\xEF\xBB\xBF" + Lab1Text.toUtf8());
+    QCOMPARE(Form1->Memo1->toPlainText(), u"changed"_s);
+}
+
+void TestForm::oversizedTextIsRefused()
+{
+    StartAndShow();
+    // One unit over the memo's capacity of 16,777,216 UTF-16 units.
+    WriteFile(u"t13_Img1.txt"_s, QByteArray(16 * 1024 * 1024 + 1, 'a'));
+    ClickInWindow(Form1->Image1, QPoint(3, 3));
+    WriteFile(u"t13_Img1.txt"_s, "Img1");
+
+    QCOMPARE(Reports.size(), 1);
+    QCOMPARE(Reports[0].Text, u"Text exceeds memo capacity."_s);
+    QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
+}
+
+void TestForm::errorReport_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << u"Chyba"_s << u"Chyba."_s;
+    QTest::newRow("digit") << u"Error 5"_s << u"Error 5."_s;
+    QTest::newRow("letter with a diacritic") << u"Chybička"_s << u"Chybička."_s;
+    QTest::newRow("slash, just above the full stop") << u"a/"_s << u"a/."_s;
+    QTest::newRow("full stop") << u"Done."_s << u"Done."_s;
+    QTest::newRow("comma") << u"a,"_s << u"a,"_s;
+    QTest::newRow("hyphen") << u"a-"_s << u"a-"_s;
+    QTest::newRow("closing parenthesis") << u"(a)"_s << u"(a)"_s;
+    QTest::newRow("quotation mark") << u"\"a\""_s << u"\"a\""_s;
+    QTest::newRow("blank") << u"Cannot open file \"x\". "_s << u"Cannot open file \"x\". "_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestForm::errorReport()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    Application->ShowException(Exception(message));
+    QCOMPARE(Reports.size(), 1);
+    QCOMPARE(Reports[0].Text, shown);
+    QCOMPARE(Reports[0].Caption, Application->Title);
+}
+
+void TestForm::handlerExceptions_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("program's exception") << 0 << u"Text exceeds memo capacity."_s;
+    QTest::newRow("out of memory") << 1 << u"Out of memory."_s;
+    QTest::newRow("other std::exception") << 2 << u"bad thing."_s;
+}
+
+// Each handler runs through the dispatch, so an exception ends the handler, is reported once,
+// and never reaches Qt's event loop; what the handler did before it stays done.
+void TestForm::handlerExceptions()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    StartAndShow();
+    Form1->Button1->OnClick = [kind](TObject *) {
+        Form1->Label1->SetVisible(true);
+        if (kind == 0)
+            throw EInvalidOperation(u"Text exceeds memo capacity"_s);
+        if (kind == 1)
+            throw std::bad_alloc();
+        throw std::runtime_error("bad thing");
+    };
+    PressButton1();
+    QCOMPARE(Reports.size(), 1);
+    QCOMPARE(Reports[0].Text, shown);
+    QVERIFY(Form1->Label1->isVisible());
+    // The window goes on working.
+    Form1->Button1->OnClick = Handler(Form1, &TForm1::Button1Click);
+    PressButton1();
+    QCOMPARE(Form1->Label1->text(), u"Počet znaků: 73"_s);
+}
+
+void TestForm::title_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("program") << u"/usr/local/bin/AnalyzaZnaku"_s << u"Analyzaznaku"_s;
+    QTest::newRow("cut at the first dot") << u"/opt/v1.2/Prog.Test.exe"_s << u"Prog"_s;
+    QTest::newRow("first character keeps its case") << u"tOOL"_s << u"tool"_s;
+    QTest::newRow("letters with diacritics") << u"/x/ČÁRKA"_s << u"Čárka"_s;
+    QTest::newRow("nothing before the dot") << u"/x/.hidden"_s << QString();
+}
+
+void TestForm::title()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QCOMPARE(TApplication::TitleFromFileName(fileName), title);
+    QCOMPARE(Application->Title, u"tst_form"_s);
+}
+
+void TestForm::autoSelectOnActivation()
+{
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QCOMPARE(Form1->Edit1->selectedText(), Form1->Edit1->Text());
+
+    // Coming back to the front later keeps a selection that the user made.
+    Form1->Edit1->setSelection(6, 4);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QCOMPARE(Form1->Edit1->selectedText(), u"text"_s);
+}
+
+void TestForm::tabOrder()
+{
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QWidget *expected[] = { Form1->Button1, Form1->Memo1, Form1->Edit1, Form1->Button1 };
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // Back through the memo to the edit box, which selects its whole text again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QCOMPARE(Form1->Edit1->selectedText(), Form1->Edit1->Text());
+}
+
+void TestForm::keysOnButton1_data()
+{
+    QTest::addColumn<bool>("onButton");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("Enter on Button1") << true << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on Button1") << true << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space on Button1") << true << int(Qt::Key_Space) << true;
+    QTest::newRow("Enter in Edit1") << false << int(Qt::Key_Return) << false;
+}
+
+void TestForm::keysOnButton1()
+{
+    QFETCH(bool, onButton);
+    QFETCH(int, key);
+    QFETCH(bool, pressed);
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QWidget *target = onButton ? static_cast<QWidget *>(Form1->Button1) : Form1->Edit1;
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(Form1->Label1->isVisible(), pressed);
+}
+
+QTEST_MAIN(TestForm)
+#include "tst_form.moc"

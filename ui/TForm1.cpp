@@ -1,0 +1,104 @@
+#include "TForm1.h"
+
+#include "AnalyzeText.h"
+#include "Credit.h"
+#include "DrawHistogram.h"
+
+using namespace Qt::StringLiterals;
+
+TForm1 *Form1 = nullptr;
+
+// The form resource: first the window's own settings, which the controls take on (font,
+// colour), then each control's left, top, width and height in client pixels at 96 pixels per
+// inch, and its text, in the order of creation. The controls that take the focus are
+// created in their tab order: Edit1, Button1, Memo1.
+TForm1::TForm1()
+{
+    SetClientSize(792, 566);
+    SetCaption(u"Analýza znaků"_s);
+    SetColor(clBtnFace);
+    SetFont(u"Tahoma"_s, 11);
+    LoadIcon(u":/TForm1"_s);
+
+    Label1 = new TLabel(this, 256, 52, 31, 13, u"Label1"_s);
+    Label2 = new TLabel(this, 376, 52, 31, 13, u"Label2"_s);
+    Label3 = new TLabel(this, 504, 52, 31, 13, u"Label3"_s);
+    Label4 = new TLabel(this, 616, 52, 31, 13, u"Label4"_s);
+    Image1 = new TImage(this, 40, 80, 713, 217);
+    Edit1 = new TEdit(
+        this, 40, 8, 713, 21, u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s);
+    Button1 = new TButton(this, 40, 35, 169, 30, u"Button1"_s);
+    Memo1 = new TMemo(this, 40, 312, 713, 246, u"Memo1"_s);
+    Timer1 = new TTimer(this, 100);
+
+    OnCreate = Handler(this, &TForm1::FormCreate);
+    Button1->OnClick = Handler(this, &TForm1::Button1Click);
+    Label1->OnClick = Handler(this, &TForm1::Label1Click);
+    Label2->OnClick = Handler(this, &TForm1::Label2Click);
+    Label3->OnClick = Handler(this, &TForm1::Label3Click);
+    Label4->OnClick = Handler(this, &TForm1::Label4Click);
+    Image1->OnClick = Handler(this, &TForm1::Image1Click);
+    Timer1->OnTimer = Handler(this, &TForm1::Timer1Timer);
+}
+
+void TForm1::FormCreate(TObject * /*Sender*/)
+{
+    Form1->Label1->SetVisible(false);
+    Form1->Label2->SetVisible(false);
+    Form1->Label3->SetVisible(false);
+    Form1->Label4->SetVisible(false);
+    Form1->SetWidth(800);
+    Form1->SetHeight(600);
+    Form1->Button1->SetCaption(u"Spuštění analýzy"_s);
+    Form1->Memo1->Lines->LoadFromFile(u"t13_zadani.txt"_s);
+}
+
+// The chart is cleared before the analysis and drawn in two parts around the label texts.
+// Nothing repaints before the handler returns, so the order shows only when a step fails:
+// what was done before it stays done.
+void TForm1::Button1Click(TObject * /*Sender*/)
+{
+    TImage *image = Form1->Image1;
+    Form1->Label1->SetVisible(true);
+    Form1->Label2->SetVisible(true);
+    Form1->Label3->SetVisible(true);
+    Form1->Label4->SetVisible(true);
+    image->Canvas->Rectangle(0, 0, image->Width(), image->Height());
+    const std::array<QString, 4> captions = AnalyzeText(Form1->Edit1->Text());
+    Form1->Label1->SetCaption(captions[0]);
+    DrawLetterColumns(AnalysisState, *image->Canvas, image->Width(), image->Height());
+    Form1->Label2->SetCaption(captions[1]);
+    Form1->Label3->SetCaption(captions[2]);
+    Form1->Label4->SetCaption(captions[3]);
+    DrawTotalColumns(AnalysisState, *image->Canvas, image->Width(), image->Height());
+}
+
+void TForm1::Label1Click(TObject * /*Sender*/)
+{
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab1.txt"_s);
+}
+
+void TForm1::Label2Click(TObject * /*Sender*/)
+{
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab2.txt"_s);
+}
+
+void TForm1::Label3Click(TObject * /*Sender*/)
+{
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab3.txt"_s);
+}
+
+void TForm1::Label4Click(TObject * /*Sender*/)
+{
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab4.txt"_s);
+}
+
+void TForm1::Image1Click(TObject * /*Sender*/)
+{
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Img1.txt"_s);
+}
+
+void TForm1::Timer1Timer(TObject * /*Sender*/)
+{
+    StepCredit();
+}
