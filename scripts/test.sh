@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program with warnings as errors and passes every test,
-# then builds and passes them again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# runs each fuzz target for a bounded time, then builds and passes every test again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-for preset in ci asan; do
-    echo "== ${preset}: build"
-    cmake --preset "${preset}"
-    cmake --build --preset "${preset}" --parallel "${jobs}"
-    echo "== ${preset}: tests"
-    ctest --preset "${preset}" --parallel "${jobs}"
-done
+build_and_test() {
+    echo "== $1: build"
+    cmake --preset "$1"
+    cmake --build --preset "$1" --parallel "${jobs}"
+    echo "== $1: tests"
+    ctest --preset "$1" --parallel "${jobs}"
+}
 
+build_and_test ci
 echo "== fuzz"
 bash scripts/fuzz.sh
+build_and_test asan
