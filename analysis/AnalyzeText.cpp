@@ -2,6 +2,8 @@
 
 #include "CodePage.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,4 +66,16 @@ std::array<QString, 4> AnalyzeText(QStringView text, unsigned codePage)
         u"Počet samohlásek: "_s + QString::number(state.VowelCount),
         u"Počet souhlásek: "_s + QString::number(state.ConsonantCount),
         u"Počet jiných znaků: "_s + QString::number(otherCount) };
+}
+
+QString ChartDescription(const TAnalysisState &state)
+{
+    QStringList letters;
+    for (int letter = 1; letter <= 26; ++letter) {
+        if (state.LetterCounts[letter] > 0)
+            letters.append(u"%1 %2"_s.arg(QChar(u'A' + letter - 1)).arg(state.LetterCounts[letter]));
+    }
+    return u"Výskyty písmen: "_s + (letters.isEmpty() ? u"žádné"_s : letters.join(u", "_s))
+        + u". Samohlásek celkem "_s + QString::number(state.VowelCount) + u", souhlásek celkem "_s
+        + QString::number(state.ConsonantCount) + u'.';
 }

@@ -21,3 +21,7 @@ std::array<QString, 4> AnalyzeText(QStringView text);
 
 // The same in the given code page.
 std::array<QString, 4> AnalyzeText(QStringView text, unsigned codePage);
+
+// The chart in words, for assistive tools: the letters that occur with their counts, then the
+// totals of vowels and consonants.
+QString ChartDescription(const TAnalysisState &state);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program with warnings as errors and passes every test,
-# runs each fuzz target for a bounded time, then builds and passes every test again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# builds, installs and starts the Debian package, runs each fuzz target for a bounded time,
+# then builds and passes every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +17,8 @@ build_and_test() {
 }
 
 build_and_test ci
+echo "== package"
+bash scripts/package-test.sh
 echo "== fuzz"
 bash scripts/fuzz.sh
 build_and_test asan

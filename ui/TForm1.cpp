@@ -31,6 +31,12 @@ TForm1::TForm1()
     Memo1 = new TMemo(this, 40, 312, 713, 246, u"Memo1"_s);
     Timer1 = new TTimer(this, 100);
 
+    // Names for assistive tools where no text of the control's own says what it is for. The
+    // button and the labels are named by their captions.
+    Edit1->setAccessibleName(u"Text k analýze"_s);
+    Image1->setAccessibleName(u"Graf četnosti písmen"_s);
+    Memo1->setAccessibleName(u"Zadání a vysvětlení"_s);
+
     OnCreate = Handler(this, &TForm1::FormCreate);
     Button1->OnClick = Handler(this, &TForm1::Button1Click);
     Label1->OnClick = Handler(this, &TForm1::Label1Click);
@@ -71,6 +77,7 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     Form1->Label3->SetCaption(captions[2]);
     Form1->Label4->SetCaption(captions[3]);
     DrawTotalColumns(AnalysisState, *image->Canvas, image->Width(), image->Height());
+    image->SetDescription(ChartDescription(AnalysisState));
 }
 
 void TForm1::Label1Click(TObject * /*Sender*/)

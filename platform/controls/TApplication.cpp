@@ -5,6 +5,7 @@
 #include "TForm.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -58,6 +59,9 @@ void TApplication::Start()
     Application = this;
     Title = TitleFromFileName(QCoreApplication::applicationFilePath());
     QApplication::setWindowIcon(IconGroup(u":/MAINICON"_s));
+    // Without Qt's Czech translations installed, Qt's texts stay English.
+    if (QtTexts.load(u"qtbase_cs"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&QtTexts);
     Randomize();
 }
 

@@ -2,13 +2,15 @@
 
 // The application object: start-up, the message loop and the error report. The title is
 // derived from the executable's name, the icon is the resource folder ":/MAINICON", and the
-// pseudo-random generator is seeded once here.
+// pseudo-random generator is seeded once here. Qt's own texts (context menus, dialog buttons)
+// are Czech whatever the locale, as the program's are.
 
 #include "Exceptions.h"
 #include "TNotifyEvent.h"
 
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -75,6 +77,8 @@ private:
     void FormCreated(TForm *form);
 
     std::unique_ptr<QApplication> OwnApplication;
+    // Declared after the QApplication it is installed in, so it is removed from it first.
+    QTranslator QtTexts;
     std::vector<QPointer<QWidget>> Forms;
 };
 

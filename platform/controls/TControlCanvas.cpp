@@ -1,5 +1,6 @@
 #include "TControlCanvas.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -16,12 +17,37 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(form->rect());
         form->installEventFilter(this);
+        [[maybe_unused]] static const bool FactoryInstalled
+            = (QAccessible::installFactory(&Accessible), true);
     }
 
     QImage Image; // what was drawn since its area was last painted
     QRegion Fresh; // the area of the drawing operation being shown
 
 protected:
+    // The layer is no control: assistive tools should neither list it as shown nor find it
+    // under the pointer, where it would answer for the whole window.
+    class AccessibleLayer : public QAccessibleWidget
+    {
+    public:
+        using QAccessibleWidget::QAccessibleWidget;
+
+        QRect rect() const override { return {}; }
+
+        QAccessible::State state() const override
+        {
+            QAccessible::State state = QAccessibleWidget::state();
+            state.invisible = true;
+            return state;
+        }
+    };
+
+    static QAccessibleInterface *Accessible(const QString & /*key*/, QObject *object)
+    {
+        auto *layer = dynamic_cast<OverlayWidget *>(object);
+        return layer ? new AccessibleLayer(layer) : nullptr;
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == parent() && event->type() == QEvent::Resize)

@@ -22,6 +22,9 @@ public:
     // The bitmap; null until Canvas is first used.
     const QImage &Picture() const { return Bitmap; }
 
+    // What the picture shows, in words, for assistive tools.
+    void SetDescription(const QString &description) { setAccessibleDescription(description); }
+
     TNotifyEvent OnClick;
     TCanvas *const Canvas = &Drawing;
 

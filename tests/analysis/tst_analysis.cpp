@@ -24,6 +24,8 @@ private Q_SLOTS:
     void LaterAnalysisKeepsNothingOfEarlier();
     void LabelTexts_data();
     void LabelTexts();
+    void ChartDescription_data();
+    void ChartDescription();
     void ToSingleByteText_data();
     void ToSingleByteText();
 };
@@ -128,6 +130,32 @@ void TestAnalysis::LabelTexts()
     QFETCH(QStringList, labels);
     const std::array<QString, 4> texts = ::AnalyzeText(line, 1250);
     QCOMPARE(QStringList(texts.begin(), texts.end()), labels);
+}
+
+void TestAnalysis::ChartDescription_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("empty line") << QString()
+                                << u"Výskyty písmen: žádné. Samohlásek celkem 0, souhlásek celkem 0."_s;
+    QTest::newRow("no letters, only others")
+        << u"čř 123"_s << u"Výskyty písmen: žádné. Samohlásek celkem 0, souhlásek celkem 0."_s;
+    QTest::newRow("start sentence, letters in alphabetical order")
+        << StartSentence
+        << u"Výskyty písmen: A 4, B 1, C 2, D 1, E 10, I 5, K 5, L 2, M 1, N 3, O 3, R 2, S 2, T 8, U 2, "
+           u"V 2, X 2, Y 2, Z 5. Samohlásek celkem 26, souhlásek celkem 36."_s;
+    QTest::newRow("A and Z, either case, counted together")
+        << u"zZa"_s << u"Výskyty písmen: A 1, Z 2. Samohlásek celkem 1, souhlásek celkem 2."_s;
+    QTest::newRow("counts above 9 and past the 255-byte cut")
+        << QString(300, u'q') << u"Výskyty písmen: Q 255. Samohlásek celkem 0, souhlásek celkem 255."_s;
+}
+
+void TestAnalysis::ChartDescription()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, description);
+    ::AnalyzeText(line, 1250);
+    QCOMPARE(::ChartDescription(AnalysisState), description);
 }
 
 void TestAnalysis::ToSingleByteText_data()

@@ -6,13 +6,16 @@
 #include "TApplication.h"
 #include "TForm1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -67,6 +70,9 @@ private Q_SLOTS:
     void tabOrder();
     void keysOnButton1_data();
     void keysOnButton1();
+
+    void accessibleNamesAndChartDescription();
+    void contextMenusAreCzech();
 
 private:
     void WriteFile(const QString &name, const QByteArray &bytes);
@@ -504,6 +510,59 @@ void TestForm::keysOnButton1()
     target->setFocus(Qt::TabFocusReason);
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(Form1->Label1->isVisible(), pressed);
+}
+
+void TestForm::accessibleNamesAndChartDescription()
+{
+    StartAndShow();
+    PressButton1();
+    QAccessibleInterface *form = QAccessible::queryAccessibleInterface(Form1);
+    QVERIFY(form);
+    QCOMPARE(form->text(QAccessible::Name), u"Analýza znaků"_s);
+
+    // Every control is named; the credit line's layer is no control and is not shown.
+    QStringList names;
+    for (int i = 0; i < form->childCount(); ++i) {
+        if (!form->child(i)->state().invisible)
+            names.append(form->child(i)->text(QAccessible::Name));
+    }
+    names.sort();
+    QCOMPARE(names,
+        QStringList({ u"Graf četnosti písmen"_s, u"Počet jiných znaků: 11"_s, u"Počet samohlásek: 26"_s,
+            u"Počet souhlásek: 36"_s, u"Počet znaků: 73"_s, u"Spuštění analýzy"_s, u"Text k analýze"_s,
+            u"Zadání a vysvětlení"_s }));
+
+    const QString description
+        = QAccessible::queryAccessibleInterface(Form1->Image1)->text(QAccessible::Description);
+    QVERIFY2(description.startsWith(u"Výskyty písmen: A 4, B 1, C 2,"_s), qPrintable(description));
+    QVERIFY2(description.endsWith(u"Samohlásek celkem 26, souhlásek celkem 36."_s), qPrintable(description));
+
+    // Under the pointer, the image is found; where there is no control, nothing is (the layer
+    // over the whole window would otherwise stand there).
+    const QPoint inImage = Form1->Image1->mapToGlobal(QPoint(356, 108));
+    QAccessibleInterface *found = form->childAt(inImage.x(), inImage.y());
+    QVERIFY(found);
+    QCOMPARE(found->object(), Form1->Image1);
+    const QPoint background = Form1->mapToGlobal(QPoint(20, 20));
+    QCOMPARE(form->childAt(background.x(), background.y()), nullptr);
+}
+
+// Qt's own texts come from its Czech translation, whatever the locale (the tests run in C).
+void TestForm::contextMenusAreCzech()
+{
+    Application->CreateForm(Form1);
+    const std::unique_ptr<QMenu> editMenu(Form1->Edit1->createStandardContextMenu());
+    const std::unique_ptr<QMenu> memoMenu(Form1->Memo1->createStandardContextMenu());
+    for (QMenu *menu : { editMenu.get(), memoMenu.get() }) {
+        QStringList texts;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text().section(u'\t', 0, 0).remove(u'&'));
+        }
+        QCOMPARE(texts,
+            QStringList({ u"Zpět"_s, u"Znovu"_s, u"Vyjmout"_s, u"Kopírovat"_s, u"Vložit"_s, u"Smazat"_s,
+                u"Vybrat vše"_s }));
+    }
 }
 
 QTEST_MAIN(TestForm)

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the `ci` build, installs it with its dependencies
+# (apt-get install ./file.deb), and starts the installed program once through its desktop
+# entry under Xvfb, checking its window, the names of its controls and the assignment in
+# the memo over the accessibility bus. A package that was not installed before is removed
+# again at the end. Needs root or sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+package=analyza-znaku
+
+cmake --preset ci
+cmake --build --preset ci --parallel "$(nproc)" --target AnalyzaZnaku
+rm -rf build/ci/package
+(cd build/ci && cpack -G DEB -B package)
+deb=$(ls build/ci/package/${package}_*.deb)
+echo "== ${deb}"
+dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
+
+installed_before=false
+dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && installed_before=true
+remove_package() {
+    if ! $installed_before; then
+        $sudo apt-get remove -y -q "$package" >/dev/null || true
+    fi
+}
+trap remove_package EXIT
+
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get install -y -q --no-install-recommends "./$deb"
+entry=/usr/share/applications/${package}.desktop
+grep -qx 'Exec=/usr/bin/AnalyzaZnaku' "$entry" || { echo "FAIL: $(grep ^Exec "$entry")" >&2; exit 1; }
+bash tests/e2e/e2e_accessible.sh --desktop-entry "$entry"
