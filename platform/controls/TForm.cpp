@@ -1,9 +1,9 @@
 #include "TForm.h"
 
+#include "FontFace.h"
 #include "IconGroup.h"
 
 #include <QEvent>
-#include <QFont>
 #include <QPalette>
 
 TForm::TForm()
@@ -20,9 +20,7 @@ void TForm::SetColor(TColor color)
 
 void TForm::SetFont(const QString &name, int height)
 {
-    QFont font(name);
-    font.setPixelSize(height);
-    setFont(font);
+    setFont(FontFace(name, height));
 }
 
 void TForm::LoadIcon(const QString &folder)

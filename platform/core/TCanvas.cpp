@@ -1,5 +1,7 @@
 #include "TCanvas.h"
 
+#include "FontFace.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
@@ -178,10 +180,8 @@ void TCanvas::TextOut(int x, int y, const QString &text)
 const TCanvas::TextCell &TCanvas::Cell(const QString &text)
 {
     if (Font.Name != CellFontName || Font.Height != CellFontHeight) {
-        // Sizes are set in pixels: a QImage has 72 dots per inch, so point sizes would come out small.
         Q_ASSERT(Font.Height < 0);
-        CellFont = QFont(Font.Name);
-        CellFont.setPixelSize(-Font.Height);
+        CellFont = FontFace(Font.Name, -Font.Height);
         CellFont.setStyleStrategy(QFont::NoAntialias);
         CellFontName = Font.Name;
         CellFontHeight = Font.Height;

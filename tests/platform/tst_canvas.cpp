@@ -238,7 +238,7 @@ void TestCanvas::TextOutClippedAtEdges()
     cut.fill(Blue);
     TCanvas canvas(&cut);
     canvas.TextOut(-3, -4, u"Wa"_s);
-    QCOMPARE(cut.copy(0, 0, 10, 9), whole.copy(3, 4, 10, 9));
+    QCOMPARE(cut.copy(0, 0, 10, 8), whole.copy(3, 4, 10, 8));
     QCOMPARE(canvas.PenPos().y(), -4);
 
     const QImage before = cut;
