@@ -44,10 +44,19 @@ wait_for() {
 }
 
 echo "== start without a display"
-status=0
-DISPLAY= "$program" 2>"$work/no-display.log" || status=$?
-[ "$status" -eq 1 ] || fail "exit code $status without a display, not 1: $(cat "$work/no-display.log")"
-grep -q 'could not connect to display' "$work/no-display.log" || fail "no reason given: $(cat "$work/no-display.log")"
+# DISPLAY empty, unset, or naming a display that no server runs; the working directory holds
+# none of the explanation texts, which must make no difference.
+for display in '' unset :4242; do
+    status=0
+    if [ "$display" = unset ]; then
+        (cd "$work" && env -u DISPLAY "$program") 2>"$work/no-display.log" || status=$?
+    else
+        (cd "$work" && DISPLAY=$display "$program") 2>"$work/no-display.log" || status=$?
+    fi
+    [ "$status" -eq 1 ] || fail "exit code $status with DISPLAY '$display', not 1: $(cat "$work/no-display.log")"
+    grep -q 'could not connect to display' "$work/no-display.log" \
+        || fail "no reason given with DISPLAY '$display': $(cat "$work/no-display.log")"
+done
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 started+=($!)

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# Random input on the real window: clicks on the labels, the chart, the button and the edit
+# boxes, typing, Tab, Enter, Space, right-clicks and resizes, with some explanation files
+# missing or broken so that error boxes come up and are dismissed as a user would. The program
+# must never end on its own, and must answer within a second: every so often a known text is
+# typed and the button pressed, and the chart must show it in a screenshot within 1 s.
+# Usage: e2e_monkey.sh PROGRAM TEXTS_FOLDER [EVENTS] (3000 events by default, at most 75 s)
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+program=$1
+texts=$2
+events=${3:-3000}
+seconds=75
+
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR \
+    QT_ENABLE_HIGHDPI_SCALING WAYLAND_DISPLAY
+
+work=$(mktemp -d)
+export HOME=$work/home
+mkdir -p "$HOME/.fluxbox"
+echo 'background: none' > "$HOME/.fluxbox/overlay"
+
+started=()
+cleanup() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL after $count events: $*" >&2
+    [ -s "$work/program.log" ] && echo "program's output: $(tail -20 "$work/program.log")" >&2
+    exit 1
+}
+
+wait_for() {
+    for _ in $(seq 100); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+count=0
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+started+=($!)
+wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(cat "$work/display")
+
+dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
+started+=("$(cat "$work/bus.pid")")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+
+fluxbox >"$work/fluxbox.log" 2>&1 &
+started+=($!)
+wait_for wmctrl -m || fail "fluxbox did not start"
+
+window_of() {
+    wmctrl -l -p | awk -v pid="$1" -v title="$2" \
+        '{ t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ +/, "", t); if ($3 == pid && t == title) print $1 }'
+}
+
+has_window() {
+    [ -n "$(window_of "$1" "$2")" ]
+}
+
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# The assignment and Label1's text are good, so start-up shows no box; Label2's file is
+# missing and Label3's is a directory (error boxes); Label4's is invalid UTF-8 after a mark
+# (an empty memo) and the chart's is binary junk.
+mkdir "$work/texts"
+cp "$texts"/t13_zadani.txt "$texts"/t13_Lab1.txt "$work/texts/"
+mkdir "$work/texts/t13_Lab3.txt"
+printf '\xef\xbb\xbfplatn\xc3\xa9 \xc3\x28' > "$work/texts/t13_Lab4.txt"
+head -c 4096 /dev/urandom > "$work/texts/t13_Img1.txt"
+
+(cd "$work/texts" && exec "$program") >"$work/program.log" 2>&1 &
+pid=$!
+wait_for has_window "$pid" 'Analýza znaků' || fail "no window titled 'Analýza znaků'"
+window=$(window_of "$pid" 'Analýza znaků')
+
+alive() {
+    kill -0 "$pid" 2>/dev/null || fail "the program ended: $(wait "$pid"; echo "exit code $?")"
+}
+
+# Dismisses every open error box with Enter or Escape.
+boxes=0
+dismiss_boxes() {
+    local box
+    for box in $(window_of "$pid" Analyzaznaku); do
+        boxes=$((boxes + 1))
+        if ((RANDOM % 2)); then key=Return; else key=Escape; fi
+        xdotool windowactivate --sync "$box" key "$key" 2>/dev/null || true
+    done
+}
+
+width=792
+height=566
+client_size() {
+    read -r width height < <(xwininfo -id "$window" | awk '/  Width:/ { w = $2 } /  Height:/ { h = $2 } END { print w, h }')
+}
+
+# Types a text of one letter into Edit1 and presses the button: the chart must show that
+# letter's column within a second. Column k is red inside at Image1's x = 20k + 2.
+probe_letter=a
+probe() {
+    wait_for_no_boxes
+    xdotool key Escape
+    wmctrl -i -r "$window" -e 0,-1,-1,800,600
+    wait_for client_is_big
+    xdotool mousemove --window "$window" 300 18 click 1 key ctrl+a type "$probe_letter$probe_letter$probe_letter"
+    local column other
+    if [ "$probe_letter" = a ]; then column=1 other=2 probe_letter=b; else column=2 other=1 probe_letter=a; fi
+    local start=$(date +%s%N)
+    xdotool mousemove --window "$window" 124 50 click --delay 0 1
+    while :; do
+        import -window "$window" "$work/shot.png"
+        if [ "$(pixel "$work/shot.png" $((40 + 20 * column + 2)) $((80 + 180)))" = 255,0,0 ] \
+            && [ "$(pixel "$work/shot.png" $((40 + 20 * other + 2)) $((80 + 180)))" = 255,255,255 ]; then
+            break
+        fi
+        (($(date +%s%N) - start < 1000000000)) || fail "no answer to a press within 1 s"
+    done
+    echo "probe $((count / probe_every)): answered in $((($(date +%s%N) - start) / 1000000)) ms"
+}
+
+client_is_big() {
+    client_size
+    [ "$width" -ge 760 ] && [ "$height" -ge 300 ]
+}
+
+no_boxes() {
+    [ -z "$(window_of "$pid" Analyzaznaku)" ]
+}
+
+wait_for_no_boxes() {
+    for _ in 1 2 3 4 5; do
+        no_boxes && return 0
+        dismiss_boxes
+        sleep 0.1
+    done
+    alive
+    no_boxes || fail "an error box does not go away"
+}
+
+# A point on one of the controls, or anywhere in the client area.
+random_point() {
+    case $((RANDOM % 7)) in
+    0) x=$((256 + RANDOM % 4 * 120 + RANDOM % 20)) y=$((52 + RANDOM % 13)) ;; # the labels
+    1 | 2) x=$((40 + RANDOM % 713)) y=$((80 + RANDOM % 217)) ;;              # the chart
+    3) x=$((40 + RANDOM % 169)) y=$((35 + RANDOM % 30)) ;;                   # the button
+    4) x=$((40 + RANDOM % 713)) y=$((8 + RANDOM % 21)) ;;                    # the edit box
+    5) x=$((40 + RANDOM % 713)) y=$((312 + RANDOM % 246)) ;;                 # the memo
+    *) x=$((RANDOM % width)) y=$((RANDOM % height)) ;;
+    esac
+    x=$((x < width ? x : width - 1))
+    y=$((y < height ? y : height - 1))
+}
+
+words=(Ahoj Škola text 12345 'a b c' aeiouy ZZZ '!?.,' xyz)
+probe_every=100
+end=$((SECONDS + seconds))
+echo "== $events random events"
+while ((count < events && SECONDS < end)); do
+    count=$((count + 1))
+    case $((RANDOM % 20)) in
+    0 | 1 | 2 | 3 | 4 | 5 | 6 | 7)
+        random_point
+        xdotool mousemove --window "$window" "$x" "$y" click --delay 0 1
+        ;;
+    8)
+        random_point
+        xdotool mousemove --window "$window" "$x" "$y" click --delay 0 3
+        ;;
+    9 | 10) xdotool type --delay 2 "${words[RANDOM % ${#words[@]}]}" ;;
+    11 | 12) xdotool key Tab ;;
+    13) xdotool key shift+Tab ;;
+    14 | 15) xdotool key Return ;;
+    16) xdotool key space ;;
+    17) xdotool key "$(printf '%s\n' BackSpace Escape ctrl+a Up Down Home End | shuf -n 1)" ;;
+    18 | 19)
+        if ((RANDOM % 2)); then
+            wmctrl -i -r "$window" -e "0,-1,-1,$((200 + RANDOM % 1000)),$((150 + RANDOM % 800))"
+        else
+            xdotool windowsize "$window" $((200 + RANDOM % 1000)) $((150 + RANDOM % 800))
+        fi
+        client_size
+        ;;
+    esac
+    alive
+    dismiss_boxes
+    ((count % probe_every)) || probe
+done
+echo "== $count events in $SECONDS s, $boxes error boxes dismissed"
+probe
+
+wait_for_no_boxes
+wmctrl -i -c "$window"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+echo "PASS"
