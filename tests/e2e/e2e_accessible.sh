@@ -15,41 +15,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Debian's own Python, which python3-gi and the AT-SPI bindings are installed for.
 python=/usr/bin/python3
 
-# Any scaling would change the picture; the program must speak to the accessibility bus.
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR \
-    QT_ENABLE_HIGHDPI_SCALING WAYLAND_DISPLAY
+source "$here/../../scripts/virtual-display.sh"
+# The program must speak to the accessibility bus.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-
-work=$(mktemp -d)
+# The program, too, starts without any settings of the user's; the accessibility bus keeps its
+# socket in the runtime folder.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME/.fluxbox" "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-# No wallpaper: fluxbox would otherwise open a message window about it.
-echo 'background: none' > "$HOME/.fluxbox/overlay"
-
-started=()
-cleanup() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits up to 10 s for a command to succeed; the command is run anew each time.
-wait_for() {
-    for _ in $(seq 100); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 
 if [ "${1:-}" = --desktop-entry ]; then
     [ $# -eq 2 ] || fail "usage: $0 --desktop-entry FILE"
@@ -64,15 +37,7 @@ else
     cp "$2"/t13_*.txt "$texts/"
 fi
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-started+=($!)
-wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
-
-dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-started+=("$(cat "$work/bus.pid")")
-DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_virtual_display
 
 # The accessibility bus and its registry, which the program and the reader find through the
 # session bus.
@@ -82,18 +47,6 @@ a11y_bus() {
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress
 }
 wait_for a11y_bus || fail "no accessibility bus: $(cat "$work/at-spi.log")"
-
-fluxbox >"$work/fluxbox.log" 2>&1 &
-started+=($!)
-wait_for wmctrl -m || fail "fluxbox did not start"
-
-window_of() {
-    wmctrl -l -p | awk -v pid="$1" '$3 == pid && / Analýza znaků$/ { print $1 }'
-}
-
-has_window() {
-    [ -n "$(window_of "$1")" ]
-}
 
 gone() {
     ! kill -0 "$1" 2>/dev/null

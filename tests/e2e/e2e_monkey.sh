@@ -13,23 +13,9 @@ texts=$2
 events=${3:-3000}
 seconds=75
 
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR \
-    QT_ENABLE_HIGHDPI_SCALING WAYLAND_DISPLAY
-
-work=$(mktemp -d)
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
+# The program, too, starts without any settings of the user's.
 export HOME=$work/home
-mkdir -p "$HOME/.fluxbox"
-echo 'background: none' > "$HOME/.fluxbox/overlay"
-
-started=()
-cleanup() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
     echo "FAIL after $count events: $*" >&2
@@ -37,41 +23,8 @@ fail() {
     exit 1
 }
 
-wait_for() {
-    for _ in $(seq 100); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
 count=0
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-started+=($!)
-wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
-
-dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-started+=("$(cat "$work/bus.pid")")
-DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
-
-fluxbox >"$work/fluxbox.log" 2>&1 &
-started+=($!)
-wait_for wmctrl -m || fail "fluxbox did not start"
-
-window_of() {
-    wmctrl -l -p | awk -v pid="$1" -v title="$2" \
-        '{ t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ +/, "", t); if ($3 == pid && t == title) print $1 }'
-}
-
-has_window() {
-    [ -n "$(window_of "$1" "$2")" ]
-}
-
-pixel() {
-    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
+start_virtual_display
 
 # The assignment and Label1's text are good, so start-up shows no box; Label2's file is
 # missing and Label3's is a directory (error boxes); Label4's is invalid UTF-8 after a mark

@@ -9,39 +9,9 @@ export LC_ALL=C.UTF-8
 program=$1
 texts=$2
 
-# Any scaling would move the pixels that the checks look at.
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_AUTO_SCREEN_SCALE_FACTOR \
-    QT_ENABLE_HIGHDPI_SCALING WAYLAND_DISPLAY
-
-work=$(mktemp -d)
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
+# The program, too, starts without any settings of the user's.
 export HOME=$work/home
-mkdir -p "$HOME/.fluxbox"
-# No wallpaper: fluxbox would otherwise open a message window about it.
-echo 'background: none' > "$HOME/.fluxbox/overlay"
-
-started=()
-cleanup() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits up to 10 s for a command to succeed; the command is run anew each time.
-wait_for() {
-    for _ in $(seq 100); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 
 echo "== start without a display"
 # DISPLAY empty, unset, or naming a display that no server runs; the working directory holds
@@ -58,34 +28,7 @@ for display in '' unset :4242; do
         || fail "no reason given with DISPLAY '$display': $(cat "$work/no-display.log")"
 done
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-started+=($!)
-wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
-
-dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-started+=("$(cat "$work/bus.pid")")
-DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
-
-fluxbox >"$work/fluxbox.log" 2>&1 &
-started+=($!)
-wait_for wmctrl -m || fail "fluxbox did not start"
-
-# The id of the program's window with exactly this title.
-window_of() {
-    wmctrl -l -p | awk -v pid="$1" -v title="$2" \
-        '{ t = $0; for (i = 0; i < 4; i++) sub(/^[^ ]+ +/, "", t); if ($3 == pid && t == title) print $1 }'
-}
-
-has_window() {
-    [ -n "$(window_of "$1" "$2")" ]
-}
-
-# "r,g,b" of one pixel of an image.
-pixel() {
-    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
+start_virtual_display
 
 outer_size() {
     local extents width height
