@@ -3,12 +3,10 @@
 // printed after the figures.
 
 #include "AnalyzeText.h"
+#include "RatioReport.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,20 +27,6 @@ void Analyze(benchmark::State &state, const QString &text)
     state.counters["units"] = static_cast<double>(text.size());
 }
 
-// Prints the figures as usual and keeps each benchmark's real time for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -54,16 +38,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("AnalyzeText/10M characters", Analyze, longText)
         ->Unit(benchmark::kMicrosecond);
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto shortTime = reporter.Times.find("AnalyzeText/255 characters");
-    const auto longTime = reporter.Times.find("AnalyzeText/10M characters");
-    if (shortTime != reporter.Times.end() && longTime != reporter.Times.end() && shortTime->second > 0)
+    RatioReport report;
+    if (!report.RunSelected(argc, argv))
+        return 1;
+    if (const auto ratio = report.Ratio("AnalyzeText/10M characters", "AnalyzeText/255 characters"))
         std::printf(
             "\nAnalyzeText on 10 million characters against 255 characters (goal: at most 1.5): %.2f\n",
-            longTime->second / shortTime->second);
+            *ratio);
     return 0;
 }

@@ -2,13 +2,12 @@
 // image. The goal is under 10 times the fill; the ratio is printed after the figures.
 
 #include "DrawHistogram.h"
+#include "RatioReport.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -55,20 +54,6 @@ void Chart(benchmark::State &state)
 
 BENCHMARK(Chart);
 
-// Prints the figures as usual and keeps each benchmark's real time for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -78,15 +63,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto fill = reporter.Times.find("PlainFill");
-    const auto chart = reporter.Times.find("Chart");
-    if (fill != reporter.Times.end() && chart != reporter.Times.end() && fill->second > 0)
-        std::printf("\nChart against a plain fill of the same image (goal: under 10): %.2f\n",
-            chart->second / fill->second);
+    RatioReport report;
+    if (!report.RunSelected(argc, argv))
+        return 1;
+    if (const auto ratio = report.Ratio("Chart", "PlainFill"))
+        std::printf("\nChart against a plain fill of the same image (goal: under 10): %.2f\n", *ratio);
     return 0;
 }

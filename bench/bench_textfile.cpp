@@ -2,6 +2,7 @@
 // is at most 4 times the read; the ratios are printed after the figures.
 
 #include "CodePage.h"
+#include "RatioReport.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -95,20 +95,6 @@ void Load(benchmark::State &state, const SampleFile &sample)
     state.SetBytesProcessed(state.iterations() * QFile(sample.Path).size());
 }
 
-// Prints the figures as usual and keeps each benchmark's real time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,17 +110,14 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
     }
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RatioReport report;
+    if (!report.RunSelected(argc, argv))
+        return 1;
 
     std::printf("\nLoad time against a plain read of the same 10 MB file (goal: at most 4):\n");
     for (const SampleFile &file : files) {
-        const auto read = reporter.Times.find("PlainRead/" + file.Name);
-        const auto load = reporter.Times.find("LoadTextFile/" + file.Name);
-        if (read != reporter.Times.end() && load != reporter.Times.end() && read->second > 0)
-            std::printf("  %-10s %5.2f\n", file.Name.c_str(), load->second / read->second);
+        if (const auto ratio = report.Ratio("LoadTextFile/" + file.Name, "PlainRead/" + file.Name))
+            std::printf("  %-10s %5.2f\n", file.Name.c_str(), *ratio);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // up to the chart being in Image1's bitmap, and start-up to the first painted window against
 // a bare Qt window started the same way (the goal is at most 1.3 times the bare window).
 
+#include "RatioReport.h"
 #include "TApplication.h"
 #include "TForm1.h"
 
@@ -14,7 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -125,19 +125,6 @@ void BM_BareStartUp(benchmark::State &state)
 
 BENCHMARK(BM_BareStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -159,17 +146,11 @@ int main(int argc, char **argv)
     assignment.close();
     QDir::setCurrent(directory.path());
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    RatioReport report;
+    if (!report.RunSelected(argc, argv))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto window = reporter.Times.find("BM_StartUp");
-    const auto bare = reporter.Times.find("BM_BareStartUp");
-    if (window != reporter.Times.end() && bare != reporter.Times.end() && bare->second > 0)
-        std::printf(
-            "\nStart-up against a bare Qt window (goal: at most 1.3): %.2f\n", window->second / bare->second);
+    // UseRealTime() adds "/real_time" to the names the reporter sees.
+    if (const auto ratio = report.Ratio("BM_StartUp/real_time", "BM_BareStartUp/real_time"))
+        std::printf("\nStart-up against a bare Qt window (goal: at most 1.3): %.2f\n", *ratio);
     return 0;
 }

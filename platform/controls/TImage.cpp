@@ -37,14 +37,11 @@ void TImage::paintEvent(QPaintEvent * /*event*/)
 
 void TImage::mousePressEvent(QMouseEvent *event)
 {
-    Pressed = event->button() == Qt::LeftButton;
+    Click.Press(*event);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click
-        = Pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    Pressed = false;
-    if (click)
+    if (Click.Release(*event, rect()))
         Dispatch(OnClick, this);
 }

@@ -4,6 +4,7 @@
 // by the first use of Canvas, at the control's size at that moment; before that the control
 // paints nothing, so the form shows through, and it still takes clicks.
 
+#include "MouseClick.h"
 #include "TCanvas.h"
 #include "TNotifyEvent.h"
 
@@ -51,5 +52,5 @@ private:
 
     QImage Bitmap;
     BitmapCanvas Drawing { *this };
-    bool Pressed = false;
+    MouseClick Click;
 };

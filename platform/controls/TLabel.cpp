@@ -17,14 +17,11 @@ void TLabel::SetCaption(const QString &caption)
 
 void TLabel::mousePressEvent(QMouseEvent *event)
 {
-    Pressed = event->button() == Qt::LeftButton;
+    Click.Press(*event);
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click
-        = Pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    Pressed = false;
-    if (click)
+    if (Click.Release(*event, rect()))
         Dispatch(OnClick, this);
 }

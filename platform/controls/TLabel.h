@@ -3,6 +3,7 @@
 // A line of text whose width follows the text (AutoSize). A click is the left button pressed
 // on the label and released over it; a hidden label takes no clicks and no focus.
 
+#include "MouseClick.h"
 #include "TNotifyEvent.h"
 
 #include <QLabel>
@@ -23,5 +24,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool Pressed = false;
+    MouseClick Click;
 };

@@ -2,7 +2,30 @@
 
 #include <QTest>
 
+#include <initializer_list>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// One row for each code page, named by its number.
+void CodePageRows(std::initializer_list<unsigned> codePages)
+{
+    QTest::addColumn<unsigned>("codePage");
+    for (const unsigned codePage : codePages)
+        QTest::addRow("%u", codePage) << codePage;
+}
+
+// The bytes 0, 1, ..., count - 1 in order.
+QByteArray FirstBytes(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += char(i);
+    return bytes;
+}
+
+} // namespace
 
 class TestCodePage : public QObject
 {
@@ -133,10 +156,8 @@ void TestCodePage::WideCharToMultiByte()
 
 void TestCodePage::AsciiIsUnchanged_data()
 {
-    QTest::addColumn<unsigned>("codePage");
-    for (const unsigned codePage : { 874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u,
-             1256u, 1257u, 1258u, 65001u })
-        QTest::addRow("%u", codePage) << codePage;
+    CodePageRows({ 874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u,
+        1258u, 65001u });
 }
 
 // The counting relies on U+0000..U+007F becoming the bytes of the same value. ICU's 932
@@ -144,9 +165,7 @@ void TestCodePage::AsciiIsUnchanged_data()
 void TestCodePage::AsciiIsUnchanged()
 {
     QFETCH(unsigned, codePage);
-    QByteArray ascii;
-    for (int i = 0; i < 128; ++i)
-        ascii += char(i);
+    const QByteArray ascii = FirstBytes(128);
     QCOMPARE(::WideCharToMultiByte(codePage, QString::fromLatin1(ascii), 511).value_or(QByteArray()), ascii);
     QCOMPARE(::MultiByteToWideChar(codePage, ascii), QString::fromLatin1(ascii));
 }
@@ -177,19 +196,14 @@ void TestCodePage::MultiByteToWideChar()
 
 void TestCodePage::EveryByteGivesACharacter_data()
 {
-    QTest::addColumn<unsigned>("codePage");
-    for (const unsigned codePage : { 874u, 1250u, 1251u, 1252u, 1253u, 1255u, 1257u })
-        QTest::addRow("%u", codePage) << codePage;
+    CodePageRows({ 874u, 1250u, 1251u, 1252u, 1253u, 1255u, 1257u });
 }
 
 // Bytes the code page leaves undefined (0x81 in 1250, for instance) still give one character each.
 void TestCodePage::EveryByteGivesACharacter()
 {
     QFETCH(unsigned, codePage);
-    QByteArray bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes += char(i);
-    QCOMPARE(::MultiByteToWideChar(codePage, bytes).size(), 256);
+    QCOMPARE(::MultiByteToWideChar(codePage, FirstBytes(256)).size(), 256);
 }
 
 QTEST_GUILESS_MAIN(TestCodePage)

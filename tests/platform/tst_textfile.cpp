@@ -242,12 +242,12 @@ void TestTextFile::SpecialFilesLoadEmpty()
 
 void TestTextFile::ClosesFileOnEveryPath_data()
 {
-    QTest::addColumn<QString>("fileName");
+    // Every special file, the FIFO among them, and the paths that load or fail.
+    SpecialFilesLoadEmpty_data();
     QTest::newRow("loaded") << u"plain.txt"_s;
     QTest::newRow("invalid UTF-8") << u"invalid.txt"_s;
     QTest::newRow("directory") << u"dir"_s;
     QTest::newRow("2 GiB file") << u"big.txt"_s;
-    QTest::newRow("FIFO") << u"fifo"_s;
 }
 
 void TestTextFile::ClosesFileOnEveryPath()
