@@ -38,5 +38,5 @@ public:
     void Timer1Timer(TObject *Sender);
 };
 
-// The one main window; Application->CreateForm assigns it before the window is built.
+// The one main window; Application->CreateForm assigns it before FormCreate runs.
 extern TForm1 *Form1;

@@ -14,7 +14,6 @@
 
 #include <functional>
 #include <memory>
-#include <new>
 #include <vector>
 
 class QApplication;
@@ -36,19 +35,11 @@ public:
 
     void Initialize() { }
 
-    // Creates a form of class T. The reference is assigned before the form's construction
-    // begins, so the form's handlers can reach it through that reference in OnCreate.
+    // Creates a form of class T. The reference is assigned once the form is built and before
+    // OnCreate runs, so the form's handlers reach the form through it from OnCreate on.
     template<class T> void CreateForm(T *&reference)
     {
-        void *memory = ::operator new(sizeof(T));
-        reference = static_cast<T *>(memory);
-        try {
-            reference = new (memory) T();
-        } catch (...) {
-            reference = nullptr;
-            ::operator delete(memory);
-            throw;
-        }
+        reference = new T();
         FormCreated(reference);
     }
 
