@@ -66,7 +66,7 @@ void TApplication::Start()
     // its window's font.
     const TFont dialogFont;
     QApplication::setFont(FontFace(dialogFont.Name, -dialogFont.Height));
-    QApplication::setWindowIcon(IconGroup(u":/MAINICON"_s));
+    Icon = IconGroup(u":/MAINICON"_s);
     // Without Qt's Czech translations installed, Qt's texts stay English.
     if (QtTexts.load(u"qtbase_cs"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&QtTexts);
@@ -128,5 +128,6 @@ void TApplication::ShowException(const Exception &exception)
         return;
     }
     QMessageBox box(QMessageBox::Critical, Title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowIcon(Icon);
     box.exec();
 }
