@@ -117,12 +117,10 @@ char16_t DecompositionBase(char16_t character)
 
 // The base letter that a Latin letter's name gives when no decomposition does: a letter
 // with a stroke or bar (ł, ø, đ, ħ, ƶ), a ligature by its first letter (æ, œ), and the
-// dotless and sharp forms (ı, ß). Only the Latin-1 and Latin Extended-A and -B letters: the
-// later phonetic letters have no best fit.
-char16_t NamedBase(char16_t character)
+// dotless and sharp forms (ı, ß).
+char16_t BaseFromName(char16_t character)
 {
-    if (character < 0x80 || character > 0x24F
-        || u_getIntPropertyValue(character, UCHAR_DECOMPOSITION_TYPE) != U_DT_NONE)
+    if (u_getIntPropertyValue(character, UCHAR_DECOMPOSITION_TYPE) != U_DT_NONE)
         return 0;
     std::array<char, 128> buffer {};
     UErrorCode error = U_ZERO_ERROR;
@@ -153,6 +151,21 @@ char16_t NamedBase(char16_t character)
     if (!isBaseLetter || letter < 'A' || letter > 'Z')
         return 0;
     return static_cast<char16_t>(small ? letter - 'A' + 'a' : letter);
+}
+
+// The same for the Latin-1 and Latin Extended-A and -B letters, the later phonetic letters
+// having no best fit. The names are read once: looking one up costs a microsecond.
+char16_t NamedBase(char16_t character)
+{
+    constexpr char16_t First = 0x80;
+    constexpr char16_t Last = 0x24F;
+    static const std::array<char16_t, Last - First + 1> bases = [] {
+        std::array<char16_t, Last - First + 1> table {};
+        for (char16_t latin = First; latin <= Last; ++latin)
+            table[latin - First] = BaseFromName(latin);
+        return table;
+    }();
+    return character >= First && character <= Last ? bases[character - First] : 0;
 }
 
 } // namespace
