@@ -15,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Debian's own Python, which python3-gi and the AT-SPI bindings are installed for.
 python=/usr/bin/python3
 
+# shellcheck source=../../scripts/virtual-display.sh
 source "$here/../../scripts/virtual-display.sh"
 # The program must speak to the accessibility bus.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -38,15 +39,7 @@ else
 fi
 
 start_virtual_display
-
-# The accessibility bus and its registry, which the program and the reader find through the
-# session bus.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
-started+=($!)
-a11y_bus() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress
-}
-wait_for a11y_bus || fail "no accessibility bus: $(cat "$work/at-spi.log")"
+start_accessibility_bus
 
 gone() {
     ! kill -0 "$1" 2>/dev/null
