@@ -106,18 +106,25 @@ bool ConvertsAsciiUnchanged(UConverter *converter)
     return U_SUCCESS(error) && std::equal(ascii.begin(), ascii.end(), bytes.begin(), bytes.begin() + length);
 }
 
+// The one character that a byte alone decodes to, if it is one.
+std::optional<UChar> DecodedByte(UConverter *converter, int byte)
+{
+    const char source = static_cast<char>(byte);
+    std::array<UChar, 4> units {};
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter, units.data(), units.size(), &source, 1, &error);
+    return U_SUCCESS(error) && length == 1 ? std::optional(units[0]) : std::nullopt;
+}
+
 std::optional<std::array<QChar, 256>> SingleByteTable(UConverter *converter)
 {
     std::array<QChar, 256> table {};
     for (int byte = 0; byte < 256; ++byte) {
-        const char source = static_cast<char>(byte);
-        std::array<UChar, 4> units {};
-        UErrorCode error = U_ZERO_ERROR;
-        const int32_t length = ucnv_toUChars(converter, units.data(), units.size(), &source, 1, &error);
-        if (U_FAILURE(error) || length != 1)
+        const std::optional<UChar> decoded = DecodedByte(converter, byte);
+        if (!decoded)
             return std::nullopt;
         // A byte below 0x80 is that ASCII character in every code page.
-        table[byte] = byte < 0x80 ? QChar(byte) : QChar(units[0]);
+        table[byte] = byte < 0x80 ? QChar(byte) : QChar(*decoded);
     }
     return table;
 }
@@ -128,12 +135,8 @@ icu::LocalUSetPointer SingleByteCharacters(UConverter *converter)
     // A byte below 0x80 is that ASCII character in every code page.
     uset_addRange(characters.getAlias(), 0, 0x7F);
     for (int byte = 0x80; byte < 256; ++byte) {
-        const char source = static_cast<char>(byte);
-        std::array<UChar, 4> units {};
-        UErrorCode error = U_ZERO_ERROR;
-        const int32_t length = ucnv_toUChars(converter, units.data(), units.size(), &source, 1, &error);
-        if (U_SUCCESS(error) && length == 1)
-            uset_add(characters.getAlias(), units[0]);
+        if (const std::optional<UChar> decoded = DecodedByte(converter, byte))
+            uset_add(characters.getAlias(), *decoded);
     }
     uset_freeze(characters.getAlias());
     return characters;
@@ -172,21 +175,29 @@ CodePageConverter *ConverterFor(unsigned codePage)
 // '?'. ICU's own substitution would write nothing for the characters that Unicode calls default
 // ignorable (zero-width space and joiners, direction marks, variation selectors, a BOM inside
 // the text), so the converter is only ever given characters it holds. A character outside the
-// BMP, or half of one, is a single '?', never a letter.
+// BMP that the code page lacks (all but UTF-8 do), or half of one, is a single '?'.
 QString WithBestFit(QStringView text, const CodePageConverter &entry)
 {
+    const USet *mapped = entry.Mapped.getAlias();
     QString result(text.size(), Qt::Uninitialized);
     qsizetype length = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        if (QChar::isSurrogate(unit))
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const QChar low = text[++i];
+            if (uset_contains(mapped, static_cast<UChar32>(QChar::surrogateToUcs4(unit, low)))) {
+                result[length++] = unit;
+                result[length++] = low;
+            } else {
+                result[length++] = u'?';
+            }
+        } else if (unit.isSurrogate()) {
             result[length++] = u'?';
-        else
-            result[length++] = uset_contains(entry.Mapped.getAlias(), unit)
+        } else {
+            result[length++] = uset_contains(mapped, unit.unicode())
                 ? unit
-                : BestFit(unit, entry.SingleBytes.getAlias());
+                : QChar(BestFit(unit.unicode(), entry.SingleBytes.getAlias()));
+        }
     }
     result.truncate(length);
     return result;

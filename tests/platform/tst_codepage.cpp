@@ -183,6 +183,8 @@ void TestCodePage::WideCharToMultiByte_data()
     QTest::newRow("missing character in 932 gives one ?")
         << 932u << u"aกb"_s << qsizetype(511) << true << "a?b"_ba;
     QTest::newRow("best fit in 932") << 932u << u"ř"_s << qsizetype(511) << true << "r"_ba;
+    QTest::newRow("UTF-8 outside the BMP")
+        << 65001u << u"😀"_s << qsizetype(511) << true << "\xF0\x9F\x98\x80"_ba;
     QTest::newRow("UTF-8") << 65001u << u"žé€"_s << qsizetype(511) << true
                            << "\xC5\xBE\xC3\xA9\xE2\x82\xAC"_ba;
     QTest::newRow("empty text") << 1250u << QString() << qsizetype(511) << true << QByteArray();
