@@ -48,11 +48,13 @@ wait_for() {
     return 1
 }
 
+# shellcheck disable=SC2120 # the size is optional; most callers take the default
 start_virtual_display() {
     Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     started+=($!)
     wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=:$(cat "$work/display")
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
 
     # A bus of our own, so that the program talks to no services of the user's session.
     dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"

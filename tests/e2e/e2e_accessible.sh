@@ -15,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Debian's own Python, which python3-gi and the AT-SPI bindings are installed for.
 python=/usr/bin/python3
 
+# shellcheck source=scripts/virtual-display.sh
 source "$here/../../scripts/virtual-display.sh"
 # The program must speak to the accessibility bus.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
