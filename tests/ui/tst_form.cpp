@@ -5,6 +5,7 @@
 #include "Credit.h"
 #include "TApplication.h"
 #include "TForm1.h"
+#include "TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -75,7 +76,6 @@ private Q_SLOTS:
     void ContextMenusAreCzech();
 
 private:
-    void WriteFile(const QString &name, const QByteArray &bytes);
     void StartAndShow();
     void ClickInWindow(QWidget *control, QPoint pointInControl);
     void PressButton1();
@@ -114,13 +114,6 @@ void TestForm::cleanup()
     QVERIFY(QDir::setCurrent(WorkingDirectory.path()));
 }
 
-void TestForm::WriteFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(WorkingDirectory.filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 void TestForm::StartAndShow()
 {
     Application->CreateForm(Form1);
@@ -154,8 +147,7 @@ void TestForm::StartUp()
     QCOMPARE(Form1->palette().color(QPalette::Window).rgb(), clBtnFace);
     QVERIFY(!Form1->windowIcon().isNull());
     QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
-    QCOMPARE(
-        Form1->Edit1->Text(), u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s);
+    QCOMPARE(Form1->Edit1->Text(), StartSentence);
     QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
     for (TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 })
         QVERIFY(label->isHidden());
