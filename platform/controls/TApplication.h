@@ -33,6 +33,7 @@ public:
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
+    // Kept for the program entry's fixed order; the constructor has already done the set-up.
     void Initialize() { }
 
     // Creates a form of class T. The reference is assigned once the form is built and before

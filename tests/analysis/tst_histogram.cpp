@@ -105,7 +105,7 @@ void TestHistogram::FirstClickPicture()
     for (int x = 0; x < Width; ++x) {
         QCOMPARE(chart.pixel(x, 0), clBlack);
         QCOMPARE(chart.pixel(x, Height - 1), clBlack);
-        QCOMPARE(chart.pixel(x, 187), clBlack);
+        QCOMPARE(chart.pixel(x, Baseline), clBlack);
     }
     for (int y = 0; y < Height; ++y) {
         QCOMPARE(chart.pixel(0, y), clBlack);
