@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +95,18 @@ void TApplication::Run()
     if (MainForm)
         MainForm->show();
     QApplication::exec();
+}
+
+void Dispatch(const TNotifyEvent &event, TObject *sender)
+{
+    if (!event)
+        return;
+    try {
+        event(sender);
+    } catch (const std::exception &) {
+        // The program's exceptions derive from std::exception too, as does std::bad_alloc.
+        Application->HandleException(sender);
+    }
 }
 
 void TApplication::HandleException(TObject * /*sender*/)

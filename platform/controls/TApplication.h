@@ -75,3 +75,7 @@ private:
 };
 
 extern TApplication *Application;
+
+// Runs the handler, if any. An exception that it raises is handed to
+// Application->HandleException, and the caller goes on.
+void Dispatch(const TNotifyEvent &event, TObject *sender);
