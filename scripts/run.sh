@@ -18,7 +18,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty): showing the program on a virtual screen."
-# shellcheck source=scripts/virtual-display.sh
+# shellcheck source=virtual-display.sh
 source ../scripts/virtual-display.sh
 start_virtual_display 1024x768
 

@@ -42,6 +42,11 @@ void TestAnalysis::AnalyzeText_data()
     QTest::newRow("Škola in 1250") << u"Škola"_s << 1250u << 5 << 2 << 2 << 1;
     QTest::newRow("Czech letters in 1250 are others") << u"čřšžůÁ"_s << 1250u << 6 << 0 << 0 << 6;
     QTest::newRow("best fit: à in 1250 is a") << u"à"_s << 1250u << 1 << 1 << 0 << 0;
+    // Each of the five units is a character of its own: nothing vanishes in the conversion.
+    QTest::newRow("joiner and variation selector count as others")
+        << u"a\u200Db\uFE0Fc"_s << 1250u << 5 << 1 << 2 << 2;
+    QTest::newRow("best fit: Łódź in 1252 keeps its L and z") << u"Łódź"_s << 1252u << 4 << 0 << 3 << 1;
+    QTest::newRow("best fit: æ and ø in 1250 are a and o") << u"æø"_s << 1250u << 2 << 2 << 0 << 0;
     QTest::newRow("digits, blanks, @") << u"0123456789 @"_s << 1250u << 12 << 0 << 0 << 12;
     // Folding by 32 moves these onto 0x3B..0x40 and 0x5B..0x5E, next to the letters.
     QTest::newRow("punctuation 0x5B..0x60 and 0x7B..0x7E") << u"[\\]^_`{|}~"_s << 1250u << 10 << 0 << 0 << 10;

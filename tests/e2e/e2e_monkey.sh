@@ -13,7 +13,7 @@ texts=$2
 events=${3:-3000}
 seconds=75
 
-# shellcheck source=scripts/virtual-display.sh
+# shellcheck source=../../scripts/virtual-display.sh
 source "$(dirname "$0")/../../scripts/virtual-display.sh"
 # The program, too, starts without any settings of the user's.
 export HOME=$work/home
