@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -135,6 +136,18 @@ void TApplication::Run()
         MainForm->show();
     }
     QApplication::exec();
+}
+
+void Dispatch(const TNotifyEvent &event, TObject *sender)
+{
+    if (!event)
+        return;
+    try {
+        event(sender);
+    } catch (const std::exception &) {
+        // The program's exceptions derive from std::exception too, as does std::bad_alloc.
+        Application->HandleException(sender);
+    }
 }
 
 void TApplication::HandleException(TObject * /*sender*/)

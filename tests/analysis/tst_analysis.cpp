@@ -1,4 +1,5 @@
 #include "AnalyzeText.h"
+#include "TestSupport.h"
 
 #include <QTest>
 
@@ -6,12 +7,6 @@
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-const QString StartSentence = u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s;
-
-} // namespace
 
 class TestAnalysis : public QObject
 {
@@ -91,12 +86,7 @@ void TestAnalysis::AnalyzeText()
 void TestAnalysis::StartSentenceLetterCounts()
 {
     ::AnalyzeText(StartSentence, 1250);
-    std::array<int, 27> expected {};
-    for (const auto &[letter, times] : { std::pair { 'A', 4 }, { 'B', 1 }, { 'C', 2 }, { 'D', 1 },
-             { 'E', 10 }, { 'I', 5 }, { 'K', 5 }, { 'L', 2 }, { 'M', 1 }, { 'N', 3 }, { 'O', 3 }, { 'R', 2 },
-             { 'S', 2 }, { 'T', 8 }, { 'U', 2 }, { 'V', 2 }, { 'X', 2 }, { 'Y', 2 }, { 'Z', 5 } })
-        expected[letter - 'A' + 1] = times;
-    QCOMPARE(AnalysisState.LetterCounts, expected);
+    QCOMPARE(AnalysisState.LetterCounts, ::StartSentenceLetterCounts);
     QCOMPARE(AnalysisState.AnalysisText.Bytes(), StartSentence.toLatin1());
 }
 
