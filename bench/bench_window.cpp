@@ -165,7 +165,7 @@ void BM_StartUp(benchmark::State &state)
     }
 }
 
-// About a third of a second a pair; sixteen pairs smooth out most of a shared machine's noise.
+// About a third of a second a pair; --benchmark_repetitions adds further pairs to the figures.
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(16);
 
 // The value below which the given share of the values lies, taken from the sorted values.
