@@ -51,7 +51,7 @@ std::unique_ptr<QApplication> StartQt(int &argc, char **argv)
 
 // A session that ends asks its programs to end with SIGTERM. The handler only writes a byte to
 // a socket; the message loop reads it and closes the window, as its close button does, so the
-// program ends normally, with exit code 0.
+// program ends normally, with exit code 0. A second SIGTERM ends the program at once.
 int TermSocket[2] = { -1, -1 };
 
 void OnTerm(int /*signal*/)
@@ -73,7 +73,7 @@ void CloseOnTerm(QWidget *window)
     struct sigaction action = {};
     action.sa_handler = OnTerm;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     ::sigaction(SIGTERM, &action, nullptr);
 }
 
