@@ -67,18 +67,21 @@ qsizetype SoftBreakAt(const QString &text, qsizetype start)
     return text[limit].isLowSurrogate() && text[limit - 1].isHighSurrogate() ? limit - 1 : limit;
 }
 
-// A rough bound on what a document of the text takes while it is built and shown: its
-// characters in the document's buffer and its piece table, the blocks, and the laid-out
-// lines in view. Asked for and given back before the document is built, so that building
-// it and replacing the old one do not run out of memory half way.
+// A bound on what building a document of the text takes and what showing it takes after: its
+// characters in the document's buffer, which grows as it fills, the blocks and the lines laid
+// out in view (measured: a 16 M-unit line takes 1.4 times its own size). Asked for and given
+// back before the document is built, so that neither runs out of memory half way; once the
+// new document has replaced the old one, the old one's memory is free again.
 qsizetype DocumentBytes(const QString &text)
 {
-    return 4 * text.size() * qsizetype(sizeof(QChar)) + 32 * 1024 * 1024;
+    return 2 * text.size() * qsizetype(sizeof(QChar)) + 16 * 1024 * 1024;
 }
 
+// Raises std::bad_alloc when that many bytes cannot be had now. A direct call of the
+// allocation function, which, unlike a new-expression, the compiler may not leave out.
 void CheckHeadroom(qsizetype bytes)
 {
-    const std::unique_ptr<char[]> headroom(new char[static_cast<size_t>(bytes)]);
+    ::operator delete(::operator new(static_cast<size_t>(bytes)));
 }
 
 } // namespace
