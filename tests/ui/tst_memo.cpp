@@ -201,7 +201,8 @@ void TestMemo::TextReadsBack()
 }
 
 // The same keys on a stock widget and on the memo, across the first soft break, give the same
-// text and selection: a soft break costs no keystroke and hides no character from Backspace.
+// text and selection: a soft break costs no keystroke, hides no character from Backspace and
+// stays soft when a line break is typed on either side of it.
 void TestMemo::KeysStepOverSoftBreak()
 {
     const QString text = Repeat(u"abcdefghij"_s, 20'000);
@@ -222,6 +223,11 @@ void TestMemo::KeysStepOverSoftBreak()
             QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
         edit->copy();
         QCOMPARE(QGuiApplication::clipboard()->text(), u"eXg"_s);
+        // A line break typed before and after the soft break is a line break of the text.
+        QTest::keyClick(edit, Qt::Key_Return);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_Return);
     }
     QCOMPARE(memo.PlainText(), stock.toPlainText());
 }
