@@ -44,7 +44,7 @@ public:
         FormCreated(reference);
     }
 
-    // Shows the main form and handles messages until it is closed.
+    // Shows the main form and handles messages until it is closed; SIGTERM closes it, too.
     void Run();
 
     // Reports the exception being handled; call it only inside a catch block.

@@ -42,37 +42,37 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
 
-    void startUp();
-    void startUpWithoutAssignment();
-    void timerDrivesCredit();
-    void resizingMovesNothing();
+    void StartUp();
+    void StartUpWithoutAssignment();
+    void TimerDrivesCredit();
+    void ResizingMovesNothing();
 
-    void pressShowsCountsAndChart();
-    void pressCountsFirst255Characters();
-    void imagePaintsNothingBeforeFirstPress();
+    void PressShowsCountsAndChart();
+    void PressCountsFirst255Characters();
+    void ImagePaintsNothingBeforeFirstPress();
 
-    void explanationClicks_data();
-    void explanationClicks();
-    void hiddenLabelsTakeNoClicks();
-    void clickNeedsReleaseOverControl();
-    void failedLoadKeepsMemo();
-    void equalReloadKeepsCaretAndSelection();
-    void oversizedTextIsRefused();
+    void ExplanationClicks_data();
+    void ExplanationClicks();
+    void HiddenLabelsTakeNoClicks();
+    void ClickNeedsReleaseOverControl();
+    void FailedLoadKeepsMemo();
+    void EqualReloadKeepsCaretAndSelection();
+    void OversizedTextIsRefused();
 
-    void errorReport_data();
-    void errorReport();
-    void handlerExceptions_data();
-    void handlerExceptions();
-    void title_data();
-    void title();
+    void ErrorReport_data();
+    void ErrorReport();
+    void HandlerExceptions_data();
+    void HandlerExceptions();
+    void Title_data();
+    void Title();
 
-    void autoSelectOnActivation();
-    void tabOrder();
-    void keysOnButton1_data();
-    void keysOnButton1();
+    void AutoSelectOnActivation();
+    void TabOrder();
+    void KeysOnButton1_data();
+    void KeysOnButton1();
 
-    void accessibleNamesAndChartDescription();
-    void contextMenusAreCzech();
+    void AccessibleNamesAndChartDescription();
+    void ContextMenusAreCzech();
 
 private:
     void WriteFile(const QString &name, const QByteArray &bytes);
@@ -141,7 +141,7 @@ void TestForm::PressButton1()
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
 }
 
-void TestForm::startUp()
+void TestForm::StartUp()
 {
     Application->CreateForm(Form1);
     QVERIFY(Application->MainForm == Form1);
@@ -170,7 +170,7 @@ void TestForm::startUp()
     QVERIFY(Reports.isEmpty());
 }
 
-void TestForm::startUpWithoutAssignment()
+void TestForm::StartUpWithoutAssignment()
 {
     QTemporaryDir empty;
     QVERIFY(QDir::setCurrent(empty.path()));
@@ -190,14 +190,14 @@ void TestForm::startUpWithoutAssignment()
     QCOMPARE(Form1->Height(), 600);
 }
 
-void TestForm::timerDrivesCredit()
+void TestForm::TimerDrivesCredit()
 {
     StartAndShow();
     const int before = CreditPos;
     QTRY_VERIFY_WITH_TIMEOUT(CreditPos != before, 5000);
 }
 
-void TestForm::resizingMovesNothing()
+void TestForm::ResizingMovesNothing()
 {
     StartAndShow();
     QList<QRect> before;
@@ -211,7 +211,7 @@ void TestForm::resizingMovesNothing()
     QCOMPARE(Form1->Memo1->geometry(), before[2]);
 }
 
-void TestForm::pressShowsCountsAndChart()
+void TestForm::PressShowsCountsAndChart()
 {
     StartAndShow();
     PressButton1();
@@ -245,7 +245,7 @@ void TestForm::pressShowsCountsAndChart()
     QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(300, 187))), clBlack);
 }
 
-void TestForm::pressCountsFirst255Characters()
+void TestForm::PressCountsFirst255Characters()
 {
     StartAndShow();
     // Beyond QLineEdit's default limit of 32767 characters.
@@ -257,7 +257,7 @@ void TestForm::pressCountsFirst255Characters()
     QCOMPARE(Form1->Label2->text(), u"Počet samohlásek: 255"_s);
 }
 
-void TestForm::imagePaintsNothingBeforeFirstPress()
+void TestForm::ImagePaintsNothingBeforeFirstPress()
 {
     StartAndShow();
     const QImage window = Form1->grab().toImage();
@@ -265,7 +265,7 @@ void TestForm::imagePaintsNothingBeforeFirstPress()
     QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(356, 108))), clBtnFace);
 }
 
-void TestForm::explanationClicks_data()
+void TestForm::ExplanationClicks_data()
 {
     QTest::addColumn<int>("control");
     QTest::addColumn<QString>("text");
@@ -276,7 +276,7 @@ void TestForm::explanationClicks_data()
     QTest::newRow("Image1") << 5 << u"Img1"_s;
 }
 
-void TestForm::explanationClicks()
+void TestForm::ExplanationClicks()
 {
     QFETCH(int, control);
     QFETCH(QString, text);
@@ -288,7 +288,7 @@ void TestForm::explanationClicks()
     QCOMPARE(Form1->Memo1->toPlainText(), text);
 }
 
-void TestForm::hiddenLabelsTakeNoClicks()
+void TestForm::HiddenLabelsTakeNoClicks()
 {
     StartAndShow();
     const QString assignment = Form1->Memo1->toPlainText();
@@ -301,7 +301,7 @@ void TestForm::hiddenLabelsTakeNoClicks()
     QVERIFY(Reports.isEmpty());
 }
 
-void TestForm::clickNeedsReleaseOverControl()
+void TestForm::ClickNeedsReleaseOverControl()
 {
     StartAndShow();
     const QString assignment = Form1->Memo1->toPlainText();
@@ -314,7 +314,7 @@ void TestForm::clickNeedsReleaseOverControl()
     QCOMPARE(Form1->Memo1->toPlainText(), assignment);
 }
 
-void TestForm::failedLoadKeepsMemo()
+void TestForm::FailedLoadKeepsMemo()
 {
     StartAndShow();
     PressButton1();
@@ -330,7 +330,7 @@ void TestForm::failedLoadKeepsMemo()
     QCOMPARE(Form1->Memo1->toPlainText(), Lab1Text);
 }
 
-void TestForm::equalReloadKeepsCaretAndSelection()
+void TestForm::EqualReloadKeepsCaretAndSelection()
 {
     StartAndShow();
     PressButton1();
@@ -358,7 +358,7 @@ void TestForm::equalReloadKeepsCaretAndSelection()
     QCOMPARE(Form1->Memo1->toPlainText(), u"changed"_s);
 }
 
-void TestForm::oversizedTextIsRefused()
+void TestForm::OversizedTextIsRefused()
 {
     StartAndShow();
     // One unit over the memo's capacity of 16,777,216 UTF-16 units.
@@ -371,7 +371,7 @@ void TestForm::oversizedTextIsRefused()
     QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
 }
 
-void TestForm::errorReport_data()
+void TestForm::ErrorReport_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
@@ -388,7 +388,7 @@ void TestForm::errorReport_data()
     QTest::newRow("empty") << QString() << QString();
 }
 
-void TestForm::errorReport()
+void TestForm::ErrorReport()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
@@ -398,7 +398,7 @@ void TestForm::errorReport()
     QCOMPARE(Reports[0].Caption, Application->Title);
 }
 
-void TestForm::handlerExceptions_data()
+void TestForm::HandlerExceptions_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("shown");
@@ -409,7 +409,7 @@ void TestForm::handlerExceptions_data()
 
 // Each handler runs through the dispatch, so an exception ends the handler, is reported once,
 // and never reaches Qt's event loop; what the handler did before it stays done.
-void TestForm::handlerExceptions()
+void TestForm::HandlerExceptions()
 {
     QFETCH(int, kind);
     QFETCH(QString, shown);
@@ -432,7 +432,7 @@ void TestForm::handlerExceptions()
     QCOMPARE(Form1->Label1->text(), u"Počet znaků: 73"_s);
 }
 
-void TestForm::title_data()
+void TestForm::Title_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
@@ -443,7 +443,7 @@ void TestForm::title_data()
     QTest::newRow("nothing before the dot") << u"/x/.hidden"_s << QString();
 }
 
-void TestForm::title()
+void TestForm::Title()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, title);
@@ -451,7 +451,7 @@ void TestForm::title()
     QCOMPARE(Application->Title, u"tst_form"_s);
 }
 
-void TestForm::autoSelectOnActivation()
+void TestForm::AutoSelectOnActivation()
 {
     StartAndShow();
     Form1->activateWindow();
@@ -471,7 +471,7 @@ void TestForm::autoSelectOnActivation()
     QCOMPARE(Form1->Edit1->selectedText(), u"text"_s);
 }
 
-void TestForm::tabOrder()
+void TestForm::TabOrder()
 {
     StartAndShow();
     Form1->activateWindow();
@@ -487,7 +487,7 @@ void TestForm::tabOrder()
     QCOMPARE(Form1->Edit1->selectedText(), Form1->Edit1->Text());
 }
 
-void TestForm::keysOnButton1_data()
+void TestForm::KeysOnButton1_data()
 {
     QTest::addColumn<bool>("onButton");
     QTest::addColumn<int>("key");
@@ -498,7 +498,7 @@ void TestForm::keysOnButton1_data()
     QTest::newRow("Enter in Edit1") << false << int(Qt::Key_Return) << false;
 }
 
-void TestForm::keysOnButton1()
+void TestForm::KeysOnButton1()
 {
     QFETCH(bool, onButton);
     QFETCH(int, key);
@@ -512,7 +512,7 @@ void TestForm::keysOnButton1()
     QCOMPARE(Form1->Label1->isVisible(), pressed);
 }
 
-void TestForm::accessibleNamesAndChartDescription()
+void TestForm::AccessibleNamesAndChartDescription()
 {
     StartAndShow();
     PressButton1();
@@ -548,7 +548,7 @@ void TestForm::accessibleNamesAndChartDescription()
 }
 
 // Qt's own texts come from its Czech translation, whatever the locale (the tests run in C).
-void TestForm::contextMenusAreCzech()
+void TestForm::ContextMenusAreCzech()
 {
     Application->CreateForm(Form1);
     const std::unique_ptr<QMenu> editMenu(Form1->Edit1->createStandardContextMenu());

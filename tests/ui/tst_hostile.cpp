@@ -45,8 +45,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void hostileFile_data();
-    void hostileFile();
+    void HostileFile_data();
+    void HostileFile();
 
 private:
     void WriteFile(const QString &name, const QByteArray &bytes);
@@ -152,7 +152,7 @@ void TestHostile::Trigger(const QString &name)
     QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, control->mapTo(Form1, QPoint(3, 3)));
 }
 
-void TestHostile::hostileFile_data()
+void TestHostile::HostileFile_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("name");
@@ -181,7 +181,7 @@ void TestHostile::hostileFile_data()
         << Kind::InvalidUtf8 << u"t13_zadani.txt"_s << QString();
 }
 
-void TestHostile::hostileFile()
+void TestHostile::HostileFile()
 {
     QFETCH(Kind, kind);
     QFETCH(QString, name);
