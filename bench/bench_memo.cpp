@@ -109,18 +109,18 @@ int main(int argc, char **argv)
     if (!report.RunSelected(argc, argv))
         return 1;
 
-    std::printf("\nShowing one line against the same amount in 80-character lines (goal: at most 2):\n");
-    for (const char *size : { "1", "16" }) {
-        const std::string suffix = std::string("/") + size;
-        if (const auto ratio = report.Ratio("BM_ShowOneLine" + suffix, "BM_ShowLines" + suffix))
-            std::printf("  %2s MB %5.2f\n", size, *ratio);
-    }
-    std::printf("Showing the lines against Qt's own widget:\n");
-    for (const char *size : { "1", "16" }) {
-        const std::string suffix = std::string("/") + size;
-        if (const auto ratio = report.Ratio("BM_ShowLines" + suffix, "BM_StockShowLines" + suffix))
-            std::printf("  %2s MB %5.2f\n", size, *ratio);
-    }
+    const auto printBySize
+        = [&report](const char *title, const std::string &numerator, const std::string &denominator) {
+              std::printf("%s\n", title);
+              for (const char *size : { "1", "16" }) {
+                  const std::string suffix = std::string("/") + size;
+                  if (const auto ratio = report.Ratio(numerator + suffix, denominator + suffix))
+                      std::printf("  %2s MB %5.2f\n", size, *ratio);
+              }
+          };
+    printBySize("\nShowing one line against the same amount in 80-character lines (goal: at most 2):",
+        "BM_ShowOneLine", "BM_ShowLines");
+    printBySize("Showing the lines against Qt's own widget:", "BM_ShowLines", "BM_StockShowLines");
     if (const auto ratio = report.Ratio("BM_PageDownOneLine", "BM_PageDownLines"))
         std::printf("Page Down in 10 MB of one line against 80-character lines: %.2f\n", *ratio);
     return 0;
