@@ -68,13 +68,15 @@ qsizetype SoftBreakAt(const QString &text, qsizetype start)
 }
 
 // A bound on what building a document of the text takes and what showing it takes after: its
-// characters in the document's buffer, which grows as it fills, the blocks and the lines laid
-// out in view (measured: a 16 M-unit line takes 1.4 times its own size). Asked for and given
-// back before the document is built, so that neither runs out of memory half way; once the
-// new document has replaced the old one, the old one's memory is free again.
+// characters in the document's buffer, which grows as it fills, the blocks, and the lines laid
+// out in view with what assistive technology is sent (measured: a 16 M-unit line takes 1.4
+// times its own size). Asked for and given back before the document is built, so that neither
+// runs out of memory half way; once the new document has replaced the old one, the old one's
+// memory is free again. The margin is small, so that the memo's first text at start-up does
+// not ask for more than the rest of the window does.
 qsizetype DocumentBytes(const QString &text)
 {
-    return 2 * text.size() * qsizetype(sizeof(QChar)) + 16 * 1024 * 1024;
+    return 2 * text.size() * qsizetype(sizeof(QChar)) + 4 * 1024 * 1024;
 }
 
 // Raises std::bad_alloc when that many bytes cannot be had now. A direct call of the
