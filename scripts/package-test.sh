@@ -16,7 +16,9 @@ cmake --preset ci
 cmake --build --preset ci --parallel "$(nproc)" --target AnalyzaZnaku
 rm -rf build/ci/package
 (cd build/ci && cpack -G DEB -B package)
-deb=$(ls build/ci/package/${package}_*.deb)
+# The folder was emptied above, so the glob finds the one package that cpack built.
+debs=(build/ci/package/"${package}"_*.deb)
+deb=${debs[0]}
 echo "== ${deb}"
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
 

@@ -67,6 +67,7 @@ start_accessibility_bus() {
         fail "no accessibility bus: $(cat "$work/at-spi.log")"
 }
 
+# shellcheck disable=SC2120 # the size is optional; most callers take the default
 start_virtual_display() {
     Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     started+=($!)

@@ -34,6 +34,7 @@ public:
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
+    // Kept for the program entry's fixed order; the constructor has already done the set-up.
     void Initialize() { }
 
     // Creates a form of class T. The reference is assigned once the form is built and before
@@ -75,3 +76,7 @@ private:
 };
 
 extern TApplication *Application;
+
+// Runs the handler, if any. An exception that it raises is handed to
+// Application->HandleException, and the caller goes on.
+void Dispatch(const TNotifyEvent &event, TObject *sender);

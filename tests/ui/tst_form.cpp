@@ -5,6 +5,7 @@
 #include "Credit.h"
 #include "TApplication.h"
 #include "TForm1.h"
+#include "TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -29,6 +31,35 @@ struct Report
     QString Caption;
     bool WindowShown;
 };
+
+// The controls that take clicks, named in a table before the test makes the window.
+enum class Control {
+    Label1,
+    Label2,
+    Label3,
+    Label4,
+    Image1,
+};
+
+QWidget *ControlOfForm(Control control)
+{
+    switch (control) {
+    case Control::Label1:
+        return Form1->Label1;
+    case Control::Label2:
+        return Form1->Label2;
+    case Control::Label3:
+        return Form1->Label3;
+    case Control::Label4:
+        return Form1->Label4;
+    case Control::Image1:
+        return Form1->Image1;
+    }
+    return nullptr;
+}
+
+// A column that holds what a handler does.
+using Action = std::function<void()>;
 
 const QString Lab1Text = u"Znaky se počítají do 255 bajtů.\nDruhý řádek"_s;
 
@@ -75,7 +106,6 @@ private Q_SLOTS:
     void ContextMenusAreCzech();
 
 private:
-    void WriteFile(const QString &name, const QByteArray &bytes);
     void StartAndShow();
     void ClickInWindow(QWidget *control, QPoint pointInControl);
     void PressButton1();
@@ -114,13 +144,6 @@ void TestForm::cleanup()
     QVERIFY(QDir::setCurrent(WorkingDirectory.path()));
 }
 
-void TestForm::WriteFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(WorkingDirectory.filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 void TestForm::StartAndShow()
 {
     Application->CreateForm(Form1);
@@ -146,6 +169,9 @@ void TestForm::StartUp()
     Application->CreateForm(Form1);
     QVERIFY(Application->MainForm == Form1);
     QVERIFY(Reports.isEmpty());
+    // The application's title, which the error report's caption shows, comes from the
+    // executable's file name.
+    QCOMPARE(Application->Title, u"tst_form"_s);
     QCOMPARE(Form1->windowTitle(), u"Analýza znaků"_s);
     QCOMPARE(Form1->Width(), 800);
     QCOMPARE(Form1->Height(), 600);
@@ -154,8 +180,7 @@ void TestForm::StartUp()
     QCOMPARE(Form1->palette().color(QPalette::Window).rgb(), clBtnFace);
     QVERIFY(!Form1->windowIcon().isNull());
     QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
-    QCOMPARE(
-        Form1->Edit1->Text(), u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s);
+    QCOMPARE(Form1->Edit1->Text(), StartSentence);
     QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
     for (TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 })
         QVERIFY(label->isHidden());
@@ -267,23 +292,22 @@ void TestForm::ImagePaintsNothingBeforeFirstPress()
 
 void TestForm::ExplanationClicks_data()
 {
-    QTest::addColumn<int>("control");
+    QTest::addColumn<Control>("control");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Label1: UTF-8 with BOM") << 1 << Lab1Text;
-    QTest::newRow("Label2: ANSI") << 2 << u"Lab2 without a mark"_s;
-    QTest::newRow("Label3: UTF-16LE") << 3 << u"Lab3"_s;
-    QTest::newRow("Label4: LF breaks") << 4 << u"Lab4\nLF only\n"_s;
-    QTest::newRow("Image1") << 5 << u"Img1"_s;
+    QTest::newRow("Label1: UTF-8 with BOM") << Control::Label1 << Lab1Text;
+    QTest::newRow("Label2: ANSI") << Control::Label2 << u"Lab2 without a mark"_s;
+    QTest::newRow("Label3: UTF-16LE") << Control::Label3 << u"Lab3"_s;
+    QTest::newRow("Label4: LF breaks") << Control::Label4 << u"Lab4\nLF only\n"_s;
+    QTest::newRow("Image1") << Control::Image1 << u"Img1"_s;
 }
 
 void TestForm::ExplanationClicks()
 {
-    QFETCH(int, control);
+    QFETCH(Control, control);
     QFETCH(QString, text);
     StartAndShow();
     PressButton1();
-    QWidget *controls[] = { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Image1 };
-    ClickInWindow(controls[control - 1], QPoint(3, 3));
+    ClickInWindow(ControlOfForm(control), QPoint(3, 3));
     QVERIFY(Reports.isEmpty());
     QCOMPARE(Form1->Memo1->toPlainText(), text);
 }
@@ -400,27 +424,29 @@ void TestForm::ErrorReport()
 
 void TestForm::HandlerExceptions_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<Action>("raise");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("program's exception") << 0 << u"Text exceeds memo capacity."_s;
-    QTest::newRow("out of memory") << 1 << u"Out of memory."_s;
-    QTest::newRow("other std::exception") << 2 << u"bad thing."_s;
+    QTest::newRow("program's exception") << Action([] {
+        throw EInvalidOperation(u"Text exceeds memo capacity"_s);
+    }) << u"Text exceeds memo capacity."_s;
+    QTest::newRow("out of memory") << Action([] {
+        throw std::bad_alloc();
+    }) << u"Out of memory."_s;
+    QTest::newRow("other std::exception") << Action([] {
+        throw std::runtime_error("bad thing");
+    }) << u"bad thing."_s;
 }
 
 // Each handler runs through the dispatch, so an exception ends the handler, is reported once,
 // and never reaches Qt's event loop; what the handler did before it stays done.
 void TestForm::HandlerExceptions()
 {
-    QFETCH(int, kind);
+    QFETCH(Action, raise);
     QFETCH(QString, shown);
     StartAndShow();
-    Form1->Button1->OnClick = [kind](TObject *) {
+    Form1->Button1->OnClick = [raise](TObject *) {
         Form1->Label1->SetVisible(true);
-        if (kind == 0)
-            throw EInvalidOperation(u"Text exceeds memo capacity"_s);
-        if (kind == 1)
-            throw std::bad_alloc();
-        throw std::runtime_error("bad thing");
+        raise();
     };
     PressButton1();
     QCOMPARE(Reports.size(), 1);
@@ -448,7 +474,6 @@ void TestForm::Title()
     QFETCH(QString, fileName);
     QFETCH(QString, title);
     QCOMPARE(TApplication::TitleFromFileName(fileName), title);
-    QCOMPARE(Application->Title, u"tst_form"_s);
 }
 
 void TestForm::AutoSelectOnActivation()

@@ -5,6 +5,7 @@
 
 #include "TApplication.h"
 #include "TForm1.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,6 @@ private Q_SLOTS:
     void HostileFile();
 
 private:
-    void WriteFile(const QString &name, const QByteArray &bytes);
     void MakeHostile(Kind kind, const QString &name);
     void Trigger(const QString &name);
 
@@ -88,13 +88,6 @@ void TestHostile::cleanup()
     FifoWriter = -1;
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
     WorkingDirectory.reset();
-}
-
-void TestHostile::WriteFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void TestHostile::MakeHostile(Kind kind, const QString &name)
