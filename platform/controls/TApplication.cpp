@@ -41,10 +41,36 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     std::_Exit(1);
 }
 
+// Qt's event loop lets no exception through. One that leaves the handling of an event outside
+// the program's handlers (a std::bad_alloc in Qt's own code, for instance) goes to the error
+// report like a handler's, and the program goes on with its next message.
+class ReportingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &) {
+            if (!Application)
+                throw;
+            try {
+                Application->HandleException(receiver);
+            } catch (const std::exception &exception) {
+                // Not even the report could be had: say so where a report can still go.
+                std::fprintf(stderr, "%s\n", exception.what());
+            }
+            return false;
+        }
+    }
+};
+
 std::unique_ptr<QApplication> StartQt(int &argc, char **argv)
 {
     PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
-    auto application = std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QApplication> application = std::make_unique<ReportingApplication>(argc, argv);
     qInstallMessageHandler(PreviousHandler);
     return application;
 }
