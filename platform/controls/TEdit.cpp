@@ -643,10 +643,6 @@ void TEdit::BuildLayout() const
         if (ShownAsBlank(c))
             c = u' ';
     }
-    const QFontMetrics metrics = fontMetrics();
-    TextHeight
-        = std::max(metrics.boundingRect(Content.mid(WindowStart, WindowEnd - WindowStart) + Preedit).height(),
-            metrics.height());
     Layout.clearLayout();
     Layout.setText(shown);
     Layout.setFont(font());
@@ -668,6 +664,10 @@ void TEdit::BuildLayout() const
     const QTextLine line = Layout.createLine();
     Layout.endLayout();
     Ascent = qRound(line.ascent());
+    // The height of the fonts that the text uses, fallbacks included, as QLineEdit measures it;
+    // the line's own height leaves out the fallbacks'.
+    TextHeight
+        = fontMetrics().boundingRect(Content.mid(WindowStart, WindowEnd - WindowStart) + Preedit).height();
 }
 
 // A window of the text around the caret; the remembered screen position stays where it was.
