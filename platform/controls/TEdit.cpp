@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QInputMethod>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
@@ -60,6 +61,7 @@ TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, const QS
     setBackgroundRole(QPalette::Base);
     setAttribute(Qt::WA_KeyCompression);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
     Layout.setCacheEnabled(true);
     UpdateDirection();
@@ -1064,6 +1066,35 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
     SelectWordAt(XToPos(event->position().toPoint().x()));
     TripleClickTimer.start(QApplication::doubleClickInterval(), this);
     TripleClickPos = event->position().toPoint();
+}
+
+// ---- Text dropped from elsewhere goes in where it is dropped
+
+void TEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void TEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    event->acceptProposedAction();
+    EnsureLayout();
+    MoveCursor(XToPos(event->position().toPoint().x()), false);
+}
+
+void TEdit::dropEvent(QDropEvent *event)
+{
+    const QString text = event->mimeData()->text();
+    if (text.isNull()) {
+        event->ignore();
+        return;
+    }
+    EnsureLayout();
+    MoveCursor(XToPos(event->position().toPoint().x()), false);
+    event->acceptProposedAction();
+    insert(text);
 }
 
 // ---- Focus

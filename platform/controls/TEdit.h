@@ -9,7 +9,8 @@
 // every change and cursor blink, which freezes the window on a pasted document. This control
 // keeps the whole text but lays out only a window of it around the caret, a few thousand
 // pixels beyond the visible part on each side; the window follows the caret. Undo keeps the
-// inserted and removed runs, not copies of the text. It has no drag and drop of text.
+// inserted and removed runs, not copies of the text. Text can be dropped on it, not dragged
+// out of it (QLineEdit does not either, unless told to).
 
 #include <QBasicTimer>
 #include <QClipboard>
@@ -82,6 +83,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void changeEvent(QEvent *event) override;

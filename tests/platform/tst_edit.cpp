@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <limits>
@@ -24,7 +25,8 @@ constexpr int EditWidth = 300;
 constexpr int EditHeight = 21;
 
 // A step of a script: a key sequence ("Ctrl+Left"), typed text ('abc), a click at x (@40),
-// a double click (@@40), a drag (#10-80) or clipboard text to be pasted later (=text).
+// a double click (@@40), a drag (#10-80), a middle click (~40), clipboard text to be pasted later (=text) or
+// text dropped at x (^40:text).
 void Apply(QWidget *edit, const QString &step)
 {
     const int y = EditHeight / 2;
@@ -36,6 +38,8 @@ void Apply(QWidget *edit, const QString &step)
         QTest::mouseDClick(edit, Qt::LeftButton, {}, at);
     } else if (step.startsWith(u'@')) {
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(step.mid(1).toInt(), y));
+    } else if (step.startsWith(u'~')) {
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(step.mid(1).toInt(), y));
     } else if (step.startsWith(u'#')) {
         const QStringList xs = step.mid(1).split(u'-');
         QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(xs[0].toInt(), y));
@@ -43,6 +47,12 @@ void Apply(QWidget *edit, const QString &step)
         QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(xs[1].toInt(), y));
     } else if (step.startsWith(u'=')) {
         QGuiApplication::clipboard()->setText(step.mid(1));
+    } else if (step.startsWith(u'^')) {
+        QMimeData data;
+        data.setText(step.section(u':', 1));
+        QDropEvent drop(
+            QPointF(step.section(u':', 0, 0).mid(1).toInt(), y), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &drop);
     } else {
         const QKeyCombination key = QKeySequence::fromString(step, QKeySequence::PortableText)[0];
         QTest::keyClick(edit, key.key(), key.keyboardModifiers());
@@ -210,6 +220,10 @@ void TestEdit::SameAsLineEdit_data()
     QTest::newRow("double click selects a word") << word << QStringList { u"@@50"_s, u"'W"_s, u"@@95"_s };
     QTest::newRow("clicks on a scrolled text")
         << Latin + Latin << QStringList { u"@40"_s, u"'x"_s, u"#100-250"_s, u"End"_s, u"@150"_s };
+    // Where the window system has a primary selection, a selection made with the mouse is
+    // pasted by a middle click.
+    QTest::newRow("primary selection") << word << QStringList { u"#10-70"_s, u"~150"_s, u"Ctrl+Z"_s };
+    QTest::newRow("text dropped, then undone") << word << QStringList { u"^50:dropped"_s, u"Ctrl+Z"_s };
     QTest::newRow("enter and escape change nothing")
         << word << QStringList { u"Shift+Home"_s, u"Return"_s, u"Enter"_s, u"Escape"_s };
 }
