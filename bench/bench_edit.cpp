@@ -51,11 +51,7 @@ const QString Start = u"Tento text slouzi k analyze znaku v textovem retezci bez
 
 QString Repeated(const QString &piece, qsizetype size)
 {
-    QString text;
-    text.reserve(size + piece.size());
-    while (text.size() < size)
-        text += piece;
-    text.truncate(size);
+    QString text = piece.repeated(size / piece.size() + 1).left(size);
     if (text.back().isHighSurrogate())
         text.chop(1);
     return text;

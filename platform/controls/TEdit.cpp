@@ -324,8 +324,7 @@ void TEdit::InternalInsert(const QString &text)
         QAccessibleTextInsertEvent event(this, Cursor, Excerpt(text, 0, int(text.size())));
         QAccessible::updateAccessibility(&event);
     }
-    TextChanged(Cursor, 0, int(text.size()));
-    Content.insert(Cursor, text);
+    InsertAt(Cursor, text);
     AddCommand({ CommandType::Insert, Cursor, text });
     Cursor += int(text.size());
 }
@@ -341,8 +340,7 @@ void TEdit::InternalDelete(bool wasBackspace)
         QAccessibleTextRemoveEvent event(this, Cursor, Content.mid(Cursor, 1));
         QAccessible::updateAccessibility(&event);
     }
-    TextChanged(Cursor, 1, 0);
-    Content.remove(Cursor, 1);
+    RemoveAt(Cursor, 1);
 }
 
 void TEdit::RemoveSelectedText()
@@ -359,8 +357,7 @@ void TEdit::RemoveSelectedText()
         QAccessibleTextRemoveEvent event(this, SelStart, Excerpt(Content, SelStart, length));
         QAccessible::updateAccessibility(&event);
     }
-    TextChanged(SelStart, length, 0);
-    Content.remove(SelStart, length);
+    RemoveAt(SelStart, length);
     if (Cursor > SelStart)
         Cursor -= std::min(Cursor, SelEnd) - SelStart;
     SelStart = SelEnd = 0;
@@ -379,26 +376,20 @@ void TEdit::InternalUndo()
         const int length = int(command.Text.size());
         switch (command.Type) {
         case CommandType::Insert:
-            TextChanged(command.Pos, length, 0);
-            Content.remove(command.Pos, length);
+            RemoveAt(command.Pos, length);
             Cursor = command.Pos;
             break;
         case CommandType::SetSelection:
-            SelStart = command.SelStart;
-            SelEnd = command.SelEnd;
-            RememberScreenPosition(Cursor);
-            Cursor = command.Pos;
+            RestoreSelection(command);
             break;
         case CommandType::Remove:
         case CommandType::RemoveSelection:
-            TextChanged(command.Pos, 0, length);
-            Content.insert(command.Pos, command.Text);
+            InsertAt(command.Pos, command.Text);
             Cursor = command.Pos + length;
             break;
         case CommandType::Delete:
         case CommandType::DeleteSelection:
-            TextChanged(command.Pos, 0, length);
-            Content.insert(command.Pos, command.Text);
+            InsertAt(command.Pos, command.Text);
             Cursor = command.Pos;
             break;
         case CommandType::Separator:
@@ -420,26 +411,20 @@ void TEdit::InternalRedo()
     SelStart = SelEnd = 0;
     while (UndoState < int(History.size())) {
         const Command &command = History[UndoState++];
-        const int length = int(command.Text.size());
         switch (command.Type) {
         case CommandType::Insert:
-            TextChanged(command.Pos, 0, length);
-            Content.insert(command.Pos, command.Text);
-            Cursor = command.Pos + length;
+            InsertAt(command.Pos, command.Text);
+            Cursor = command.Pos + int(command.Text.size());
             break;
         case CommandType::SetSelection:
         case CommandType::Separator:
-            SelStart = command.SelStart;
-            SelEnd = command.SelEnd;
-            RememberScreenPosition(Cursor);
-            Cursor = command.Pos;
+            RestoreSelection(command);
             break;
         case CommandType::Remove:
         case CommandType::Delete:
         case CommandType::RemoveSelection:
         case CommandType::DeleteSelection:
-            TextChanged(command.Pos, length, 0);
-            Content.remove(command.Pos, length);
+            RemoveAt(command.Pos, int(command.Text.size()));
             SelStart = SelEnd = 0;
             Cursor = command.Pos;
             break;
@@ -452,6 +437,26 @@ void TEdit::InternalRedo()
                 break;
         }
     }
+}
+
+void TEdit::RestoreSelection(const Command &command)
+{
+    SelStart = command.SelStart;
+    SelEnd = command.SelEnd;
+    RememberScreenPosition(Cursor);
+    Cursor = command.Pos;
+}
+
+void TEdit::InsertAt(int position, const QString &text)
+{
+    TextChanged(position, 0, int(text.size()));
+    Content.insert(position, text);
+}
+
+void TEdit::RemoveAt(int position, int length)
+{
+    TextChanged(position, length, 0);
+    Content.remove(position, length);
 }
 
 // Called before the text changes: keeps the window's place in the text and the direction.

@@ -142,6 +142,10 @@ private:
     void RemoveSelectedText();
     void InternalUndo();
     void InternalRedo();
+    void RestoreSelection(const Command &command);
+    // Every change of the text goes through these two, which keep the window in step.
+    void InsertAt(int position, const QString &text);
+    void RemoveAt(int position, int length);
 
     void Separate() { SeparatorPending = true; }
 

@@ -121,14 +121,25 @@ std::unique_ptr<Window<TEdit>> OwnEdit(const QString &text)
 
 QString Repeated(const QString &piece, qsizetype size)
 {
-    QString text;
-    text.reserve(size + piece.size());
-    while (text.size() < size)
-        text += piece;
-    text.truncate(size);
+    QString text = piece.repeated(size / piece.size() + 1).left(size);
     if (text.back().isHighSurrogate())
         text.chop(1);
     return text;
+}
+
+// Runs the steps on both controls, each repainted after each step, as QLineEdit scrolls only
+// when it paints; `check` follows every step.
+template<typename Check> void RunOnBoth(QLineEdit *stock, TEdit *own, const QStringList &steps, Check check)
+{
+    for (const QString &step : steps) {
+        Apply(stock, step);
+        stock->repaint();
+        Apply(own, step);
+        own->repaint();
+        check(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 const QString Latin = u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s;
@@ -235,16 +246,12 @@ void TestEdit::SameAsLineEdit()
     QFETCH(QStringList, steps);
     const auto stock = StockEdit(text);
     const auto own = OwnEdit(text);
-    for (const QString &step : steps) {
-        Apply(stock->Control, step);
-        stock->Control->repaint();
-        Apply(own->Control, step);
-        own->Control->repaint();
+    RunOnBoth(stock->Control, own->Control, steps, [&](const QString &step) {
         QVERIFY2(StateOf(own->Control) == StateOf(stock->Control),
             qPrintable(
                 u"after %1: %2, QLineEdit %3"_s.arg(step, QString::fromUtf8(ToString(StateOf(own->Control))),
                     QString::fromUtf8(ToString(StateOf(stock->Control))))));
-    }
+    });
 }
 
 void TestEdit::LooksLikeLineEdit_data()
@@ -316,13 +323,11 @@ void TestEdit::ScrolledLikeLineEdit()
     QFETCH(bool, laidOutFromStart);
     const auto stock = StockEdit(text);
     const auto own = OwnEdit(text);
-    for (const QString &step : steps) {
-        Apply(stock->Control, step);
-        stock->Control->repaint();
-        Apply(own->Control, step);
-        own->Control->repaint();
+    RunOnBoth(stock->Control, own->Control, steps, [&](const QString &) {
         QCOMPARE(own->Control->cursorPosition(), stock->Control->cursorPosition());
-    }
+    });
+    if (QTest::currentTestFailed())
+        return;
     if (laidOutFromStart) {
         QCOMPARE(own->Control->grab().toImage(), stock->Control->grab().toImage());
         return;
