@@ -7,10 +7,15 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +45,34 @@ std::unique_ptr<QApplication> StartQt(int &argc, char **argv)
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(PreviousHandler);
     return application;
+}
+
+// A session that ends asks its programs to end with SIGTERM. The handler only writes a byte to
+// a socket; the message loop reads it and closes the window, as its close button does, so the
+// program ends normally, with exit code 0.
+int TermSocket[2] = { -1, -1 };
+
+void OnTerm(int /*signal*/)
+{
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(TermSocket[1], &byte, 1);
+}
+
+void CloseOnTerm(QWidget *window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, TermSocket) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(TermSocket[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(TermSocket[0], &byte, 1);
+        window->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerm;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 } // namespace
@@ -91,9 +124,23 @@ void TApplication::FormCreated(TForm *form)
 
 void TApplication::Run()
 {
-    if (MainForm)
+    if (MainForm) {
+        CloseOnTerm(MainForm);
         MainForm->show();
+    }
     QApplication::exec();
+}
+
+void Dispatch(const TNotifyEvent &event, TObject *sender)
+{
+    if (!event)
+        return;
+    try {
+        event(sender);
+    } catch (const std::exception &) {
+        // The program's exceptions derive from std::exception too, as does std::bad_alloc.
+        Application->HandleException(sender);
+    }
 }
 
 void TApplication::HandleException(TObject * /*sender*/)

@@ -33,6 +33,7 @@ public:
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
+    // Kept for the program entry's fixed order; the constructor has already done the set-up.
     void Initialize() { }
 
     // Creates a form of class T. The reference is assigned once the form is built and before
@@ -43,7 +44,7 @@ public:
         FormCreated(reference);
     }
 
-    // Shows the main form and handles messages until it is closed.
+    // Shows the main form and handles messages until it is closed; SIGTERM closes it, too.
     void Run();
 
     // Reports the exception being handled; call it only inside a catch block.
@@ -74,3 +75,7 @@ private:
 };
 
 extern TApplication *Application;
+
+// Runs the handler, if any. An exception that it raises is handed to
+// Application->HandleException, and the caller goes on.
+void Dispatch(const TNotifyEvent &event, TObject *sender);

@@ -2,6 +2,7 @@
 
 #include "FontFace.h"
 #include "IconGroup.h"
+#include "TApplication.h"
 
 #include <QEvent>
 #include <QPalette>

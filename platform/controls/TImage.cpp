@@ -1,6 +1,7 @@
 #include "TImage.h"
 
 #include "Exceptions.h"
+#include "TApplication.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,7 @@
 #include "TLabel.h"
 
+#include "TApplication.h"
+
 #include <QMouseEvent>
 
 TLabel::TLabel(QWidget *parent, int left, int top, int width, int height, const QString &caption)

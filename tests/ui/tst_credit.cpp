@@ -103,7 +103,7 @@ private:
     void SetOuterSize(int width, int height);
     int FirstRandom(quint32 seed);
 
-    std::unique_ptr<TApplication> App;
+    std::unique_ptr<TApplication> ApplicationObject;
     TNotifyEvent Tick; // Timer1's handler, taken off the timer
     QStringList Reports;
     PaintLog Log;
@@ -113,16 +113,16 @@ private Q_SLOTS:
     void init();
     void cleanupTestCase();
 
-    void timerDrawsTheLine();
-    void positions_data();
-    void positions();
-    void firstTickTakesNoRandomNumber();
-    void passes();
-    void memoHidesTopRows();
-    void repaintWipesLine();
-    void ticksWhileHiddenLeaveNoTrace();
-    void controlUnderneathRepaints();
-    void seedDiffersEachRun();
+    void TimerDrawsTheLine();
+    void Positions_data();
+    void Positions();
+    void FirstTickTakesNoRandomNumber();
+    void Passes();
+    void MemoHidesTopRows();
+    void RepaintWipesLine();
+    void TicksWhileHiddenLeaveNoTrace();
+    void ControlUnderneathRepaints();
+    void SeedDiffersEachRun();
 };
 
 void TestCredit::SetOuterSize(int width, int height)
@@ -145,7 +145,7 @@ int TestCredit::FirstRandom(quint32 seed)
 
 void TestCredit::initTestCase()
 {
-    App = std::make_unique<TApplication>();
+    ApplicationObject = std::make_unique<TApplication>();
     Application->ReportSink = [this](const QString &text, const QString &) {
         Reports.append(text);
     };
@@ -170,10 +170,10 @@ void TestCredit::init()
 
 void TestCredit::cleanupTestCase()
 {
-    App.reset();
+    ApplicationObject.reset();
 }
 
-void TestCredit::timerDrawsTheLine()
+void TestCredit::TimerDrawsTheLine()
 {
     QVERIFY(Tick);
     Dispatch(Tick, Form1->Timer1);
@@ -182,7 +182,7 @@ void TestCredit::timerDrawsTheLine()
     QCOMPARE(Log.Regions.size(), 2);
 }
 
-void TestCredit::positions_data()
+void TestCredit::Positions_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -195,7 +195,7 @@ void TestCredit::positions_data()
 
 // Every position has a cell of its own on a pitch of 13 pixels, and a tick changes nothing on
 // the screen but that cell.
-void TestCredit::positions()
+void TestCredit::Positions()
 {
     QFETCH(int, width);
     QFETCH(int, height);
@@ -218,7 +218,7 @@ void TestCredit::positions()
 
 // Position 1 is a blank: the first tick draws an empty cell in the window's colour, in the
 // font's own colour, and leaves the random generator alone.
-void TestCredit::firstTickTakesNoRandomNumber()
+void TestCredit::FirstTickTakesNoRandomNumber()
 {
     const int expected = FirstRandom(Seed);
     const QRect cell = TickedCell(Log);
@@ -233,7 +233,7 @@ void TestCredit::firstTickTakesNoRandomNumber()
 // The first pass is drawn in the window's text colour; each later pass takes one random
 // number as it wraps and draws from position 1 on in the new shade, while the positions not
 // yet reached keep the shade of the pass before.
-void TestCredit::passes()
+void TestCredit::Passes()
 {
     RandSeed(Seed);
     const int first = Random(256);
@@ -266,7 +266,7 @@ void TestCredit::passes()
 
 // Memo1 covers the rows 312 to 557; the line starts at row 555, so the top three rows of each
 // cell stay behind the memo.
-void TestCredit::memoHidesTopRows()
+void TestCredit::MemoHidesTopRows()
 {
     for (int tick = 1; tick < 4; ++tick)
         StepCredit();
@@ -280,7 +280,7 @@ void TestCredit::memoHidesTopRows()
 }
 
 // A repaint of the window shows it without the line; the next pass draws it whole again.
-void TestCredit::repaintWipesLine()
+void TestCredit::RepaintWipesLine()
 {
     QRect line;
     for (int tick = 1; tick <= 20; ++tick)
@@ -297,7 +297,7 @@ void TestCredit::repaintWipesLine()
 }
 
 // As at start-up, before the window is shown: the line moves on, and nothing of it shows.
-void TestCredit::ticksWhileHiddenLeaveNoTrace()
+void TestCredit::TicksWhileHiddenLeaveNoTrace()
 {
     Form1->hide();
     StepCredit();
@@ -313,7 +313,7 @@ void TestCredit::ticksWhileHiddenLeaveNoTrace()
 
 // Labels and the image lie under the canvas's layer: what is drawn over a label goes when
 // the label repaints, and clicks pass through the layer to the image.
-void TestCredit::controlUnderneathRepaints()
+void TestCredit::ControlUnderneathRepaints()
 {
     TLabel *label = Form1->Label1;
     label->SetVisible(true);
@@ -334,7 +334,7 @@ void TestCredit::controlUnderneathRepaints()
 }
 
 // The application seeds the generator from a clock; two seedings must not repeat a sequence.
-void TestCredit::seedDiffersEachRun()
+void TestCredit::SeedDiffersEachRun()
 {
     auto sequence = [] {
         Randomize();
