@@ -1135,7 +1135,45 @@ bool TEdit::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyRelease && hasFocus())
         SetBlinking(true);
+    if (event->type() == QEvent::ShortcutOverride)
+        OverrideShortcut(static_cast<QKeyEvent *>(event));
     return QWidget::event(event);
+}
+
+// The keys that the box keeps for itself rather than let a shortcut of the window have them,
+// as QLineEdit keeps them.
+void TEdit::OverrideShortcut(QKeyEvent *event)
+{
+    static const QKeySequence::StandardKey editingKeys[] = { QKeySequence::Copy, QKeySequence::Paste,
+        QKeySequence::Cut, QKeySequence::Redo, QKeySequence::Undo, QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord, QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument, QKeySequence::SelectAll,
+        QKeySequence::SelectEndOfDocument, QKeySequence::DeleteCompleteLine };
+    for (const QKeySequence::StandardKey key : editingKeys) {
+        if (event->matches(key)) {
+            event->accept();
+            return;
+        }
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier && modifiers != Qt::KeypadModifier)
+        return;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        event->accept();
+        break;
+    default:
+        if (event->key() < Qt::Key_Escape)
+            event->accept();
+        break;
+    }
 }
 
 // ---- Context menu, with QLineEdit's own texts and their translations

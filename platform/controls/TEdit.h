@@ -155,6 +155,7 @@ private:
     void Paste(QClipboard::Mode mode);
     void CopyTo(QClipboard::Mode mode) const;
     void SetBlinking(bool on);
+    void OverrideShortcut(QKeyEvent *event);
     void UpdateCursorVisible();
 
     QString Content;

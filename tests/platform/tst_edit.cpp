@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QShortcut>
 #include <QTest>
 
 #include <limits>
@@ -166,6 +167,7 @@ private Q_SLOTS:
     void HostileInputIsKept_data();
     void HostileInputIsKept();
 
+    void ShortcutsOfTheWindow();
     void ContextMenuHasLineEditTexts();
     void InputMethodPreeditAndCommit();
     void AccessibleTextIsBounded();
@@ -440,6 +442,35 @@ void TestEdit::HostileInputIsKept()
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     edit->repaint();
     QVERIFY(edit->Text() == text);
+}
+
+// A shortcut of the window on a key that edits text is the box's while it has the focus, as
+// in QLineEdit; one with Alt is the window's.
+void TestEdit::ShortcutsOfTheWindow()
+{
+    const auto run = [](QWidget *top, QWidget *edit) {
+        QStringList fired;
+        for (const QString &keys : { u"A"_s, u"Ctrl+C"_s, u"Left"_s, u"Alt+1"_s }) {
+            auto *shortcut = new QShortcut(QKeySequence(keys), top);
+            QObject::connect(shortcut, &QShortcut::activated, top, [&fired, keys] {
+                fired.append(keys);
+            });
+        }
+        top->activateWindow();
+        if (!QTest::qWaitForWindowActive(top))
+            return QStringList { u"not active"_s };
+        edit->setFocus(Qt::MouseFocusReason);
+        for (const QString &step : { u"'a"_s, u"Ctrl+C"_s, u"Left"_s, u"Alt+1"_s })
+            Apply(edit, step);
+        return fired;
+    };
+    const auto stock = StockEdit(u"x"_s);
+    stock->Control->setFocusPolicy(Qt::StrongFocus);
+    const QStringList stockFired = run(&stock->Top, stock->Control);
+    const auto own = OwnEdit(u"x"_s);
+    own->Control->setFocusPolicy(Qt::StrongFocus);
+    QCOMPARE(run(&own->Top, own->Control), stockFired);
+    QCOMPARE(own->Control->text(), stock->Control->text());
 }
 
 void TestEdit::ContextMenuHasLineEditTexts()
