@@ -1,7 +1,9 @@
 #include "TApplication.h"
 
+#include "FontFace.h"
 #include "IconGroup.h"
 #include "Random.h"
+#include "TCanvas.h"
 #include "TForm.h"
 
 #include <QApplication>
@@ -92,7 +94,12 @@ void TApplication::Start()
 {
     Application = this;
     Title = TitleFromFileName(QCoreApplication::applicationFilePath());
-    QApplication::setWindowIcon(IconGroup(u":/MAINICON"_s));
+    // The default font is the dialog font, as on the other platform. Qt's own default face
+    // would otherwise be loaded as well, for the texts a control lays out before it takes
+    // its window's font.
+    const TFont dialogFont;
+    QApplication::setFont(FontFace(dialogFont.Name, -dialogFont.Height));
+    Icon = IconGroup(u":/MAINICON"_s);
     // Without Qt's Czech translations installed, Qt's texts stay English.
     if (QtTexts.load(u"qtbase_cs"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&QtTexts);
@@ -168,5 +175,6 @@ void TApplication::ShowException(const Exception &exception)
         return;
     }
     QMessageBox box(QMessageBox::Critical, Title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowIcon(Icon);
     box.exec();
 }

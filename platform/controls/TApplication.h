@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "TNotifyEvent.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QTranslator>
@@ -54,6 +55,10 @@ public:
     // Under Qt every top-level window has a taskbar button of its own: this changes nothing.
     bool MainFormOnTaskBar = false;
     QString Title;
+    // Shown by the windows that have no icon of their own: the error report. It is not Qt's
+    // application icon, which the window system would be handed, and so decoded, for every
+    // new window before the window's own icon, the main window's included.
+    QIcon Icon;
     TForm *MainForm = nullptr;
 
     // When set, receives each error report (text, caption) instead of the message box, so

@@ -178,7 +178,9 @@ void TestForm::StartUp()
     QCOMPARE(Form1->font().family(), u"Tahoma"_s);
     QCOMPARE(Form1->font().pixelSize(), 11);
     QCOMPARE(Form1->palette().color(QPalette::Window).rgb(), clBtnFace);
-    QVERIFY(!Form1->windowIcon().isNull());
+    // Texts laid out before a control takes the window's font use the same face.
+    QCOMPARE(QApplication::font(), Form1->font());
+    QCOMPARE(Form1->windowIcon().availableSizes(), (QList<QSize> { { 16, 16 }, { 32, 32 } }));
     QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
     QCOMPARE(Form1->Edit1->Text(), StartSentence);
     QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
