@@ -16,6 +16,7 @@
 #include "TApplication.h"
 #include "TEdit.h"
 #include "TForm1.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,20 +48,10 @@ namespace {
 constexpr qsizetype BigSize = 10 * 1024 * 1024;
 constexpr qsizetype StockBigSize = 64 * 1024;
 
-const QString Start = u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s;
-
-QString Repeated(const QString &piece, qsizetype size)
-{
-    QString text = piece.repeated(size / piece.size() + 1).left(size);
-    if (text.back().isHighSurrogate())
-        text.chop(1);
-    return text;
-}
-
 // 0: ASCII, 1: Czech, 2: mixed scripts.
 QString BigText(int kind, qsizetype size)
 {
-    static const QString pieces[] = { Start + u' ', u"Příliš žluťoučký kůň úpěl ďábelské ódy. "_s,
+    static const QString pieces[] = { StartSentence + u' ', u"Příliš žluťoučký kůň úpěl ďábelské ódy. "_s,
         u"Latin 中文字符 עברית שלום العربية 😀👍🏽 e\u0301 end. "_s };
     return Repeated(pieces[kind], size);
 }
@@ -103,7 +94,7 @@ template<> std::unique_ptr<TEdit> ShownEdit(const QString &text)
 
 template<typename Edit> void BM_ShortKeystroke(benchmark::State &state)
 {
-    const auto edit = ShownEdit<Edit>(Repeated(Start + u' ', state.range(0)));
+    const auto edit = ShownEdit<Edit>(Repeated(StartSentence + u' ', state.range(0)));
     edit->repaint();
     for (auto _ : state)
         Keystroke(edit.get());

@@ -4,6 +4,7 @@
 // that a paste can bring (lone surrogates, NUL, endless combining marks).
 
 #include "TEdit.h"
+#include "TestSupport.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -120,14 +121,6 @@ std::unique_ptr<Window<TEdit>> OwnEdit(const QString &text)
     return std::make_unique<Window<TEdit>>(nullptr, 0, 0, EditWidth, EditHeight, text);
 }
 
-QString Repeated(const QString &piece, qsizetype size)
-{
-    QString text = piece.repeated(size / piece.size() + 1).left(size);
-    if (text.back().isHighSurrogate())
-        text.chop(1);
-    return text;
-}
-
 // Runs the steps on both controls, each repainted after each step, as QLineEdit scrolls only
 // when it paints; `check` follows every step.
 template<typename Check> void RunOnBoth(QLineEdit *stock, TEdit *own, const QStringList &steps, Check check)
@@ -143,7 +136,6 @@ template<typename Check> void RunOnBoth(QLineEdit *stock, TEdit *own, const QStr
     }
 }
 
-const QString Latin = u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s;
 const QString Czech = u"Příliš žluťoučký kůň úpěl ďábelské ódy. "_s;
 const QString Mixed = u"Latin 中文字符 עברית שלום العربية 😀👍🏽 e\u0301 end. "_s;
 
@@ -231,8 +223,8 @@ void TestEdit::SameAsLineEdit_data()
     QTest::newRow("shift click") << word << QStringList { u"@10"_s, u"Shift+End"_s, u"@40"_s };
     QTest::newRow("drag") << word << QStringList { u"#10-70"_s, u"#90-20"_s, u"'z"_s };
     QTest::newRow("double click selects a word") << word << QStringList { u"@@50"_s, u"'W"_s, u"@@95"_s };
-    QTest::newRow("clicks on a scrolled text")
-        << Latin + Latin << QStringList { u"@40"_s, u"'x"_s, u"#100-250"_s, u"End"_s, u"@150"_s };
+    QTest::newRow("clicks on a scrolled text") << StartSentence
+            + StartSentence << QStringList { u"@40"_s, u"'x"_s, u"#100-250"_s, u"End"_s, u"@150"_s };
     // Where the window system has a primary selection, a selection made with the mouse is
     // pasted by a middle click.
     QTest::newRow("primary selection") << word << QStringList { u"#10-70"_s, u"~150"_s, u"Ctrl+Z"_s };
@@ -261,7 +253,7 @@ void TestEdit::LooksLikeLineEdit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("selectionStart");
     QTest::addColumn<int>("selectionLength");
-    QTest::newRow("start sentence, scrolled to its end") << Latin << 0 << 0;
+    QTest::newRow("start sentence, scrolled to its end") << StartSentence << 0 << 0;
     QTest::newRow("short text with a selection") << u"Ahoj světe"_s << 2 << 5;
     QTest::newRow("empty") << QString() << 0 << 0;
     QTest::newRow("right to left, aligned right") << u"שלום עולם"_s << 1 << 3;
@@ -296,7 +288,7 @@ void TestEdit::ScrolledLikeLineEdit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("laidOutFromStart");
-    const QString latin = Repeated(Latin + u' ', 6000);
+    const QString latin = Repeated(StartSentence + u' ', 6000);
     const QString mixed = Repeated(Mixed, 6000);
     const QStringList walk { u"Home"_s, u"Ctrl+Right"_s, u"Ctrl+Right"_s, u"@280"_s, u"@290"_s, u"@295"_s,
         u"@298"_s, u"@298"_s, u"@298"_s, u"@298"_s, u"@298"_s };
@@ -348,7 +340,7 @@ void TestEdit::LargePasteKeepsText_data()
 {
     QTest::addColumn<QString>("text");
     const qsizetype size = 10 * 1024 * 1024;
-    QTest::newRow("10 MB of ASCII") << Repeated(Latin + u' ', size);
+    QTest::newRow("10 MB of ASCII") << Repeated(StartSentence + u' ', size);
     QTest::newRow("10 MB of Czech") << Repeated(Czech, size);
     QTest::newRow("10 MB of mixed scripts") << Repeated(Mixed, size);
 }
@@ -387,21 +379,21 @@ void TestEdit::LargePasteKeepsText()
 
 void TestEdit::LargeTextUndo()
 {
-    const auto own = OwnEdit(Latin);
+    const auto own = OwnEdit(StartSentence);
     TEdit *edit = own->Control;
     const QString text = Repeated(Czech, 10 * 1024 * 1024);
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(edit, Qt::Key_Home);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     edit->repaint();
-    QCOMPARE(edit->Text().size(), Latin.size() + text.size());
+    QCOMPARE(edit->Text().size(), StartSentence.size() + text.size());
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     edit->repaint();
-    QCOMPARE(edit->Text(), Latin);
+    QCOMPARE(edit->Text(), StartSentence);
     QCOMPARE(edit->cursorPosition(), 0);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     edit->repaint();
-    QVERIFY(edit->Text() == text + Latin);
+    QVERIFY(edit->Text() == text + StartSentence);
     QCOMPARE(edit->cursorPosition(), text.size());
 }
 
@@ -511,7 +503,7 @@ void TestEdit::InputMethodPreeditAndCommit()
 // Tools read the text, the caret and the selection; words come from around the offset asked.
 void TestEdit::AccessibleTextIsBounded()
 {
-    const QString text = Repeated(Latin + u' ', 1024 * 1024);
+    const QString text = Repeated(StartSentence + u' ', 1024 * 1024);
     const auto own = OwnEdit(text);
     own->Control->setAccessibleName(u"Text k analýze"_s);
     own->Control->setSelection(5, 4);
