@@ -1,24 +1,1308 @@
 #include "TEdit.h"
 
-#include <QFocusEvent>
+#include "TEditAccessible.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QInputMethod>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <limits>
 
-TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, const QString &text)
-    : QLineEdit(text, parent)
+namespace {
+
+// Units of text laid out on each side of the caret, and how close the caret may come to a cut
+// edge of the window before the window moves. With a few pixels a unit the window reaches
+// several widths of the box beyond each of its edges.
+constexpr int WindowSpan = 1024;
+constexpr int WindowMargin = 256;
+// A cluster longer than this (a letter with thousands of marks) is cut at a code point.
+constexpr int LongestCluster = 4096;
+// QLineEdit's margin between the contents rectangle and the text.
+constexpr int HorizontalMargin = 2;
+// Texts handed to assistive tools and input methods in change events and around the caret.
+constexpr int NeighbourhoodSize = 1024;
+// A screen position far beyond either edge of the box.
+constexpr int FarAway = 100'000'000;
+
+// QLineEdit draws these as blanks, so that fonts without their glyphs draw no boxes.
+bool ShownAsBlank(QChar c)
 {
-    // QLineEdit stops at 32767 characters unless told otherwise.
-    setMaxLength(std::numeric_limits<int>::max());
-    setGeometry(left, top, width, height);
+    return (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+        || c == QChar::ObjectReplacementCharacter;
 }
+
+// The bounded text of an accessibility change event: tools speak the start of a change.
+QString Excerpt(const QString &text, int position, int length)
+{
+    return text.mid(position, std::min(length, NeighbourhoodSize));
+}
+
+} // namespace
+
+TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, const QString &text)
+    : QWidget(parent)
+    , Content(text)
+    , Cursor(int(text.size()))
+{
+    // What QLineEdit sets up for itself.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+    setBackgroundRole(QPalette::Base);
+    setAttribute(Qt::WA_KeyCompression);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setCursor(Qt::IBeamCursor);
+    Layout.setCacheEnabled(true);
+    UpdateDirection();
+    // Scrolled as an unscrolled QLineEdit that was given this text.
+    ReferencePos = 0;
+    ReferenceScreenX = 0;
+    setGeometry(left, top, width, height);
+    TEditAccessible::Register();
+}
+
+// ---- Text and selection
+
+void TEdit::setText(const QString &text)
+{
+    EnsureLayout();
+    RememberScreenPosition(0);
+    const QString old = Content;
+    Preedit.clear();
+    PreeditFormats.clear();
+    SelStart = SelEnd = 0;
+    Content = text;
+    History.clear();
+    UndoState = 0;
+    SeparatorPending = false;
+    Cursor = int(Content.size());
+    UpdateDirection();
+    WindowMoves = true;
+    if (QAccessible::isActive()) {
+        if (!old.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, 0, Excerpt(old, 0, int(old.size())));
+            QAccessible::updateAccessibility(&event);
+        }
+        if (!Content.isEmpty()) {
+            QAccessibleTextInsertEvent event(this, 0, Excerpt(Content, 0, int(Content.size())));
+            event.setCursorPosition(Cursor);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    FinishChange();
+}
+
+void TEdit::insert(const QString &text)
+{
+    EnsureLayout();
+    RemoveSelectedText();
+    InternalInsert(text);
+    FinishChange();
+}
+
+void TEdit::selectAll()
+{
+    EnsureLayout();
+    CommitPreedit();
+    SelStart = 0;
+    SelEnd = int(Content.size());
+    RememberScreenPosition(Cursor);
+    Cursor = SelEnd;
+    FinishChange();
+}
+
+void TEdit::deselect()
+{
+    EnsureLayout();
+    SelStart = SelEnd = 0;
+    FinishChange();
+}
+
+void TEdit::setSelection(int start, int length)
+{
+    EnsureLayout();
+    CommitPreedit();
+    const int size = int(Content.size());
+    if (start < 0 || start > size)
+        return;
+    RememberScreenPosition(Cursor);
+    if (length > 0) {
+        SelStart = start;
+        SelEnd = std::min(start + length, size);
+        Cursor = SelEnd;
+    } else if (length < 0) {
+        SelStart = std::max(start + length, 0);
+        SelEnd = start;
+        Cursor = SelStart;
+    } else {
+        SelStart = SelEnd = 0;
+        Cursor = start;
+    }
+    FinishChange();
+}
+
+QString TEdit::selectedText() const
+{
+    return hasSelectedText() ? Content.mid(SelStart, SelEnd - SelStart) : QString();
+}
+
+void TEdit::setCursorPosition(int position)
+{
+    EnsureLayout();
+    if (position <= Content.size())
+        MoveCursor(std::max(0, position), false);
+}
+
+void TEdit::undo()
+{
+    EnsureLayout();
+    CommitPreedit();
+    InternalUndo();
+    FinishChange();
+}
+
+void TEdit::redo()
+{
+    EnsureLayout();
+    CommitPreedit();
+    InternalRedo();
+    FinishChange();
+}
+
+void TEdit::cut()
+{
+    copy();
+    DeleteSelected();
+}
+
+void TEdit::copy() const
+{
+    CopyTo(QClipboard::Clipboard);
+}
+
+void TEdit::paste()
+{
+    Paste(QClipboard::Clipboard);
+}
+
+void TEdit::CopyTo(QClipboard::Mode mode) const
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text, mode);
+}
+
+void TEdit::Paste(QClipboard::Mode mode)
+{
+    EnsureLayout();
+    const QString clip = QGuiApplication::clipboard()->text(mode);
+    if (!clip.isEmpty() || hasSelectedText()) {
+        Separate();
+        RemoveSelectedText();
+        InternalInsert(clip);
+        Separate();
+        FinishChange();
+    }
+}
+
+void TEdit::DeleteSelected()
+{
+    EnsureLayout();
+    if (!hasSelectedText())
+        return;
+    RemoveSelectedText();
+    Separate();
+    FinishChange();
+}
+
+// ---- Editing, with QLineEdit's undo history
+
+void TEdit::MoveCursor(int position, bool mark)
+{
+    CommitPreedit();
+    if (position != Cursor)
+        Separate();
+    if (mark) {
+        int anchor = Cursor;
+        if (SelEnd > SelStart && Cursor == SelStart)
+            anchor = SelEnd;
+        else if (SelEnd > SelStart && Cursor == SelEnd)
+            anchor = SelStart;
+        SelStart = std::min(anchor, position);
+        SelEnd = std::max(anchor, position);
+    } else {
+        SelStart = SelEnd = 0;
+    }
+    RememberScreenPosition(Cursor);
+    Cursor = position;
+    FinishChange();
+}
+
+void TEdit::CursorForward(bool mark, int steps)
+{
+    MoveCursor(steps > 0 ? NextCursorPosition(Cursor) : PreviousCursorPosition(Cursor), mark);
+}
+
+void TEdit::Backspace()
+{
+    if (hasSelectedText()) {
+        RemoveSelectedText();
+    } else if (Cursor > 0) {
+        RememberScreenPosition(Cursor);
+        --Cursor;
+        if (Cursor > 0 && Content.at(Cursor).isLowSurrogate() && Content.at(Cursor - 1).isHighSurrogate()) {
+            InternalDelete(true);
+            --Cursor;
+        }
+        InternalDelete(true);
+    }
+    FinishChange();
+}
+
+void TEdit::Delete()
+{
+    if (hasSelectedText()) {
+        RemoveSelectedText();
+    } else {
+        for (int n = NextCursorPosition(Cursor) - Cursor; n > 0; --n)
+            InternalDelete(false);
+    }
+    FinishChange();
+}
+
+void TEdit::AddCommand(Command command)
+{
+    History.erase(History.begin() + UndoState, History.end());
+    if (SeparatorPending && UndoState > 0 && History.back().Type != CommandType::Separator) {
+        // QLineEdit records its caret after the first inserted character, which redo restores.
+        const int caret = command.Type == CommandType::Insert ? Cursor + 1 : Cursor;
+        History.push_back({ CommandType::Separator, caret, {}, SelStart, SelEnd });
+        ++UndoState;
+    }
+    SeparatorPending = false;
+    if (!History.empty()) {
+        Command &last = History.back();
+        const int lastLength = int(last.Text.size());
+        if (last.Type == command.Type && command.Type == CommandType::Insert
+            && last.Pos + lastLength == command.Pos) {
+            last.Text += command.Text;
+            return;
+        }
+        if (last.Type == command.Type && command.Type == CommandType::Remove
+            && command.Pos + command.Text.size() == last.Pos) {
+            last.Text.prepend(command.Text);
+            last.Pos = command.Pos;
+            return;
+        }
+        if (last.Type == command.Type && command.Type == CommandType::Delete && command.Pos == last.Pos) {
+            last.Text += command.Text;
+            return;
+        }
+    }
+    History.push_back(std::move(command));
+    ++UndoState;
+}
+
+void TEdit::InternalInsert(const QString &text)
+{
+    if (hasSelectedText())
+        AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
+    if (text.isEmpty())
+        return;
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent event(this, Cursor, Excerpt(text, 0, int(text.size())));
+        QAccessible::updateAccessibility(&event);
+    }
+    InsertAt(Cursor, text);
+    AddCommand({ CommandType::Insert, Cursor, text });
+    Cursor += int(text.size());
+}
+
+void TEdit::InternalDelete(bool wasBackspace)
+{
+    if (Cursor >= Content.size())
+        return;
+    if (hasSelectedText())
+        AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
+    AddCommand({ wasBackspace ? CommandType::Remove : CommandType::Delete, Cursor, Content.mid(Cursor, 1) });
+    if (QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent event(this, Cursor, Content.mid(Cursor, 1));
+        QAccessible::updateAccessibility(&event);
+    }
+    RemoveAt(Cursor, 1);
+}
+
+void TEdit::RemoveSelectedText()
+{
+    if (SelStart >= SelEnd || SelEnd > Content.size())
+        return;
+    Separate();
+    AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
+    const bool cursorInside = SelStart <= Cursor && Cursor < SelEnd;
+    const int length = SelEnd - SelStart;
+    AddCommand({ cursorInside ? CommandType::DeleteSelection : CommandType::RemoveSelection, SelStart,
+        Content.mid(SelStart, length) });
+    if (QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent event(this, SelStart, Excerpt(Content, SelStart, length));
+        QAccessible::updateAccessibility(&event);
+    }
+    RemoveAt(SelStart, length);
+    if (Cursor > SelStart)
+        Cursor -= std::min(Cursor, SelEnd) - SelStart;
+    SelStart = SelEnd = 0;
+}
+
+// Undo and redo walk the history as QLineEdit does and stop at the same places; a command here
+// stands for a run of its single-character ones, which leave the caret where the run's last
+// one would.
+void TEdit::InternalUndo()
+{
+    if (UndoState == 0)
+        return;
+    SelStart = SelEnd = 0;
+    while (UndoState > 0) {
+        const Command &command = History[--UndoState];
+        const int length = int(command.Text.size());
+        switch (command.Type) {
+        case CommandType::Insert:
+            RemoveAt(command.Pos, length);
+            Cursor = command.Pos;
+            break;
+        case CommandType::SetSelection:
+            RestoreSelection(command);
+            break;
+        case CommandType::Remove:
+        case CommandType::RemoveSelection:
+            InsertAt(command.Pos, command.Text);
+            Cursor = command.Pos + length;
+            break;
+        case CommandType::Delete:
+        case CommandType::DeleteSelection:
+            InsertAt(command.Pos, command.Text);
+            Cursor = command.Pos;
+            break;
+        case CommandType::Separator:
+            continue;
+        }
+        if (UndoState > 0) {
+            const CommandType next = History[UndoState - 1].Type;
+            if (next != command.Type && next < CommandType::RemoveSelection
+                && (command.Type < CommandType::RemoveSelection || next == CommandType::Separator))
+                break;
+        }
+    }
+}
+
+void TEdit::InternalRedo()
+{
+    if (UndoState >= int(History.size()))
+        return;
+    SelStart = SelEnd = 0;
+    while (UndoState < int(History.size())) {
+        const Command &command = History[UndoState++];
+        switch (command.Type) {
+        case CommandType::Insert:
+            InsertAt(command.Pos, command.Text);
+            Cursor = command.Pos + int(command.Text.size());
+            break;
+        case CommandType::SetSelection:
+        case CommandType::Separator:
+            RestoreSelection(command);
+            break;
+        case CommandType::Remove:
+        case CommandType::Delete:
+        case CommandType::RemoveSelection:
+        case CommandType::DeleteSelection:
+            RemoveAt(command.Pos, int(command.Text.size()));
+            SelStart = SelEnd = 0;
+            Cursor = command.Pos;
+            break;
+        }
+        if (UndoState < int(History.size())) {
+            const CommandType next = History[UndoState].Type;
+            if (next != command.Type && command.Type < CommandType::RemoveSelection
+                && next != CommandType::Separator
+                && (next < CommandType::RemoveSelection || command.Type == CommandType::Separator))
+                break;
+        }
+    }
+}
+
+void TEdit::RestoreSelection(const Command &command)
+{
+    SelStart = command.SelStart;
+    SelEnd = command.SelEnd;
+    RememberScreenPosition(Cursor);
+    Cursor = command.Pos;
+}
+
+void TEdit::InsertAt(int position, const QString &text)
+{
+    TextChanged(position, 0, int(text.size()));
+    Content.insert(position, text);
+}
+
+void TEdit::RemoveAt(int position, int length)
+{
+    TextChanged(position, length, 0);
+    Content.remove(position, length);
+}
+
+// Called before the text changes: keeps the window's place in the text and the direction.
+void TEdit::TextChanged(int position, int removed, int inserted)
+{
+    RememberScreenPosition(position);
+    const int delta = inserted - removed;
+    if (position >= WindowStart && position + removed <= WindowEnd) {
+        WindowEnd += delta;
+    } else if (position + removed <= WindowStart) {
+        WindowStart += delta;
+        WindowEnd += delta;
+    } else if (position < WindowEnd) {
+        WindowMoves = true;
+    }
+    LayoutDirty = true;
+    if (position <= FirstStrong) {
+        // The text changes after this call; the direction is taken again when it has.
+        FirstStrong = -1;
+    }
+}
+
+void TEdit::FinishChange()
+{
+    if (FirstStrong < 0)
+        UpdateDirection();
+    Cursor = std::clamp(Cursor, 0, int(Content.size()));
+    LayoutDirty = true;
+    UpdateCursorVisible();
+    update();
+    if (QAccessible::isActive()) {
+        if (hasSelectedText()) {
+            QAccessibleTextSelectionEvent event(this, SelStart, SelEnd);
+            event.setCursorPosition(Cursor);
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextCursorEvent event(this, Cursor);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+// The first strong character decides, as QString::isRightToLeft does; only a change before it
+// makes the text be read again.
+void TEdit::UpdateDirection()
+{
+    const bool before = RightToLeft;
+    RightToLeft = false;
+    FirstStrong = int(Content.size());
+    for (int i = 0; i < Content.size(); ++i) {
+        char32_t ucs4 = Content.at(i).unicode();
+        if (QChar::isHighSurrogate(ucs4) && i + 1 < Content.size() && Content.at(i + 1).isLowSurrogate())
+            ucs4 = QChar::surrogateToUcs4(Content.at(i), Content.at(i + 1));
+        const QChar::Direction direction = QChar::direction(ucs4);
+        if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
+            RightToLeft = direction != QChar::DirL;
+            FirstStrong = i;
+            break;
+        }
+    }
+    if (RightToLeft != before)
+        WindowMoves = true;
+}
+
+void TEdit::CommitPreedit()
+{
+    if (Preedit.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (Preedit.isEmpty())
+        return;
+    Preedit.clear();
+    PreeditCursor = 0;
+    PreeditFormats.clear();
+    LayoutDirty = true;
+}
+
+// ---- Caret moves over the text; characters from the laid-out window, words over the text
+
+int TEdit::NextCursorPosition(int position) const
+{
+    EnsureLayout();
+    return WindowStart + Layout.nextCursorPosition(position - WindowStart);
+}
+
+int TEdit::PreviousCursorPosition(int position) const
+{
+    EnsureLayout();
+    return WindowStart + Layout.previousCursorPosition(position - WindowStart);
+}
+
+// QTextLayout's word moves: a run of word separators or of other characters, then blanks.
+bool TEdit::AtWordSeparator(int position) const
+{
+    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(Content.at(position));
+}
+
+bool TEdit::AtWhiteSpace(int position) const
+{
+    const QChar c = Content.at(position);
+    return ShownAsBlank(c) || c.isSpace();
+}
+
+int TEdit::NextWordPosition(int position) const
+{
+    const int size = int(Content.size());
+    if (position < 0 || position >= size)
+        return position;
+    if (AtWordSeparator(position)) {
+        ++position;
+        while (position < size && AtWordSeparator(position))
+            ++position;
+    } else {
+        while (position < size && !AtWhiteSpace(position) && !AtWordSeparator(position))
+            ++position;
+    }
+    while (position < size && AtWhiteSpace(position))
+        ++position;
+    return position;
+}
+
+int TEdit::PreviousWordPosition(int position) const
+{
+    if (position <= 0 || position > Content.size())
+        return position;
+    while (position > 0 && AtWhiteSpace(position - 1))
+        --position;
+    if (position > 0 && AtWordSeparator(position - 1)) {
+        --position;
+        while (position > 0 && AtWordSeparator(position - 1))
+            --position;
+    } else {
+        while (position > 0 && !AtWhiteSpace(position - 1) && !AtWordSeparator(position - 1))
+            --position;
+    }
+    return position;
+}
+
+void TEdit::SelectWordAt(int position)
+{
+    const int next = std::min(position + 1, int(Content.size()));
+    const int start = PreviousWordPosition(next);
+    MoveCursor(start, false);
+    int end = NextWordPosition(start);
+    while (end > position && Content.at(end - 1).isSpace())
+        --end;
+    MoveCursor(end, true);
+}
+
+// ---- The laid-out window
+
+void TEdit::RememberScreenPosition(int position)
+{
+    if (ReferencePos >= 0 || LayoutDirty)
+        return;
+    ReferencePos = position;
+    if (position < WindowStart)
+        ReferenceScreenX = RightToLeft ? FarAway : -FarAway;
+    else if (position > WindowEnd)
+        ReferenceScreenX = RightToLeft ? -FarAway : FarAway;
+    else
+        ReferenceScreenX = qRound(Layout.lineAt(0).cursorToX(position - WindowStart)) - HScroll;
+}
+
+// The nearest cluster boundary at or before (or after) a position: a window never starts or
+// ends inside a surrogate pair or a letter with its marks.
+int TEdit::ClusterEdge(int position, bool forward) const
+{
+    const int size = int(Content.size());
+    if (position <= 0 || position >= size)
+        return std::clamp(position, 0, size);
+    const int from = std::max(0, position - LongestCluster);
+    const int to = std::min(size, position + LongestCluster);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, Content.constData() + from, to - from);
+    finder.setPosition(position - from);
+    if (finder.isAtBoundary())
+        return position;
+    const qsizetype edge = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    if (edge > 0 && edge < to - from)
+        return from + int(edge);
+    // No boundary near: cut between code points.
+    if (Content.at(position).isLowSurrogate() && Content.at(position - 1).isHighSurrogate())
+        return forward ? position + 1 : position - 1;
+    return position;
+}
+
+void TEdit::BuildLayout() const
+{
+    QString shown = Content.mid(WindowStart, WindowEnd - WindowStart);
+    for (QChar &c : shown) {
+        if (ShownAsBlank(c))
+            c = u' ';
+    }
+    Layout.clearLayout();
+    Layout.setText(shown);
+    Layout.setFont(font());
+    QTextOption option;
+    option.setTextDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    Layout.setTextOption(option);
+    if (!Preedit.isEmpty()) {
+        Layout.setPreeditArea(Cursor - WindowStart, Preedit);
+        QList<QTextLayout::FormatRange> formats = PreeditFormats;
+        for (QTextLayout::FormatRange &range : formats)
+            range.start += Cursor - WindowStart;
+        Layout.setFormats(formats);
+    } else {
+        Layout.setPreeditArea(-1, QString());
+        Layout.clearFormats();
+    }
+    Layout.beginLayout();
+    const QTextLine line = Layout.createLine();
+    Layout.endLayout();
+    Ascent = qRound(line.ascent());
+    // The height of the fonts that the text uses, fallbacks included, as QLineEdit measures it;
+    // the line's own height leaves out the fallbacks'.
+    TextHeight
+        = fontMetrics().boundingRect(Content.mid(WindowStart, WindowEnd - WindowStart) + Preedit).height();
+}
+
+// A window of the text around the caret; the remembered screen position stays where it was.
+void TEdit::PlaceWindow() const
+{
+    const int size = int(Content.size());
+    WindowStart = ClusterEdge(std::max(0, Cursor - WindowSpan), false);
+    WindowEnd = ClusterEdge(std::min(size, Cursor + WindowSpan), true);
+    BuildLayout();
+    const int cix = CursorX();
+    const int width = LineRect().width();
+    if (ReferencePos < 0) {
+        HScroll = cix - CursorScreenX;
+    } else if (ReferencePos >= WindowStart && ReferencePos <= WindowEnd
+        && std::abs(ReferenceScreenX) < FarAway) {
+        HScroll = qRound(Layout.lineAt(0).cursorToX(ReferencePos - WindowStart)) - ReferenceScreenX;
+    } else if ((ReferencePos < WindowStart) != RightToLeft) {
+        HScroll = cix - width + 1;
+    } else {
+        HScroll = cix;
+    }
+}
+
+void TEdit::EnsureLayout() const
+{
+    if (!LayoutDirty)
+        return;
+    const int size = int(Content.size());
+    const bool nearCut = (WindowStart > 0 && Cursor - WindowStart < WindowMargin)
+        || (WindowEnd < size && WindowEnd - Cursor < WindowMargin);
+    if (WindowMoves || nearCut || Cursor < WindowStart || Cursor > WindowEnd
+        || WindowEnd - WindowStart > 4 * WindowSpan)
+        PlaceWindow();
+    else
+        BuildLayout();
+    UpdateScroll();
+    if (VisiblePartPassesCut()) {
+        ReferencePos = Cursor;
+        ReferenceScreenX = CursorX() - HScroll;
+        PlaceWindow();
+        UpdateScroll();
+    }
+    CursorScreenX = CursorX() - HScroll;
+    LayoutDirty = false;
+    WindowMoves = false;
+    ReferencePos = -1;
+}
+
+// QLineEdit's scrolling rules, with the window's width standing for the text's where the
+// window holds the whole text.
+void TEdit::UpdateScroll() const
+{
+    const int width = LineRect().width();
+    const int cix = CursorX();
+    const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
+    const bool whole = WindowStart == 0 && WindowEnd == Content.size();
+    if (whole && widthUsed <= width)
+        HScroll = RightToLeft ? widthUsed - width + 1 : 0;
+    else if (cix - HScroll >= width)
+        HScroll = cix - width + 1;
+    else if (cix - HScroll < 0 && HScroll < widthUsed)
+        HScroll = cix;
+    else if (widthUsed - HScroll < width)
+        HScroll = widthUsed - width + 1;
+    else
+        HScroll = std::max(0, HScroll);
+}
+
+// Whether the box would show past an edge of the window that is not an end of the text.
+bool TEdit::VisiblePartPassesCut() const
+{
+    const bool cutAtStart = WindowStart > 0;
+    const bool cutAtEnd = WindowEnd < Content.size();
+    const bool cutLeft = RightToLeft ? cutAtEnd : cutAtStart;
+    const bool cutRight = RightToLeft ? cutAtStart : cutAtEnd;
+    const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
+    return (cutLeft && HScroll < 0) || (cutRight && HScroll + LineRect().width() > widthUsed);
+}
+
+int TEdit::CursorX() const
+{
+    return qRound(Layout.lineAt(0).cursorToX(Cursor - WindowStart));
+}
+
+int TEdit::XToPos(int x) const
+{
+    EnsureLayout();
+    const int inLayout = x - LineRect().x() + HScroll;
+    return WindowStart + Layout.lineAt(0).xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
+}
+
+void TEdit::InitStyleOption(QStyleOptionFrame *option) const
+{
+    option->initFrom(this);
+    option->rect = contentsRect();
+    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+    option->midLineWidth = 0;
+    option->state |= QStyle::State_Sunken;
+    option->features = QStyleOptionFrame::None;
+}
+
+// The line of text inside the frame, placed as QLineEdit places it.
+QRect TEdit::LineRect() const
+{
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    const int height = std::max(TextHeight, fontMetrics().height());
+    const int top = r.y() + (r.height() - height + 1) / 2;
+    return { r.x() + HorizontalMargin, top, r.width() - 2 * HorizontalMargin, height };
+}
+
+QRect TEdit::cursorRect() const
+{
+    EnsureLayout();
+    const QTextLine line = Layout.lineAt(0);
+    const int cursor = Cursor - WindowStart + (Preedit.isEmpty() ? 0 : PreeditCursor);
+    const int cix = qRound(line.cursorToX(cursor));
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+    const QRect lineRect = LineRect();
+    const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
+    return QRect(cix - 5, 0, width + 9, qRound(line.height()) + 1).translated(origin);
+}
+
+QRect TEdit::CharacterRect(int position) const
+{
+    EnsureLayout();
+    if (position < WindowStart || position >= WindowEnd)
+        return {};
+    const QTextLine line = Layout.lineAt(0);
+    const qreal x1 = line.cursorToX(position - WindowStart);
+    const qreal x2 = line.cursorToX(NextCursorPosition(position) - WindowStart);
+    const QRect lineRect = LineRect();
+    const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
+    return QRect(qRound(std::min(x1, x2)), 0, qRound(std::abs(x2 - x1)), qRound(line.height()))
+        .translated(origin);
+}
+
+int TEdit::PositionAt(QPoint point) const
+{
+    if (!rect().contains(point))
+        return -1;
+    return XToPos(point.x());
+}
+
+// ---- Painting
+
+void TEdit::paintEvent(QPaintEvent * /*event*/)
+{
+    EnsureLayout();
+    QPainter painter(this);
+    const QPalette palette = this->palette();
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    painter.setClipRect(contents);
+
+    const QRect lineRect = LineRect();
+    const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
+    painter.setPen(palette.text().color());
+    QList<QTextLayout::FormatRange> selections;
+    const int start = std::max(SelStart, WindowStart);
+    const int end = std::min(SelEnd, WindowEnd);
+    if (hasSelectedText() && start < end) {
+        QTextLayout::FormatRange range;
+        range.start = start - WindowStart;
+        range.length = end - start;
+        range.format.setBackground(palette.brush(QPalette::Highlight));
+        range.format.setForeground(palette.brush(QPalette::HighlightedText));
+        selections.append(range);
+    }
+    Layout.draw(&painter, origin, selections, contents);
+    if (CursorVisible && BlinkOn && !HideCursor) {
+        const int cursor = Cursor - WindowStart + (Preedit.isEmpty() ? 0 : PreeditCursor);
+        Layout.drawCursor(
+            &painter, origin, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+    }
+}
+
+void TEdit::SetBlinking(bool on)
+{
+    BlinkTimer.stop();
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (on && flashTime >= 2)
+        BlinkTimer.start(flashTime / 2, this);
+    BlinkOn = true;
+    update(cursorRect());
+}
+
+void TEdit::UpdateCursorVisible()
+{
+    QStyleOptionFrame option;
+    InitStyleOption(&option);
+    const bool visible = hasFocus()
+        && (!hasSelectedText() || style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this));
+    if (visible != CursorVisible) {
+        CursorVisible = visible;
+        update();
+    }
+}
+
+void TEdit::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == BlinkTimer.timerId()) {
+        BlinkOn = !BlinkOn;
+        update(cursorRect());
+    } else if (event->timerId() == TripleClickTimer.timerId()) {
+        TripleClickTimer.stop();
+    } else {
+        QWidget::timerEvent(event);
+    }
+}
+
+void TEdit::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        WindowMoves = true;
+        LayoutDirty = true;
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+// ---- Keys, as QLineEdit reads them
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    EnsureLayout();
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
+        QGuiApplication::inputMethod()->commit();
+        event->ignore();
+        return;
+    }
+    // The X11 keyboard scheme, whose Ctrl+Shift+Insert pastes the primary selection, is the one
+    // that binds a key to deleting the whole line.
+    const bool x11Scheme = !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
+    const int forward = RightToLeft ? -1 : 1;
+    const int size = int(Content.size());
+    bool unknown = false;
+    if (event == QKeySequence::Undo) {
+        undo();
+    } else if (event == QKeySequence::Redo) {
+        redo();
+    } else if (event == QKeySequence::SelectAll) {
+        selectAll();
+    } else if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::Paste) {
+        const bool selection = x11Scheme && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && event->key() == Qt::Key_Insert;
+        Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    } else if (event == QKeySequence::Cut) {
+        if (hasSelectedText()) {
+            copy();
+            Delete();
+        }
+    } else if (event == QKeySequence::DeleteEndOfLine) {
+        setSelection(Cursor, size);
+        copy();
+        Delete();
+    } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
+        MoveCursor(0, false);
+    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
+        MoveCursor(size, false);
+    } else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) {
+        MoveCursor(0, true);
+    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
+        MoveCursor(size, true);
+    } else if (event == QKeySequence::MoveToNextChar) {
+        if (hasSelectedText() && x11Scheme)
+            MoveCursor(SelEnd, false);
+        else
+            CursorForward(false, forward);
+    } else if (event == QKeySequence::SelectNextChar) {
+        CursorForward(true, forward);
+    } else if (event == QKeySequence::MoveToPreviousChar) {
+        if (hasSelectedText() && x11Scheme)
+            MoveCursor(SelStart, false);
+        else
+            CursorForward(false, -forward);
+    } else if (event == QKeySequence::SelectPreviousChar) {
+        CursorForward(true, -forward);
+    } else if (event == QKeySequence::MoveToNextWord) {
+        MoveCursor(RightToLeft ? PreviousWordPosition(Cursor) : NextWordPosition(Cursor), false);
+    } else if (event == QKeySequence::MoveToPreviousWord) {
+        MoveCursor(RightToLeft ? NextWordPosition(Cursor) : PreviousWordPosition(Cursor), false);
+    } else if (event == QKeySequence::SelectNextWord) {
+        MoveCursor(RightToLeft ? PreviousWordPosition(Cursor) : NextWordPosition(Cursor), true);
+    } else if (event == QKeySequence::SelectPreviousWord) {
+        MoveCursor(RightToLeft ? NextWordPosition(Cursor) : PreviousWordPosition(Cursor), true);
+    } else if (event == QKeySequence::Delete) {
+        Delete();
+    } else if (event == QKeySequence::DeleteEndOfWord) {
+        MoveCursor(NextWordPosition(Cursor), true);
+        Delete();
+    } else if (event == QKeySequence::DeleteStartOfWord) {
+        MoveCursor(PreviousWordPosition(Cursor), true);
+        Delete();
+    } else if (event == QKeySequence::DeleteCompleteLine) {
+        setSelection(0, size);
+        copy();
+        Delete();
+    } else if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Backspace) {
+            MoveCursor(PreviousWordPosition(Cursor), true);
+            Delete();
+        } else {
+            unknown = true;
+        }
+    } else if (event->key() == Qt::Key_Backspace) {
+        Backspace();
+    } else {
+        unknown = true;
+    }
+
+    if (unknown) {
+        // What QLineEdit takes as typed text.
+        const QString text = event->text();
+        const QChar first = text.isEmpty() ? QChar() : text.at(0);
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        const bool control
+            = modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier);
+        const bool acceptable = !text.isEmpty()
+            && (first.category() == QChar::Other_Format
+                || (!control
+                    && (first.isPrint() || first.category() == QChar::Other_PrivateUse
+                        || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()))));
+        if (!acceptable) {
+            event->ignore();
+            return;
+        }
+        insert(text);
+    }
+    event->accept();
+    SetBlinking(hasFocus());
+}
+
+// ---- Mouse
+
+void TEdit::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint position = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        event->ignore();
+        return;
+    }
+    if (TripleClickTimer.isActive()
+        && (position - TripleClickPos).manhattanLength() < QApplication::startDragDistance()) {
+        selectAll();
+        return;
+    }
+    EnsureLayout();
+    MoveCursor(XToPos(position.x()), event->modifiers() & Qt::ShiftModifier);
+    PressY = position.y();
+}
+
+void TEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    EnsureLayout();
+    const QPoint position = event->position().toPoint();
+    const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    if (threshold > 0 && position.y() > PressY + threshold)
+        MoveCursor(rightToLeft ? 0 : int(Content.size()), true);
+    else if (threshold > 0 && position.y() + threshold < PressY)
+        MoveCursor(rightToLeft ? int(Content.size()) : 0, true);
+    else
+        MoveCursor(XToPos(position.x()), true);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        return;
+    if (event->button() == Qt::LeftButton) {
+        CopyTo(QClipboard::Selection);
+    } else if (event->button() == Qt::MiddleButton) {
+        deselect();
+        Paste(QClipboard::Selection);
+    }
+}
+
+void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    EnsureLayout();
+    CommitPreedit();
+    SelectWordAt(XToPos(event->position().toPoint().x()));
+    TripleClickTimer.start(QApplication::doubleClickInterval(), this);
+    TripleClickPos = event->position().toPoint();
+}
+
+// ---- Text dropped from elsewhere goes in where it is dropped
+
+void TEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void TEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    event->acceptProposedAction();
+    EnsureLayout();
+    MoveCursor(XToPos(event->position().toPoint().x()), false);
+}
+
+void TEdit::dropEvent(QDropEvent *event)
+{
+    const QString text = event->mimeData()->text();
+    if (text.isNull()) {
+        event->ignore();
+        return;
+    }
+    EnsureLayout();
+    MoveCursor(XToPos(event->position().toPoint().x()), false);
+    event->acceptProposedAction();
+    insert(text);
+}
+
+// ---- Focus
 
 void TEdit::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
-    // A window that comes back to the front keeps the selection it had.
     const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || reason == Qt::ShortcutFocusReason)
+        && !hasSelectedText())
+        selectAll();
+    SetBlinking(true);
+    UpdateCursorVisible();
+    update();
+    // A window that comes back to the front keeps the selection it had.
     if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason
         && (reason != Qt::ActiveWindowFocusReason || !Entered))
         selectAll();
     Entered = true;
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        deselect();
+    SetBlinking(false);
+    UpdateCursorVisible();
+    update();
+}
+
+bool TEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && hasFocus())
+        SetBlinking(true);
+    if (event->type() == QEvent::ShortcutOverride)
+        OverrideShortcut(static_cast<QKeyEvent *>(event));
+    return QWidget::event(event);
+}
+
+// The keys that the box keeps for itself rather than let a shortcut of the window have them,
+// as QLineEdit keeps them.
+void TEdit::OverrideShortcut(QKeyEvent *event)
+{
+    static const QKeySequence::StandardKey editingKeys[] = { QKeySequence::Copy, QKeySequence::Paste,
+        QKeySequence::Cut, QKeySequence::Redo, QKeySequence::Undo, QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord, QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument, QKeySequence::SelectAll,
+        QKeySequence::SelectEndOfDocument, QKeySequence::DeleteCompleteLine };
+    for (const QKeySequence::StandardKey key : editingKeys) {
+        if (event->matches(key)) {
+            event->accept();
+            return;
+        }
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier && modifiers != Qt::KeypadModifier)
+        return;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        event->accept();
+        break;
+    default:
+        if (event->key() < Qt::Key_Escape)
+            event->accept();
+        break;
+    }
+}
+
+// ---- Context menu, with QLineEdit's own texts and their translations
+
+QMenu *TEdit::createStandardContextMenu()
+{
+    const auto label = [](const char *text, QKeySequence::StandardKey key) {
+        QString shown = QCoreApplication::translate("QLineEdit", text);
+        if (QGuiApplication::styleHints()->showShortcutsInContextMenus() && key != QKeySequence::UnknownKey)
+            shown += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+        return shown;
+    };
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    QAction *action = menu->addAction(label("&Undo", QKeySequence::Undo), this, &TEdit::undo);
+    action->setEnabled(isUndoAvailable());
+    action = menu->addAction(label("&Redo", QKeySequence::Redo), this, &TEdit::redo);
+    action->setEnabled(isRedoAvailable());
+    menu->addSeparator();
+    action = menu->addAction(label("Cu&t", QKeySequence::Cut), this, &TEdit::cut);
+    action->setEnabled(hasSelectedText());
+    action = menu->addAction(label("&Copy", QKeySequence::Copy), this, &TEdit::copy);
+    action->setEnabled(hasSelectedText());
+    action = menu->addAction(label("&Paste", QKeySequence::Paste), this, &TEdit::paste);
+    action->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    action = menu->addAction(label("Delete", QKeySequence::UnknownKey), this, &TEdit::DeleteSelected);
+    action->setEnabled(!Content.isEmpty() && hasSelectedText());
+    menu->addSeparator();
+    action = menu->addAction(label("Select All", QKeySequence::SelectAll), this, &TEdit::selectAll);
+    action->setEnabled(!Content.isEmpty() && !(SelStart == 0 && SelEnd == Content.size()));
+    return menu;
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// ---- Input methods: pre-edit text drawn at the caret, commit strings inserted
+
+void TEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    EnsureLayout();
+    const bool gettingInput = !event->commitString().isEmpty() || event->preeditString() != Preedit
+        || event->replacementLength() > 0;
+    if (gettingInput)
+        RemoveSelectedText();
+    RememberScreenPosition(Cursor);
+    const int size = int(Content.size());
+    int caret = Cursor;
+    if (event->replacementStart() <= 0)
+        caret += int(event->commitString().size())
+            - std::min(-event->replacementStart(), event->replacementLength());
+    Cursor = std::clamp(Cursor + event->replacementStart(), 0, size);
+    if (event->replacementLength() > 0) {
+        SelStart = Cursor;
+        SelEnd = std::min(SelStart + event->replacementLength(), size);
+        RemoveSelectedText();
+    }
+    if (!event->commitString().isEmpty())
+        InternalInsert(event->commitString());
+    Cursor = std::clamp(caret, 0, int(Content.size()));
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type != QInputMethodEvent::Selection)
+            continue;
+        Cursor = std::clamp(attribute.start + attribute.length, 0, int(Content.size()));
+        if (attribute.length != 0) {
+            SelStart = std::clamp(attribute.start, 0, int(Content.size()));
+            SelEnd = Cursor;
+            if (SelEnd < SelStart)
+                std::swap(SelStart, SelEnd);
+        } else {
+            SelStart = SelEnd = 0;
+        }
+    }
+    Preedit = event->preeditString();
+    PreeditCursor = int(Preedit.size());
+    HideCursor = false;
+    PreeditFormats.clear();
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            PreeditCursor = attribute.start;
+            HideCursor = attribute.length == 0;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                PreeditFormats.append({ attribute.start, attribute.length, format });
+        }
+    }
+    LayoutDirty = true;
+    FinishChange();
+}
+
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // Input methods see the neighbourhood of the caret, not the whole text.
+    const int from = ClusterEdge(std::max(0, Cursor - NeighbourhoodSize), false);
+    const int to = ClusterEdge(std::min(int(Content.size()), Cursor + NeighbourhoodSize), true);
+    switch (query) {
+    case Qt::ImEnabled:
+        return isEnabled();
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+        return cursorRect();
+    case Qt::ImFont:
+        return font();
+    case Qt::ImAbsolutePosition:
+        return Cursor;
+    case Qt::ImCursorPosition:
+        return Cursor - from;
+    case Qt::ImSurroundingText:
+        return Content.mid(from, to - from);
+    case Qt::ImCurrentSelection:
+        return selectedText();
+    case Qt::ImMaximumTextLength:
+        return std::numeric_limits<int>::max();
+    case Qt::ImAnchorPosition:
+        if (!hasSelectedText())
+            return Cursor - from;
+        return std::clamp(SelStart == Cursor ? SelEnd : SelStart, from, to) - from;
+    case Qt::ImReadOnly:
+        return false;
+    case Qt::ImTextBeforeCursor:
+        return Content.mid(from, Cursor - from);
+    case Qt::ImTextAfterCursor:
+        return Content.mid(Cursor, to - Cursor);
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
 }

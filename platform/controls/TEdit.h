@@ -2,20 +2,200 @@
 
 // A one-line edit box without a length limit of its own. Its whole text is selected when it
 // takes the focus from the keyboard or as its window's first focus (AutoSelect), not from a
-// mouse click.
+// mouse click. Enter is left to the window.
+//
+// It behaves and looks like QLineEdit, whose names it keeps for the calls it shares with it,
+// but its cost does not grow with the text: QLineEdit lays out and draws its whole text on
+// every change and cursor blink, which freezes the window on a pasted document. This control
+// keeps the whole text but lays out only a window of it around the caret, a few thousand
+// pixels beyond the visible part on each side; the window follows the caret. Undo keeps the
+// inserted and removed runs, not copies of the text. Text can be dropped on it, not dragged
+// out of it (QLineEdit does not either, unless told to).
 
-#include <QLineEdit>
+#include <QBasicTimer>
+#include <QClipboard>
+#include <QTextLayout>
+#include <QWidget>
 
-class TEdit : public QLineEdit
+#include <vector>
+
+class QMenu;
+class QStyleOptionFrame;
+
+class TEdit : public QWidget
 {
+    Q_OBJECT
+
 public:
     TEdit(QWidget *parent, int left, int top, int width, int height, const QString &text);
 
-    QString Text() const { return text(); }
+    QString Text() const { return Content; }
+
+    QString text() const { return Content; }
+
+    void setText(const QString &text);
+    void insert(const QString &text);
+    void selectAll();
+    void deselect();
+    void setSelection(int start, int length);
+
+    bool hasSelectedText() const { return SelStart < SelEnd; }
+
+    QString selectedText() const;
+
+    int selectionStart() const { return hasSelectedText() ? SelStart : -1; }
+
+    int selectionEnd() const { return hasSelectedText() ? SelEnd : -1; }
+
+    int cursorPosition() const { return Cursor; }
+
+    void setCursorPosition(int position);
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+
+    bool isUndoAvailable() const { return UndoState > 0; }
+
+    bool isRedoAvailable() const { return UndoState < int(History.size()); }
+
+    QMenu *createStandardContextMenu();
+    QRect cursorRect() const;
+    // Removes the selected text, as the context menu's Delete does.
+    void DeleteSelected();
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // For the accessible interface: the pixel box of a character and the character at a point,
+    // both in widget coordinates; -1 and an empty box outside the laid-out window.
+    QRect CharacterRect(int position) const;
+    int PositionAt(QPoint point) const;
 
 protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The kinds of QLineEdit's undo history, in its order: undo and redo stop between kinds the
+    // way it does. Runs of one kind that follow each other are kept as one command.
+    enum class CommandType {
+        Separator,
+        Insert,
+        Remove,
+        Delete,
+        RemoveSelection,
+        DeleteSelection,
+        SetSelection
+    };
+
+    struct Command
+    {
+        CommandType Type;
+        int Pos;
+        QString Text;
+        int SelStart = 0;
+        int SelEnd = 0;
+    };
+
+    void InitStyleOption(QStyleOptionFrame *option) const;
+    QRect LineRect() const;
+    void EnsureLayout() const;
+    void PlaceWindow() const;
+    void BuildLayout() const;
+    void UpdateScroll() const;
+    bool VisiblePartPassesCut() const;
+    int ClusterEdge(int position, bool forward) const;
+    int CursorX() const;
+    int XToPos(int x) const;
+    void RememberScreenPosition(int position);
+    bool AtWordSeparator(int position) const;
+    bool AtWhiteSpace(int position) const;
+    int NextCursorPosition(int position) const;
+    int PreviousCursorPosition(int position) const;
+    int NextWordPosition(int position) const;
+    int PreviousWordPosition(int position) const;
+    void SelectWordAt(int position);
+
+    void MoveCursor(int position, bool mark);
+    void CursorForward(bool mark, int steps);
+    void Backspace();
+    void Delete();
+    void CommitPreedit();
+    void AddCommand(Command command);
+    void InternalInsert(const QString &text);
+    void InternalDelete(bool wasBackspace);
+    void RemoveSelectedText();
+    void InternalUndo();
+    void InternalRedo();
+    void RestoreSelection(const Command &command);
+    // Every change of the text goes through these two, which keep the window in step.
+    void InsertAt(int position, const QString &text);
+    void RemoveAt(int position, int length);
+
+    void Separate() { SeparatorPending = true; }
+
+    void TextChanged(int position, int removed, int inserted);
+    void FinishChange();
+    void UpdateDirection();
+    void Paste(QClipboard::Mode mode);
+    void CopyTo(QClipboard::Mode mode) const;
+    void SetBlinking(bool on);
+    void OverrideShortcut(QKeyEvent *event);
+    void UpdateCursorVisible();
+
+    QString Content;
+    int Cursor = 0;
+    int SelStart = 0;
+    int SelEnd = 0;
     bool Entered = false;
+
+    std::vector<Command> History;
+    int UndoState = 0;
+    bool SeparatorPending = false;
+
+    // Direction of the whole text, from its first strong character, as QLineEdit takes it.
+    bool RightToLeft = false;
+    int FirstStrong = 0;
+
+    QString Preedit;
+    int PreeditCursor = -1;
+    bool HideCursor = false;
+    QList<QTextLayout::FormatRange> PreeditFormats;
+
+    // The laid-out window [WindowStart, WindowEnd) of the text and the horizontal scroll in the
+    // window's layout coordinates. A screen position remembered before a change lets the window
+    // move without the visible text jumping.
+    mutable QTextLayout Layout;
+    mutable int WindowStart = 0;
+    mutable int WindowEnd = 0;
+    mutable bool LayoutDirty = true;
+    mutable bool WindowMoves = true;
+    mutable int HScroll = 0;
+    mutable int Ascent = 0;
+    mutable int CursorScreenX = 0;
+    mutable int TextHeight = 0;
+    mutable int ReferencePos = -1;
+    mutable int ReferenceScreenX = 0;
+
+    bool CursorVisible = false;
+    bool BlinkOn = true;
+    QBasicTimer BlinkTimer;
+    QBasicTimer TripleClickTimer;
+    int PressY = 0;
+    QPoint TripleClickPos;
 };

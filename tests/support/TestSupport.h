@@ -1,7 +1,8 @@
 #pragma once
 
 // What several test programs share: a picture of an image as text, the writing of a fixture
-// file, and the sentence with which the edit box starts, with its counts.
+// file, the sentence with which the edit box starts, with its counts, and long texts made of
+// a repeated piece.
 
 #include "TColor.h"
 
@@ -56,3 +57,13 @@ constexpr std::array<int, 27> StartSentenceLetterCounts = [] {
         counts[letter - 'A' + 1] = times;
     return counts;
 }();
+
+// A text of about the given length made of copies of the piece, never ending in half of a
+// surrogate pair.
+inline QString Repeated(const QString &piece, qsizetype size)
+{
+    QString text = piece.repeated(size / piece.size() + 1).left(size);
+    if (text.back().isHighSurrogate())
+        text.chop(1);
+    return text;
+}
