@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "AccessibleControl.h"
 #include "FontFace.h"
 #include "IconGroup.h"
 
@@ -8,7 +9,9 @@
 
 TForm::TForm()
     : FormCanvas(this)
-{ }
+{
+    AccessibleControl::Install();
+}
 
 void TForm::SetColor(TColor color)
 {

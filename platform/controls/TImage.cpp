@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 TImage::TImage(QWidget *parent, int left, int top, int width, int height)
     : QWidget(parent)
@@ -27,6 +28,11 @@ void TImage::BitmapCanvas::Changed(const QRect &area)
     Owner.update(area);
 }
 
+void TImage::SetShortCut(const QKeySequence &keys)
+{
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &TImage::Click);
+}
+
 void TImage::paintEvent(QPaintEvent * /*event*/)
 {
     if (Bitmap.isNull())
@@ -37,11 +43,11 @@ void TImage::paintEvent(QPaintEvent * /*event*/)
 
 void TImage::mousePressEvent(QMouseEvent *event)
 {
-    Click.Press(*event);
+    Mouse.Press(*event);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (Click.Release(*event, rect()))
-        Dispatch(OnClick, this);
+    if (Mouse.Release(*event, rect()))
+        Click();
 }

@@ -71,7 +71,13 @@ private Q_SLOTS:
     void keysOnButton1_data();
     void keysOnButton1();
 
+    void ExplanationKeys_data();
+    void ExplanationKeys();
+    void ExplanationKeysWaitForLabels();
+
     void accessibleNamesAndChartDescription();
+    void AccessibleRolesAndPress_data();
+    void AccessibleRolesAndPress();
     void contextMenusAreCzech();
 
 private:
@@ -535,7 +541,8 @@ void TestForm::accessibleNamesAndChartDescription()
     const QString description
         = QAccessible::queryAccessibleInterface(Form1->Image1)->text(QAccessible::Description);
     QVERIFY2(description.startsWith(u"Výskyty písmen: A 4, B 1, C 2,"_s), qPrintable(description));
-    QVERIFY2(description.endsWith(u"Samohlásek celkem 26, souhlásek celkem 36."_s), qPrintable(description));
+    QVERIFY2(description.endsWith(u"Samohlásek celkem 26, souhlásek celkem 36. Alt+5 zobrazí vysvětlení."_s),
+        qPrintable(description));
 
     // Under the pointer, the image is found; where there is no control, nothing is (the layer
     // over the whole window would otherwise stand there).
@@ -545,6 +552,97 @@ void TestForm::accessibleNamesAndChartDescription()
     QCOMPARE(found->object(), Form1->Image1);
     const QPoint background = Form1->mapToGlobal(QPoint(20, 20));
     QCOMPARE(form->childAt(background.x(), background.y()), nullptr);
+}
+
+void TestForm::ExplanationKeys_data()
+{
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<int>("digit");
+    QTest::addColumn<QString>("text");
+    const char *const focusNames[] = { "Edit1", "Button1", "Memo1" };
+    const QString texts[]
+        = { Lab1Text, u"Lab2 without a mark"_s, u"Lab3"_s, u"Lab4\nLF only\n"_s, u"Img1"_s };
+    for (int focus = 0; focus < 3; ++focus) {
+        for (int digit = 1; digit <= 5; ++digit) {
+            QTest::addRow("Alt+%d in %s", digit, focusNames[focus]) << focus << digit << texts[digit - 1];
+        }
+    }
+}
+
+// Alt+1 to Alt+5 do what a click on Label1 to Label4 or on Image1 does, wherever the focus is,
+// and the focused control neither takes the key as typing nor loses the focus.
+void TestForm::ExplanationKeys()
+{
+    QFETCH(int, focus);
+    QFETCH(int, digit);
+    QFETCH(QString, text);
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    PressButton1();
+    QWidget *focused[] = { Form1->Edit1, Form1->Button1, Form1->Memo1 };
+    QWidget *target = focused[focus];
+    target->setFocus(Qt::TabFocusReason);
+    const QString edit = Form1->Edit1->Text();
+
+    QTest::keyClick(target, Qt::Key(Qt::Key_0 + digit), Qt::AltModifier);
+    QVERIFY(Reports.isEmpty());
+    QCOMPARE(Form1->Memo1->toPlainText(), text);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(Form1->Edit1->Text(), edit);
+}
+
+// Before the first analysis the labels are hidden and their keys do nothing; the chart's key
+// works from the start, as a click on the chart does.
+void TestForm::ExplanationKeysWaitForLabels()
+{
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    const QString assignment = Form1->Memo1->toPlainText();
+    for (Qt::Key key : { Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4 })
+        QTest::keyClick(Form1->Edit1, key, Qt::AltModifier);
+    QCOMPARE(Form1->Memo1->toPlainText(), assignment);
+    QTest::keyClick(Form1->Edit1, Qt::Key_5, Qt::AltModifier);
+    QCOMPARE(Form1->Memo1->toPlainText(), u"Img1"_s);
+    QVERIFY(Reports.isEmpty());
+}
+
+void TestForm::AccessibleRolesAndPress_data()
+{
+    explanationClicks_data();
+}
+
+// Each label, once shown, and the image offer the action Press, which does what a click does;
+// the window is a frame that carries the credit line as its description.
+void TestForm::AccessibleRolesAndPress()
+{
+    QFETCH(int, control);
+    QFETCH(QString, text);
+    StartAndShow();
+    QWidget *controls[] = { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Image1 };
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(controls[control - 1]);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), control == 5 ? QAccessible::Graphic : QAccessible::StaticText);
+    QVERIFY(
+        accessible->text(QAccessible::Description).contains(u"Alt+%1 zobrazí vysvětlení."_s.arg(control)));
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    // A hidden label takes no click.
+    QCOMPARE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()), control == 5);
+
+    PressButton1();
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(Reports.isEmpty());
+    QCOMPARE(Form1->Memo1->toPlainText(), text);
+    QVERIFY(!controls[control - 1]->hasFocus());
+
+    QAccessibleInterface *form = QAccessible::queryAccessibleInterface(Form1);
+    QCOMPARE(form->role(), QAccessible::Window);
+    QCOMPARE(form->text(QAccessible::Description), QStringView(CreditText).trimmed().toString());
+    if (control < 5)
+        QCOMPARE(accessible->text(QAccessible::Name), static_cast<TLabel *>(controls[control - 1])->text());
 }
 
 // Qt's own texts come from its Czech translation, whatever the locale (the tests run in C).
