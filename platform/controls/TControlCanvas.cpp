@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QRegion>
 #include <QWidget>
 
@@ -74,10 +75,7 @@ protected:
 
 TControlCanvas::TControlCanvas(QWidget *form)
     : Layer(new OverlayWidget(form))
-{
-    // Cells are filled in the window's own colour.
-    Brush.Color = clBtnFace;
-}
+{ }
 
 QWidget *TControlCanvas::Overlay() const
 {
@@ -91,6 +89,12 @@ QImage &TControlCanvas::Surface()
         Layer->Image.fill(Qt::transparent);
     }
     return Layer->Image;
+}
+
+QRgb TControlCanvas::Resolve(TColor color) const
+{
+    const QPalette palette = Layer->palette();
+    return ColorToRGB(color, &palette);
 }
 
 void TControlCanvas::Changed(const QRect &area)

@@ -5,6 +5,7 @@
 #include "IconGroup.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPalette>
 
 TForm::TForm()
@@ -13,12 +14,23 @@ TForm::TForm()
     AccessibleControl::Install();
 }
 
+// The canvas fills its text cells in the form's colour, as the background behind them.
 void TForm::SetColor(TColor color)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, color);
-    setPalette(palette);
+    Color = color;
+    Canvas->Brush.Color = color;
+    ApplyColor();
     setAutoFillBackground(true);
+}
+
+// A system colour follows the application's palette, also when the desktop's scheme changes
+// while the program runs.
+void TForm::ApplyColor()
+{
+    const QPalette application = QGuiApplication::palette();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ColorToRGB(*Color, &application));
+    setPalette(palette);
 }
 
 void TForm::SetFont(const QString &name, int height)
@@ -58,7 +70,11 @@ bool TForm::event(QEvent *event)
 {
     if (OuterSize && frameGeometry().size() != size())
         ApplyOuterSize();
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // After QWidget has taken on the new palette's other colours.
+    if (event->type() == QEvent::ApplicationPaletteChange && Color)
+        ApplyColor();
+    return handled;
 }
 
 void TForm::AfterConstruction()

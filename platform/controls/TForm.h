@@ -44,9 +44,11 @@ protected:
 
 private:
     void ApplyOuterSize();
+    void ApplyColor();
 
     // The outer size asked for while the frame was still unknown. Declared before the canvas:
     // event() reads it while the canvas adds its layer to the form.
     std::optional<QSize> OuterSize;
+    std::optional<TColor> Color; // until SetColor, the palette's own window colour
     TControlCanvas FormCanvas;
 };

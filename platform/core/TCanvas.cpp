@@ -59,7 +59,7 @@ private:
     int Left;
 };
 
-void Fill(QImage &image, const QRect &area, TColor color)
+void Fill(QImage &image, const QRect &area, QRgb color)
 {
     if (area.isEmpty())
         return;
@@ -125,11 +125,12 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (area.isEmpty())
         return;
 
-    Fill(image, Clipped(bounds, left, top, right, top + 1), Pen.Color);
-    Fill(image, Clipped(bounds, left, bottom - 1, right, bottom), Pen.Color);
-    Fill(image, Clipped(bounds, left, top + 1, left + 1, bottom - 1), Pen.Color);
-    Fill(image, Clipped(bounds, right - 1, top + 1, right, bottom - 1), Pen.Color);
-    Fill(image, Clipped(bounds, left + 1, top + 1, right - 1, bottom - 1), Brush.Color);
+    const QRgb pen = Resolve(Pen.Color);
+    Fill(image, Clipped(bounds, left, top, right, top + 1), pen);
+    Fill(image, Clipped(bounds, left, bottom - 1, right, bottom), pen);
+    Fill(image, Clipped(bounds, left, top + 1, left + 1, bottom - 1), pen);
+    Fill(image, Clipped(bounds, right - 1, top + 1, right, bottom - 1), pen);
+    Fill(image, Clipped(bounds, left + 1, top + 1, right - 1, bottom - 1), Resolve(Brush.Color));
     Changed(area);
 }
 
@@ -152,7 +153,7 @@ void TCanvas::LineTo(int x, int y)
         return;
 
     QPainter painter(&image);
-    QPen pen(QColor::fromRgb(Pen.Color), 1);
+    QPen pen(QColor::fromRgb(Resolve(Pen.Color)), 1);
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
     painter.setClipRegion(QRegion(area).subtracted(QRegion(end.x(), end.y(), 1, 1)));
@@ -190,18 +191,20 @@ const TCanvas::TextCell &TCanvas::Cell(const QString &text)
         Cells.clear();
     }
 
+    const QRgb background = Resolve(Brush.Color);
+    const QRgb foreground = Resolve(Font.Color);
     TextCell &cell = Cells[text];
-    if (cell.Image.isNull() || cell.Background != Brush.Color || cell.Foreground != Font.Color) {
+    if (cell.Image.isNull() || cell.Background != background || cell.Foreground != foreground) {
         const QFontMetrics metrics(CellFont);
         cell.Width = metrics.horizontalAdvance(text);
         cell.Image = QImage(cell.Width, metrics.height(), QImage::Format_RGB32);
-        cell.Background = Brush.Color;
-        cell.Foreground = Font.Color;
+        cell.Background = background;
+        cell.Foreground = foreground;
         if (!cell.Image.isNull()) {
-            cell.Image.fill(Brush.Color);
+            cell.Image.fill(background);
             QPainter painter(&cell.Image);
             painter.setFont(CellFont);
-            painter.setPen(QColor::fromRgb(Font.Color));
+            painter.setPen(QColor::fromRgb(foreground));
             // Unlike TextOut, QPainter::drawText takes the baseline.
             painter.drawText(0, metrics.ascent(), text);
         }

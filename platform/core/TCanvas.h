@@ -55,14 +55,18 @@ protected:
     // Called after each operation with the area it changed, already clipped to the surface.
     virtual void Changed(const QRect &area);
 
+    // The RGB value of a colour as drawn. A bitmap is a picture of its own, so its system
+    // colours keep the classic scheme (black text); a window's surface follows its palette.
+    virtual QRgb Resolve(TColor color) const { return ColorToRGB(color); }
+
 private:
     // A text drawn once on the brush colour in the font colour, copied wherever it is drawn again.
     struct TextCell
     {
         QImage Image;
         int Width = 0;
-        TColor Background = clWhite;
-        TColor Foreground = clBlack;
+        QRgb Background = clWhite;
+        QRgb Foreground = clBlack;
     };
 
     const TextCell &Cell(const QString &text);

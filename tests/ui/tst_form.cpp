@@ -157,7 +157,7 @@ void TestForm::startUp()
     QCOMPARE(Form1->Height(), 600);
     QCOMPARE(Form1->font().family(), u"Tahoma"_s);
     QCOMPARE(Form1->font().pixelSize(), 11);
-    QCOMPARE(Form1->palette().color(QPalette::Window).rgb(), clBtnFace);
+    QCOMPARE(Form1->palette().color(QPalette::Window).rgb(), ColorToRGB(clBtnFace));
     QVERIFY(!Form1->windowIcon().isNull());
     QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
     QCOMPARE(
@@ -267,8 +267,8 @@ void TestForm::imagePaintsNothingBeforeFirstPress()
 {
     StartAndShow();
     const QImage window = Form1->grab().toImage();
-    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(0, 0))), clBtnFace);
-    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(356, 108))), clBtnFace);
+    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(0, 0))), ColorToRGB(clBtnFace));
+    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(356, 108))), ColorToRGB(clBtnFace));
 }
 
 void TestForm::explanationClicks_data()
