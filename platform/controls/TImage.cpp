@@ -15,9 +15,13 @@ TImage::TImage(QWidget *parent, int left, int top, int width, int height)
 QImage &TImage::BitmapCanvas::Surface()
 {
     if (Owner.Bitmap.isNull()) {
-        Owner.Bitmap = QImage(Owner.size(), QImage::Format_RGB32);
+        // At the screen's resolution, so that the chart is drawn there and not scaled up.
+        const qreal scale = Owner.devicePixelRatioF();
+        Owner.Bitmap = QImage(int(DeviceEdge(Owner.width(), scale)), int(DeviceEdge(Owner.height(), scale)),
+            QImage::Format_RGB32);
         if (Owner.Bitmap.isNull())
             throw EOutOfMemory();
+        Owner.Bitmap.setDevicePixelRatio(scale);
         Owner.Bitmap.fill(clWhite);
     }
     return Owner.Bitmap;

@@ -22,7 +22,7 @@ public:
 
     int Height() const { return height(); }
 
-    // The bitmap; null until Canvas is first used.
+    // The bitmap, at the screen's device pixel ratio; null until Canvas is first used.
     const QImage &Picture() const { return Bitmap; }
 
     // What the picture shows, in words, for assistive tools.
