@@ -9,7 +9,7 @@ packages=(
     libicu-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     fonts-dejavu-core fonts-liberation2 fontconfig
-    xvfb xauth fluxbox xdotool x11-utils wmctrl imagemagick dbus-x11
+    xvfb xauth fluxbox xdotool x11-utils x11-xkb-utils wmctrl imagemagick dbus-x11
     qt6-translations-l10n desktop-file-utils file libglib2.0-bin
     at-spi2-core python3-gi gir1.2-atspi-2.0
 )

@@ -6,7 +6,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPalette>
+#include <QShortcut>
 
 TForm::TForm()
     : FormCanvas(this)
@@ -77,14 +79,55 @@ bool TForm::event(QEvent *event)
     return handled;
 }
 
+namespace {
+
+// The digit of a key of the number row by its place on the keyboard, whatever the layout types
+// there: X11 and Wayland give the XKB key code, 10 to 19 for the keys 1 to 9 and 0. -1 for
+// any other key.
+int NumberRowDigit(const QKeyEvent &event)
+{
+    const quint32 code = event.nativeScanCode();
+    if (code < 10 || code > 19)
+        return -1;
+    return int(code - 9) % 10;
+}
+
+} // namespace
+
+// On a layout whose number row types letters (the Czech one types + ě š č ř ž ý á í é), Alt
+// with a key of that row stands for Alt with the key's digit, as it does on the classic
+// platform, whose digit keys are the same on every layout; Qt's shortcuts know only the
+// character. So such a key runs the shortcut of its digit before the focused control can type
+// the character, as Alt with the digit itself does.
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto &key = *static_cast<QKeyEvent *>(event);
+    const int digit = NumberRowDigit(key);
+    if (digit < 0 || key.modifiers() != Qt::AltModifier)
+        return false;
+    const QKeySequence keys(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_0 + digit)));
+    for (QShortcut *shortcut : findChildren<QShortcut *>()) {
+        const auto *owner = qobject_cast<QWidget *>(shortcut->parent());
+        if (shortcut->key() == keys && shortcut->isEnabled() && owner && owner->isVisible()) {
+            Q_EMIT shortcut->activated();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TForm::AfterConstruction()
 {
     // The canvas's layer lies above the windowless controls (labels, images) and below the
     // controls that have a window of their own, which are those that take the focus.
     Canvas->Overlay()->raise();
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->focusPolicy() != Qt::NoFocus)
+        if (child->focusPolicy() != Qt::NoFocus) {
             child->raise();
+            child->installEventFilter(this);
+        }
     }
     Dispatch(OnCreate, this);
 }

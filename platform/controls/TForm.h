@@ -1,7 +1,8 @@
 #pragma once
 
 // A top-level window. Width and Height are the outer size, frame included; the controls
-// stand at fixed places in the client area, and the window shows no scroll bars.
+// stand at fixed places in the client area, and the window shows no scroll bars. Its
+// controls' shortcut keys Alt+digit work on any keyboard layout (see eventFilter).
 
 #include "TControlCanvas.h"
 #include "TNotifyEvent.h"
@@ -41,6 +42,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ApplyOuterSize();

@@ -2,13 +2,15 @@
 """Reads the program's window over the accessibility bus (AT-SPI), as a screen reader does.
 
 Usage: accessible_window.py ASSIGNMENT_FILE [--press]
+       accessible_window.py --memo FILE
 
 Waits for the window "Analýza znaků", checks that it is a frame that carries the credit line
 as its description, that every control shown has a Czech name and that the memo holds the
 assignment text; with --press, presses the button through its accessible action, checks the
 labels and the chart (their roles and descriptions) and clicks a label and the chart through
 their accessible actions, which must load their explanations into the memo. Prints the
-program's process id on success; exits non-zero with the reason otherwise.
+program's process id on success; exits non-zero with the reason otherwise. With --memo, only
+waits for the memo to show the text of FILE.
 """
 
 import os
@@ -110,6 +112,13 @@ def read_file(path):
 
 
 def main():
+    if sys.argv[1:2] == ["--memo"] and len(sys.argv) == 3:
+        window = wait_for(f"a window named {TITLE!r}", find_window)
+        memo = by_name(showing_controls(window), "Zadání a vysvětlení")
+        expected = read_file(sys.argv[2])
+        wait_for(f"{sys.argv[2]} in the memo", lambda: memo_text(memo) == expected)
+        print(window.get_application().get_process_id())
+        return
     if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--press"]):
         fail(__doc__)
     assignment = read_file(sys.argv[1])

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void ExplanationKeys_data();
     void ExplanationKeys();
     void ExplanationKeysWaitForLabels();
+    void NumberRowOfAnyLayout_data();
+    void NumberRowOfAnyLayout();
 
     void accessibleNamesAndChartDescription();
     void AccessibleRolesAndPress_data();
@@ -605,6 +607,32 @@ void TestForm::ExplanationKeysWaitForLabels()
     QCOMPARE(Form1->Memo1->toPlainText(), assignment);
     QTest::keyClick(Form1->Edit1, Qt::Key_5, Qt::AltModifier);
     QCOMPARE(Form1->Memo1->toPlainText(), u"Img1"_s);
+    QVERIFY(Reports.isEmpty());
+}
+
+void TestForm::NumberRowOfAnyLayout_data()
+{
+    QTest::addColumn<int>("focus");
+    QTest::newRow("in Edit1") << 0;
+    QTest::newRow("in Memo1") << 1;
+}
+
+// On the Czech layout the key 2 of the number row types ě: with Alt it shows the explanation
+// of Label2 as Alt+2 does, and the focused control does not type the letter. X11 and Wayland
+// give the key's place as its XKB key code, 11 for the key 2.
+void TestForm::NumberRowOfAnyLayout()
+{
+    QFETCH(int, focus);
+    StartAndShow();
+    PressButton1();
+    QWidget *target = focus == 0 ? static_cast<QWidget *>(Form1->Edit1) : Form1->Memo1;
+    target->setFocus();
+    const QString edit = Form1->Edit1->Text();
+    QKeyEvent press(QEvent::KeyPress, 0x11A, Qt::AltModifier, 11, 0x1ec, 0, u"ě"_s);
+    QApplication::sendEvent(target, &press);
+    QCOMPARE(Form1->Memo1->toPlainText(), u"Lab2 without a mark"_s);
+    QCOMPARE(Form1->Edit1->Text(), edit);
+
     QVERIFY(Reports.isEmpty());
 }
 
