@@ -2,6 +2,7 @@
 
 #include "AccessibleControl.h"
 #include "FontFace.h"
+#include "FrameExtents.h"
 #include "IconGroup.h"
 
 #include <QEvent>
@@ -60,17 +61,34 @@ void TForm::SetHeight(int height)
 // Under a window manager the frame is known only once the window is mapped; until then the
 // client area takes the whole outer size, and the frame is taken off as soon as it is known.
 // Without a window manager there is no frame, and outer size equals client size.
+QSize TForm::OuterFrame() const
+{
+    const qreal scale = devicePixelRatioF();
+    if (scale != 1) {
+        if (const std::optional<QMargins> frame = DeviceFrameExtents(*this)) {
+            // Qt places the client area at its size times the scale, rounded.
+            const QSize client = size() * scale;
+            return QSize(qRound((client.width() + frame->left() + frame->right()) / scale),
+                qRound((client.height() + frame->top() + frame->bottom()) / scale));
+        }
+    }
+    return frameGeometry().size();
+}
+
 void TForm::ApplyOuterSize()
 {
-    const QSize frame = frameGeometry().size() - size();
-    resize(*OuterSize - frame);
+    const QSize frame = OuterFrame() - size();
+    const QSize outer = *OuterSize;
+    // Done before the resize, whose events come back here: at a fractional scale the frame in
+    // logical pixels depends on the client size, and would be chased back and forth.
     if (!frame.isNull())
         OuterSize.reset();
+    resize(outer - frame);
 }
 
 bool TForm::event(QEvent *event)
 {
-    if (OuterSize && frameGeometry().size() != size())
+    if (OuterSize && OuterFrame() != size())
         ApplyOuterSize();
     const bool handled = QWidget::event(event);
     // After QWidget has taken on the new palette's other colours.

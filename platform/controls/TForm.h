@@ -26,9 +26,9 @@ public:
     // The pictures of the resource folder become the window's icon.
     void LoadIcon(const QString &folder);
 
-    int Width() const { return frameGeometry().width(); }
+    int Width() const { return OuterFrame().width(); }
 
-    int Height() const { return frameGeometry().height(); }
+    int Height() const { return OuterFrame().height(); }
 
     void SetWidth(int width);
     void SetHeight(int height);
@@ -46,6 +46,10 @@ protected:
 
 private:
     void ApplyOuterSize();
+    // The outer size in logical pixels. On a scaled screen Qt adds the frame's sides each
+    // rounded, so a frame of one device pixel on either side of a window at scale 2 would
+    // count as two logical pixels, not one: there the frame is taken in device pixels.
+    QSize OuterFrame() const;
     void ApplyColor();
 
     // The outer size asked for while the frame was still unknown. Declared before the canvas:
