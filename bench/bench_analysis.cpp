@@ -14,11 +14,14 @@ namespace {
 
 constexpr qsizetype LongLength = 10 * 1000 * 1000;
 
-QString Sample(qsizetype length)
+QString Sample(
+    qsizetype length, const QString &line = u"Příliš žluťoučký kůň úpěl ďábelské ódy à la carte. "_s)
 {
-    const QString line = u"Příliš žluťoučký kůň úpěl ďábelské ódy à la carte. "_s;
     return line.repeated(length / line.size() + 1).left(length);
 }
+
+// Characters that Windows-1250 lacks, each found by another rule of the best fit or none.
+const QString NotInCodePage = u"æøħŧıªºℂℕ£¥ƒ\u200Dạ中ǎ"_s;
 
 void Analyze(benchmark::State &state, const QString &text)
 {
@@ -37,6 +40,9 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("AnalyzeText/10M characters", Analyze, longText)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("AnalyzeText/255 characters not in the code page", Analyze,
+        Sample(ShortString::MaxLength, NotInCodePage))
+        ->Unit(benchmark::kMicrosecond);
 
     RatioReport report;
     if (!report.RunSelected(argc, argv))
@@ -44,6 +50,12 @@ int main(int argc, char **argv)
     if (const auto ratio = report.Ratio("AnalyzeText/10M characters", "AnalyzeText/255 characters"))
         std::printf(
             "\nAnalyzeText on 10 million characters against 255 characters (goal: at most 1.5): %.2f\n",
+            *ratio);
+    if (const auto ratio
+        = report.Ratio("AnalyzeText/255 characters not in the code page", "AnalyzeText/255 characters"))
+        std::printf(
+            "AnalyzeText on 255 characters that need a best fit against 255 characters (goal: at most "
+            "5): %.2f\n",
             *ratio);
     return 0;
 }

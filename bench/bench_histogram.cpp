@@ -3,6 +3,7 @@
 
 #include "DrawHistogram.h"
 #include "RatioReport.h"
+#include "TestSupport.h"
 
 #include <QGuiApplication>
 
@@ -15,17 +16,13 @@ constexpr int Width = 713;
 constexpr int Height = 217;
 
 // The counts of the sentence with which the edit box starts.
-TAnalysisState StartSentence()
+TAnalysisState StartSentenceState()
 {
     TAnalysisState state;
     state.BarStep = 20;
-    const std::pair<char, int> counts[] = { { 'A', 4 }, { 'B', 1 }, { 'C', 2 }, { 'D', 1 }, { 'E', 10 },
-        { 'I', 5 }, { 'K', 5 }, { 'L', 2 }, { 'M', 1 }, { 'N', 3 }, { 'O', 3 }, { 'R', 2 }, { 'S', 2 },
-        { 'T', 8 }, { 'U', 2 }, { 'V', 2 }, { 'X', 2 }, { 'Y', 2 }, { 'Z', 5 } };
-    for (const auto &[letter, count] : counts)
-        state.LetterCounts[letter - 'A' + 1] = count;
-    state.VowelCount = 26;
-    state.ConsonantCount = 36;
+    state.LetterCounts = StartSentenceLetterCounts;
+    state.VowelCount = StartSentenceVowels;
+    state.ConsonantCount = StartSentenceConsonants;
     return state;
 }
 
@@ -44,7 +41,7 @@ void Chart(benchmark::State &state)
 {
     QImage image(Width, Height, QImage::Format_RGB32);
     TCanvas canvas(&image);
-    const TAnalysisState analysis = StartSentence();
+    const TAnalysisState analysis = StartSentenceState();
     for (auto _ : state) {
         canvas.Rectangle(0, 0, Width, Height);
         DrawHistogram(analysis, canvas, Width, Height);

@@ -1,6 +1,8 @@
-// The main window (offscreen unless another platform is asked for): a whole press of Button1
-// up to the chart being in Image1's bitmap, and start-up to the first painted window against
-// a bare Qt window started the same way (the goal is at most 1.3 times the bare window).
+// The main window (offscreen unless another platform is asked for, e.g. QT_QPA_PLATFORM=xcb
+// under Xvfb): a whole press of Button1 up to the chart being in Image1's bitmap, and
+// start-up to the first painted window against a bare Qt window started the same way. The
+// goals: at most 1.10 times the bare window's time, at the median and in the fastest quarter
+// of the runs, and a peak memory at most 4 MiB above the bare window's.
 
 #include "RatioReport.h"
 #include "TApplication.h"
@@ -9,18 +11,27 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -66,8 +77,9 @@ void BM_Press(benchmark::State &state)
 BENCHMARK(BM_Press);
 
 // Start-up is timed as a whole process, from its launch to its window's first paint: a
-// child process of this program starts either the window or a bare QWidget of the same size,
-// and ends as soon as the window has been painted.
+// child process of this program starts either the window or a bare Qt window of the same
+// size with one control, and ends as soon as its window has been painted. Each iteration
+// starts both, in turns first, so that a change of the machine's load falls on both alike.
 constexpr std::string_view WindowChild = "--start-window";
 constexpr std::string_view BareChild = "--start-bare";
 
@@ -77,11 +89,15 @@ constexpr std::string_view BareChild = "--start-bare";
         QApplication application(argc, argv);
         QWidget window;
         window.resize(800, 600);
+        QPushButton button(u"Spuštění analýzy"_s, &window);
+        button.setGeometry(40, 35, 169, 30);
         FirstPaint paint(&window);
         window.show();
         paint.Wait();
     } else {
         TApplication application(argc, argv);
+        Application->Initialize();
+        Application->MainFormOnTaskBar = true;
         Application->CreateForm(Form1);
         FirstPaint paint(Form1);
         Form1->show();
@@ -91,39 +107,112 @@ constexpr std::string_view BareChild = "--start-bare";
     std::_Exit(0);
 }
 
-void RunProcess(benchmark::State &state, std::string_view mode)
+struct StartUp
+{
+    double Seconds = 0;
+    // Less disturbed by other programs on the machine than the wall-clock time.
+    double ProcessorSeconds = 0;
+    double PeakMiB = 0;
+};
+
+// Every start of either program in this run, in the order they were made.
+std::vector<StartUp> WindowStarts;
+std::vector<StartUp> BareStarts;
+
+std::optional<StartUp> StartChild(std::string_view mode)
 {
     std::string program = "/proc/self/exe";
     std::string argument(mode);
     char *const arguments[] = { program.data(), argument.data(), nullptr };
-    for (auto _ : state) {
-        pid_t child = 0;
-        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
-            state.SkipWithError("cannot start a child process");
-            return;
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the child process failed");
-            return;
-        }
-    }
+    const auto started = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0)
+        return std::nullopt;
+    int status = 0;
+    rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    const auto seconds = [](const timeval &time) {
+        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    };
+    // ru_maxrss is in KiB on Linux.
+    return StartUp { elapsed.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
+        double(usage.ru_maxrss) / 1024 };
 }
 
 void BM_StartUp(benchmark::State &state)
 {
-    RunProcess(state, WindowChild);
+    bool windowFirst = true;
+    for (auto _ : state) {
+        std::optional<StartUp> window;
+        std::optional<StartUp> bare;
+        if (windowFirst) {
+            window = StartChild(WindowChild);
+            bare = StartChild(BareChild);
+        } else {
+            bare = StartChild(BareChild);
+            window = StartChild(WindowChild);
+        }
+        windowFirst = !windowFirst;
+        if (!window || !bare) {
+            state.SkipWithError("a child process failed");
+            return;
+        }
+        WindowStarts.push_back(*window);
+        BareStarts.push_back(*bare);
+        state.SetIterationTime(window->Seconds);
+    }
 }
 
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+// About a third of a second a pair; --benchmark_repetitions adds further pairs to the figures.
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(16);
 
-void BM_BareStartUp(benchmark::State &state)
+// The value below which the given share of the values lies, taken from the sorted values.
+double Quantile(std::vector<double> values, double share)
 {
-    RunProcess(state, BareChild);
+    std::sort(values.begin(), values.end());
+    const double place = share * double(values.size() - 1);
+    const auto below = std::size_t(place);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (place - double(below)) * (values[above] - values[below]);
 }
 
-BENCHMARK(BM_BareStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+std::vector<double> Field(const std::vector<StartUp> &starts, double StartUp::*field)
+{
+    std::vector<double> values;
+    for (const StartUp &start : starts)
+        values.push_back(start.*field);
+    return values;
+}
+
+void PrintStartUps()
+{
+    if (WindowStarts.empty())
+        return;
+    const auto seconds = [](const std::vector<StartUp> &starts, double share) {
+        return Quantile(Field(starts, &StartUp::Seconds), share);
+    };
+    const auto median = [](const std::vector<StartUp> &starts, double StartUp::*field) {
+        return Quantile(Field(starts, field), 0.5);
+    };
+    std::printf("\nStart-up to the first paint, %zu runs of each, interleaved:\n", WindowStarts.size());
+    std::printf("%-18s %12s %12s %8s\n", "", "window (ms)", "bare (ms)", "ratio");
+    for (const auto &[name, share] : { std::pair { "median", 0.5 }, std::pair { "fastest quarter", 0.25 } }) {
+        const double window = seconds(WindowStarts, share);
+        const double bare = seconds(BareStarts, share);
+        std::printf("%-18s %12.1f %12.1f %8.2f   (goal: at most 1.10)\n", name, window * 1000, bare * 1000,
+            window / bare);
+    }
+    const double windowProcessor = median(WindowStarts, &StartUp::ProcessorSeconds);
+    const double bareProcessor = median(BareStarts, &StartUp::ProcessorSeconds);
+    std::printf("%-18s %12.1f %12.1f %8.2f\n", "processor (ms)", windowProcessor * 1000, bareProcessor * 1000,
+        windowProcessor / bareProcessor);
+    const double windowPeak = median(WindowStarts, &StartUp::PeakMiB);
+    const double barePeak = median(BareStarts, &StartUp::PeakMiB);
+    std::printf("%-18s %12.1f %12.1f %+8.1f   (goal: at most +4.0 MiB)\n", "peak memory (MiB)", windowPeak,
+        barePeak, windowPeak - barePeak);
+}
 
 } // namespace
 
@@ -149,8 +238,6 @@ int main(int argc, char **argv)
     RatioReport report;
     if (!report.RunSelected(argc, argv))
         return 1;
-    // UseRealTime() adds "/real_time" to the names the reporter sees.
-    if (const auto ratio = report.Ratio("BM_StartUp/real_time", "BM_BareStartUp/real_time"))
-        std::printf("\nStart-up against a bare Qt window (goal: at most 1.3): %.2f\n", *ratio);
+    PrintStartUps();
     return 0;
 }

@@ -1,7 +1,7 @@
 // ToSingleByteText and AnalyzeText over any UTF-16 text, lone surrogates included, in every
 // code page a locale can choose. The first input byte picks the code page; the rest are the
-// text's units, low byte first. Checks the analysis's invariants and that ASCII characters
-// come through as the bytes of the same value.
+// text's units, low byte first. Checks the analysis's invariants, that every character gives
+// at least one byte and that ASCII characters come through as the bytes of the same value.
 
 #include "AnalyzeText.h"
 #include "CodePage.h"
@@ -23,6 +23,7 @@ constexpr std::array CodePages { 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u
     936u, 949u, 950u, 65001u };
 
 constexpr qsizetype ConversionArea = 511;
+constexpr unsigned Utf8CodePage = 65001;
 
 void Check(bool condition)
 {
@@ -30,25 +31,25 @@ void Check(bool condition)
         std::abort();
 }
 
-// The conversion of a text equals its pieces converted one by one, each ASCII character
-// being the byte of its own value. The code pages here are stateless and the best fit
-// works per character, so cutting at an ASCII character changes nothing else.
-void CheckAsciiKept(unsigned codePage, QStringView head, const QByteArray &converted)
+// The conversion of a text equals its characters converted one by one: the code pages here
+// are stateless and the best fit works per character. Nothing vanishes: every character gives
+// at least one byte, an ASCII character the byte of its own value, half of a surrogate pair a
+// single '?', and so does a whole pair outside UTF-8.
+void CheckPerCharacter(unsigned codePage, QStringView head, const QByteArray &converted)
 {
     QByteArray pieces;
-    qsizetype start = 0;
-    const auto flush = [&](qsizetype end) {
-        if (end > start)
-            pieces += WideCharToMultiByte(codePage, head.sliced(start, end - start), ConversionArea).value();
-    };
-    for (qsizetype i = 0; i < head.size(); ++i) {
-        if (head[i].unicode() < 0x80) {
-            flush(i);
-            pieces += static_cast<char>(head[i].unicode());
-            start = i + 1;
-        }
+    for (qsizetype i = 0; i < head.size();) {
+        const bool isPair = head[i].isHighSurrogate() && i + 1 < head.size() && head[i + 1].isLowSurrogate();
+        const QStringView character = head.sliced(i, isPair ? 2 : 1);
+        const QByteArray bytes = WideCharToMultiByte(codePage, character, ConversionArea).value();
+        Check(!bytes.isEmpty());
+        if (character[0].unicode() < 0x80)
+            Check(bytes == QByteArray(1, static_cast<char>(character[0].unicode())));
+        if ((!isPair && character[0].isSurrogate()) || (isPair && codePage != Utf8CodePage))
+            Check(bytes == "?");
+        pieces += bytes;
+        i += character.size();
     }
-    flush(head.size());
     Check(pieces == converted);
 }
 
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Check(bytes.isEmpty());
     } else {
         Check(bytes == converted->left(255));
-        CheckAsciiKept(codePage, head, *converted);
+        CheckPerCharacter(codePage, head, *converted);
     }
 
     CheckCounts(bytes, AnalyzeText(text, codePage));

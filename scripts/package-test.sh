@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the `ci` build, installs it with its dependencies
-# (apt-get install ./file.deb), and starts the installed program once through its desktop
+# Builds the Debian package from the `ci` build, checks it with lintian (any error or warning
+# fails) and its AppStream metainfo, desktop entry and icons with appstreamcli, installs it
+# with its dependencies (apt-get install ./file.deb), and starts the installed program once through its desktop
 # entry under Xvfb, checking its window, the names of its controls and the assignment in
 # the memo over the accessibility bus. A package that was not installed before is removed
 # again at the end. Needs root or sudo.
@@ -15,9 +16,22 @@ cmake --preset ci
 cmake --build --preset ci --parallel "$(nproc)" --target AnalyzaZnaku
 rm -rf build/ci/package
 (cd build/ci && cpack -G DEB -B package)
-deb=$(ls build/ci/package/${package}_*.deb)
+# The folder was emptied above, so the glob finds the one package that cpack built.
+debs=(build/ci/package/"${package}"_*.deb)
+deb=${debs[0]}
 echo "== ${deb}"
 dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Depends):'
+
+echo "== lintian"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+echo "== appstreamcli"
+tree=$(mktemp -d)
+dpkg-deb -x "$deb" "$tree"
+# Without the network: the screenshot's address is checked for its form only.
+status=0
+appstreamcli validate-tree --no-net "$tree" || status=$?
+rm -rf "$tree"
+[ "$status" -eq 0 ] || { echo "FAIL: the package's AppStream metadata" >&2; exit 1; }
 
 installed_before=false
 dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' && installed_before=true

@@ -18,6 +18,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty): showing the program on a virtual screen."
+# shellcheck source=virtual-display.sh
 source ../scripts/virtual-display.sh
 start_virtual_display 1024x768
 
@@ -29,6 +30,9 @@ wait_for has_window "$program_pid" || fail "no window titled 'Analýza znaků'"
 window=$(window_of "$program_pid")
 # Button1 stands at (40, 35) and is 169 x 30 pixels.
 xdotool mousemove --window "$window" 124 50 click 1
-sleep 1
-import -window "$window" "$screenshot"
+# The chart is drawn once A's column (four A in the start sentence) is red inside at (62, 260).
+chart_drawn() {
+    import -window "$window" "$screenshot" && [ "$(pixel "$screenshot" 62 260)" = 255,0,0 ]
+}
+wait_for chart_drawn || fail "no chart after a press of the button"
 echo "Screenshot of the window after one press of the button: $screenshot"

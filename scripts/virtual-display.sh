@@ -5,6 +5,8 @@
 #   start_virtual_display [WIDTHxHEIGHT]   Xvfb at 96 DPI (1280x1024 by default), a private
 #                                          session bus and fluxbox; exports DISPLAY and
 #                                          DBUS_SESSION_BUS_ADDRESS
+#   start_session_bus                      a private session bus; exports DBUS_SESSION_BUS_ADDRESS
+#   start_accessibility_bus                the AT-SPI bus and its registry on that session bus
 #   wait_for COMMAND...                    waits up to 10 s for COMMAND to succeed
 #   window_of PID [TITLE]                  the id of PID's window titled exactly TITLE
 #   has_window PID [TITLE]                 whether PID shows such a window
@@ -48,17 +50,31 @@ wait_for() {
     return 1
 }
 
-start_virtual_display() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    started+=($!)
-    wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=:$(cat "$work/display")
-
-    # A bus of our own, so that the program talks to no services of the user's session.
+# A bus of our own, so that the program talks to no services of the user's session.
+start_session_bus() {
     dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
     started+=("$(cat "$work/bus.pid")")
     DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
     export DBUS_SESSION_BUS_ADDRESS
+}
+
+# The accessibility bus and its registry, which the program and a reader find through the
+# session bus. It keeps its socket in $XDG_RUNTIME_DIR.
+start_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
+    started+=($!)
+    wait_for dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
+        fail "no accessibility bus: $(cat "$work/at-spi.log")"
+}
+
+# shellcheck disable=SC2120 # the size is optional; most callers take the default
+start_virtual_display() {
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    started+=($!)
+    wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
+    start_session_bus
 
     # A window manager gives the window its frame and lets wmctrl find and close it.
     mkdir -p "$work/home/.fluxbox"

@@ -30,7 +30,7 @@ void StepCredit()
         CreditPos = 1;
         canvas.Font.Color = qRgb(Random(256), 0, 0);
     }
-    // Division rounds toward zero, as the width's "div 2" does.
+    // Half the outer width, rounded down when the width is odd.
     const int x = Form1->Width() / 2 - CreditLeftOfMiddle + CreditPitch * CreditPos;
     const int y = Form1->Height() - CreditAboveBottom;
     canvas.TextOut(x, y, QString(QChar(CreditText[CreditPos - 1])));

@@ -86,9 +86,9 @@ void TForm1::FormCreate(TObject * /*Sender*/)
     Form1->Memo1->Lines->LoadFromFile(u"t13_zadani.txt"_s);
 }
 
-// The chart is cleared before the analysis and drawn in two parts around the label texts.
-// Nothing repaints before the handler returns, so the order shows only when a step fails:
-// what was done before it stays done.
+// The chart is cleared before the analysis and drawn in two parts around the label texts; the
+// order is the program's own rule and stays as it is. Nothing repaints before the handler
+// returns, so the order shows only when a step fails: what was done before it stays done.
 void TForm1::Button1Click(TObject * /*Sender*/)
 {
     TImage *image = Form1->Image1;

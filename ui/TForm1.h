@@ -28,13 +28,13 @@ public:
     TMemo *Memo1 = nullptr;
     TTimer *Timer1 = nullptr;
 
-    void Button1Click(TObject *Sender);
     void FormCreate(TObject *Sender);
+    void Button1Click(TObject *Sender);
     void Label1Click(TObject *Sender);
     void Label2Click(TObject *Sender);
-    void Image1Click(TObject *Sender);
-    void Label4Click(TObject *Sender);
     void Label3Click(TObject *Sender);
+    void Label4Click(TObject *Sender);
+    void Image1Click(TObject *Sender);
     void Timer1Timer(TObject *Sender);
 };
 

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-# A column chart on a white card with a black baseline, drawn at 256 and scaled down.
+# A column chart on a white card with a black baseline, drawn at 256 and scaled down. The same
+# shapes, by hand, are the scalable icon analyza-znaku.svg: change both together.
 convert -size 256x256 xc:none \
     -fill white -stroke '#404040' -strokewidth 8 -draw 'roundrectangle 8,8 248,248 28,28' \
     -stroke black -strokewidth 6 \

@@ -1,16 +1,23 @@
 #include "TApplication.h"
 
+#include "FontFace.h"
 #include "IconGroup.h"
 #include "Random.h"
+#include "TCanvas.h"
 #include "TForm.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +49,34 @@ std::unique_ptr<QApplication> StartQt(int &argc, char **argv)
     return application;
 }
 
+// A session that ends asks its programs to end with SIGTERM. The handler only writes a byte to
+// a socket; the message loop reads it and closes the window, as its close button does, so the
+// program ends normally, with exit code 0.
+int TermSocket[2] = { -1, -1 };
+
+void OnTerm(int /*signal*/)
+{
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(TermSocket[1], &byte, 1);
+}
+
+void CloseOnTerm(QWidget *window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, TermSocket) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(TermSocket[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(TermSocket[0], &byte, 1);
+        window->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerm;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
@@ -59,7 +94,12 @@ void TApplication::Start()
 {
     Application = this;
     Title = TitleFromFileName(QCoreApplication::applicationFilePath());
-    QApplication::setWindowIcon(IconGroup(u":/MAINICON"_s));
+    // The default font is the dialog font, as on the other platform. Qt's own default face
+    // would otherwise be loaded as well, for the texts a control lays out before it takes
+    // its window's font.
+    const TFont dialogFont;
+    QApplication::setFont(FontFace(dialogFont.Name, -dialogFont.Height));
+    Icon = IconGroup(u":/MAINICON"_s);
     // Without Qt's Czech translations installed, Qt's texts stay English.
     if (QtTexts.load(u"qtbase_cs"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&QtTexts);
@@ -91,9 +131,23 @@ void TApplication::FormCreated(TForm *form)
 
 void TApplication::Run()
 {
-    if (MainForm)
+    if (MainForm) {
+        CloseOnTerm(MainForm);
         MainForm->show();
+    }
     QApplication::exec();
+}
+
+void Dispatch(const TNotifyEvent &event, TObject *sender)
+{
+    if (!event)
+        return;
+    try {
+        event(sender);
+    } catch (const std::exception &) {
+        // The program's exceptions derive from std::exception too, as does std::bad_alloc.
+        Application->HandleException(sender);
+    }
 }
 
 void TApplication::HandleException(TObject * /*sender*/)
@@ -121,5 +175,6 @@ void TApplication::ShowException(const Exception &exception)
         return;
     }
     QMessageBox box(QMessageBox::Critical, Title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowIcon(Icon);
     box.exec();
 }

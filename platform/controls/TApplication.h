@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "TNotifyEvent.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QTranslator>
@@ -33,6 +34,7 @@ public:
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
+    // Kept for the program entry's fixed order; the constructor has already done the set-up.
     void Initialize() { }
 
     // Creates a form of class T. The reference is assigned once the form is built and before
@@ -43,7 +45,7 @@ public:
         FormCreated(reference);
     }
 
-    // Shows the main form and handles messages until it is closed.
+    // Shows the main form and handles messages until it is closed; SIGTERM closes it, too.
     void Run();
 
     // Reports the exception being handled; call it only inside a catch block.
@@ -53,6 +55,10 @@ public:
     // Under Qt every top-level window has a taskbar button of its own: this changes nothing.
     bool MainFormOnTaskBar = false;
     QString Title;
+    // Shown by the windows that have no icon of their own: the error report. It is not Qt's
+    // application icon, which the window system would be handed, and so decoded, for every
+    // new window before the window's own icon, the main window's included.
+    QIcon Icon;
     TForm *MainForm = nullptr;
 
     // When set, receives each error report (text, caption) instead of the message box, so
@@ -74,3 +80,7 @@ private:
 };
 
 extern TApplication *Application;
+
+// Runs the handler, if any. An exception that it raises is handed to
+// Application->HandleException, and the caller goes on.
+void Dispatch(const TNotifyEvent &event, TObject *sender);

@@ -1,5 +1,7 @@
 #include "TButton.h"
 
+#include "TApplication.h"
+
 #include <QKeyEvent>
 
 TButton::TButton(QWidget *parent, int left, int top, int width, int height, const QString &caption)

@@ -4,6 +4,7 @@
 #include "FontFace.h"
 #include "FrameExtents.h"
 #include "IconGroup.h"
+#include "TApplication.h"
 
 #include <QEvent>
 #include <QGuiApplication>

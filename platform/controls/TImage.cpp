@@ -1,6 +1,7 @@
 #include "TImage.h"
 
 #include "Exceptions.h"
+#include "TApplication.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +36,11 @@ void TImage::BitmapCanvas::Changed(const QRect &area)
 void TImage::SetShortCut(const QKeySequence &keys)
 {
     connect(new QShortcut(keys, this), &QShortcut::activated, this, &TImage::Click);
+}
+
+void TImage::Click()
+{
+    Dispatch(OnClick, this);
 }
 
 void TImage::paintEvent(QPaintEvent * /*event*/)

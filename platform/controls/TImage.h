@@ -31,7 +31,7 @@ public:
     void SetShortCut(const QKeySequence &keys);
 
     // Runs OnClick, as a click with the mouse does.
-    void Click() { Dispatch(OnClick, this); }
+    void Click();
 
     TNotifyEvent OnClick;
     TCanvas *const Canvas = &Drawing;

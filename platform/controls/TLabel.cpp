@@ -1,5 +1,7 @@
 #include "TLabel.h"
 
+#include "TApplication.h"
+
 #include <QMouseEvent>
 #include <QShortcut>
 

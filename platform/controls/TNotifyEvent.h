@@ -1,7 +1,8 @@
 #pragma once
 
 // Events of the controls: a handler takes the object that raised the event. Every handler
-// runs through Dispatch, so that no exception of the program reaches Qt's event loop.
+// runs through Dispatch (TApplication.h), so that no exception of the program reaches Qt's
+// event loop.
 
 #include <QObject>
 
@@ -17,7 +18,3 @@ template<class T> TNotifyEvent Handler(T *object, void (T::*method)(TObject *))
         (object->*method)(sender);
     };
 }
-
-// Runs the handler, if any. An exception that it raises is handed to
-// Application->HandleException, and the caller goes on.
-void Dispatch(const TNotifyEvent &event, TObject *sender);

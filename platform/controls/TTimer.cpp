@@ -1,5 +1,7 @@
 #include "TTimer.h"
 
+#include "TApplication.h"
+
 TTimer::TTimer(QObject *owner, int interval)
     : QObject(owner)
 {

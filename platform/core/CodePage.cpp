@@ -1,9 +1,10 @@
 #include "CodePage.h"
 
+#include "BestFit.h"
+
 #include <QtGlobal>
 
 #include <unicode/ucnv.h>
-#include <unicode/unorm2.h>
 #include <unicode/uset.h>
 
 #include <algorithm>
@@ -20,41 +21,59 @@ namespace {
 struct LanguageCodePage
 {
     const char *Language;
+    // The locale's modifier that names the script, or null for the language's usual script.
+    const char *Script;
     unsigned CodePage;
 };
 
-// Windows' ANSI code page for each language that does not use 1252.
+// Windows' ANSI code page for each language, and script, that does not use 1252. Without a
+// script modifier a locale is in the script that its language is usually written in (Serbian
+// in Cyrillic, Uzbek and Azerbaijani in Latin), as the C library's locales are.
 constexpr std::array LanguageCodePages {
-    LanguageCodePage { "cs", 1250 },
-    LanguageCodePage { "sk", 1250 },
-    LanguageCodePage { "pl", 1250 },
-    LanguageCodePage { "hu", 1250 },
-    LanguageCodePage { "hr", 1250 },
-    LanguageCodePage { "sl", 1250 },
-    LanguageCodePage { "ro", 1250 },
-    LanguageCodePage { "sq", 1250 },
-    LanguageCodePage { "bs", 1250 },
-    LanguageCodePage { "ru", 1251 },
-    LanguageCodePage { "uk", 1251 },
-    LanguageCodePage { "bg", 1251 },
-    LanguageCodePage { "be", 1251 },
-    LanguageCodePage { "mk", 1251 },
-    LanguageCodePage { "sr", 1251 },
-    LanguageCodePage { "el", 1253 },
-    LanguageCodePage { "tr", 1254 },
-    LanguageCodePage { "az", 1254 },
-    LanguageCodePage { "he", 1255 },
-    LanguageCodePage { "ar", 1256 },
-    LanguageCodePage { "fa", 1256 },
-    LanguageCodePage { "ur", 1256 },
-    LanguageCodePage { "lt", 1257 },
-    LanguageCodePage { "lv", 1257 },
-    LanguageCodePage { "et", 1257 },
-    LanguageCodePage { "vi", 1258 },
-    LanguageCodePage { "th", 874 },
-    LanguageCodePage { "ja", 932 },
-    LanguageCodePage { "zh", 936 },
-    LanguageCodePage { "ko", 949 },
+    LanguageCodePage { "cs", nullptr, 1250 },
+    LanguageCodePage { "sk", nullptr, 1250 },
+    LanguageCodePage { "pl", nullptr, 1250 },
+    LanguageCodePage { "hu", nullptr, 1250 },
+    LanguageCodePage { "hr", nullptr, 1250 },
+    LanguageCodePage { "sl", nullptr, 1250 },
+    LanguageCodePage { "ro", nullptr, 1250 },
+    LanguageCodePage { "sq", nullptr, 1250 },
+    LanguageCodePage { "tk", nullptr, 1250 },
+    LanguageCodePage { "bs", nullptr, 1250 },
+    LanguageCodePage { "bs", "cyrillic", 1251 },
+    LanguageCodePage { "sr", nullptr, 1251 },
+    LanguageCodePage { "sr", "latin", 1250 },
+    LanguageCodePage { "ru", nullptr, 1251 },
+    LanguageCodePage { "uk", nullptr, 1251 },
+    LanguageCodePage { "bg", nullptr, 1251 },
+    LanguageCodePage { "be", nullptr, 1251 },
+    LanguageCodePage { "mk", nullptr, 1251 },
+    LanguageCodePage { "kk", nullptr, 1251 },
+    LanguageCodePage { "ky", nullptr, 1251 },
+    LanguageCodePage { "tt", nullptr, 1251 },
+    LanguageCodePage { "ba", nullptr, 1251 },
+    LanguageCodePage { "sah", nullptr, 1251 },
+    LanguageCodePage { "tg", nullptr, 1251 },
+    LanguageCodePage { "mn", nullptr, 1251 },
+    LanguageCodePage { "el", nullptr, 1253 },
+    LanguageCodePage { "tr", nullptr, 1254 },
+    LanguageCodePage { "az", nullptr, 1254 },
+    LanguageCodePage { "az", "cyrillic", 1251 },
+    LanguageCodePage { "uz", nullptr, 1254 },
+    LanguageCodePage { "uz", "cyrillic", 1251 },
+    LanguageCodePage { "he", nullptr, 1255 },
+    LanguageCodePage { "ar", nullptr, 1256 },
+    LanguageCodePage { "fa", nullptr, 1256 },
+    LanguageCodePage { "ur", nullptr, 1256 },
+    LanguageCodePage { "ug", nullptr, 1256 },
+    LanguageCodePage { "lt", nullptr, 1257 },
+    LanguageCodePage { "lv", nullptr, 1257 },
+    LanguageCodePage { "et", nullptr, 1257 },
+    LanguageCodePage { "vi", nullptr, 1258 },
+    LanguageCodePage { "th", nullptr, 874 },
+    LanguageCodePage { "ja", nullptr, 932 },
+    LanguageCodePage { "zh", nullptr, 936 },
+    LanguageCodePage { "ko", nullptr, 949 },
 };
 
 constexpr unsigned OwnLanguageCodePage = 1250;
@@ -65,6 +84,9 @@ struct CodePageConverter
 {
     icu::LocalUConverterPointer Converter;
     icu::LocalUSetPointer Mapped;
+    // The characters it writes as one byte: the only ones a best fit gives, as in Windows,
+    // which writes '?' rather than a look-alike of two bytes in the double-byte code pages.
+    icu::LocalUSetPointer SingleBytes;
     // False for ICU's 932, which follows IBM in swapping the controls 0x1A, 0x1C and 0x7F;
     // Windows keeps every ASCII character as the byte of the same value.
     bool KeepsAscii = true;
@@ -84,20 +106,40 @@ bool ConvertsAsciiUnchanged(UConverter *converter)
     return U_SUCCESS(error) && std::equal(ascii.begin(), ascii.end(), bytes.begin(), bytes.begin() + length);
 }
 
+// The one character that a byte alone decodes to, if it is one.
+std::optional<UChar> DecodedByte(UConverter *converter, int byte)
+{
+    const char source = static_cast<char>(byte);
+    std::array<UChar, 4> units {};
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter, units.data(), units.size(), &source, 1, &error);
+    return U_SUCCESS(error) && length == 1 ? std::optional(units[0]) : std::nullopt;
+}
+
 std::optional<std::array<QChar, 256>> SingleByteTable(UConverter *converter)
 {
     std::array<QChar, 256> table {};
     for (int byte = 0; byte < 256; ++byte) {
-        const char source = static_cast<char>(byte);
-        std::array<UChar, 4> units {};
-        UErrorCode error = U_ZERO_ERROR;
-        const int32_t length = ucnv_toUChars(converter, units.data(), units.size(), &source, 1, &error);
-        if (U_FAILURE(error) || length != 1)
+        const std::optional<UChar> decoded = DecodedByte(converter, byte);
+        if (!decoded)
             return std::nullopt;
         // A byte below 0x80 is that ASCII character in every code page.
-        table[byte] = byte < 0x80 ? QChar(byte) : QChar(units[0]);
+        table[byte] = byte < 0x80 ? QChar(byte) : QChar(*decoded);
     }
     return table;
+}
+
+icu::LocalUSetPointer SingleByteCharacters(UConverter *converter)
+{
+    icu::LocalUSetPointer characters(uset_openEmpty());
+    // A byte below 0x80 is that ASCII character in every code page.
+    uset_addRange(characters.getAlias(), 0, 0x7F);
+    for (int byte = 0x80; byte < 256; ++byte) {
+        if (const std::optional<UChar> decoded = DecodedByte(converter, byte))
+            uset_add(characters.getAlias(), *decoded);
+    }
+    uset_freeze(characters.getAlias());
+    return characters;
 }
 
 CodePageConverter *ConverterFor(unsigned codePage)
@@ -123,44 +165,41 @@ CodePageConverter *ConverterFor(unsigned codePage)
                 entry.ByteToChar = SingleByteTable(converter.getAlias());
             entry.Converter = std::move(converter);
             entry.Mapped = std::move(mapped);
+            entry.SingleBytes = SingleByteCharacters(entry.Converter.getAlias());
         }
     }
     return entry.Converter.isValid() ? &entry : nullptr;
 }
 
-// Our best fit: a character the code page lacks becomes the first character of its canonical
-// decomposition when the code page holds that one (à -> a in 1250). Others stay for the
-// converter to replace with '?'.
-QString WithBestFit(QStringView text, const USet *mapped)
+// Every unit gives at least one byte: a character the code page lacks becomes its best fit or
+// '?'. ICU's own substitution would write nothing for the characters that Unicode calls default
+// ignorable (zero-width space and joiners, direction marks, variation selectors, a BOM inside
+// the text), so the converter is only ever given characters it holds. A character outside the
+// BMP that the code page lacks (all but UTF-8 do), or half of one, is a single '?'.
+QString WithBestFit(QStringView text, const CodePageConverter &entry)
 {
-    UErrorCode error = U_ZERO_ERROR;
-    const UNormalizer2 *nfd = unorm2_getNFDInstance(&error);
-    if (U_FAILURE(error))
-        return text.toString();
-    QString result;
-    result.reserve(text.size());
+    const USet *mapped = entry.Mapped.getAlias();
+    QString result(text.size(), Qt::Uninitialized);
+    qsizetype length = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t character = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            character = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (!uset_contains(mapped, static_cast<UChar32>(character))) {
-            std::array<UChar, 32> decomposition {};
-            if (unorm2_getDecomposition(
-                    nfd, static_cast<UChar32>(character), decomposition.data(), decomposition.size(), &error)
-                    > 0
-                && U_SUCCESS(error)) {
-                UChar32 first = 0;
-                int32_t index = 0;
-                U16_NEXT_UNSAFE(decomposition.data(), index, first);
-                if (uset_contains(mapped, first))
-                    character = static_cast<char32_t>(first);
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const QChar low = text[++i];
+            if (uset_contains(mapped, static_cast<UChar32>(QChar::surrogateToUcs4(unit, low)))) {
+                result[length++] = unit;
+                result[length++] = low;
+            } else {
+                result[length++] = u'?';
             }
-            error = U_ZERO_ERROR;
+        } else if (unit.isSurrogate()) {
+            result[length++] = u'?';
+        } else {
+            result[length++] = uset_contains(mapped, unit.unicode())
+                ? unit
+                : QChar(BestFit(unit.unicode(), entry.SingleBytes.getAlias()));
         }
-        result += QChar::fromUcs4(character);
     }
+    result.truncate(length);
     return result;
 }
 
@@ -168,7 +207,8 @@ QString WithBestFit(QStringView text, const USet *mapped)
 
 unsigned AnsiCodePageForLocale(const QByteArray &localeName)
 {
-    // "language_TERRITORY.codeset@modifier": only the language and, for Chinese, the territory matter.
+    // "language_TERRITORY.codeset@modifier": the language, the script that the modifier names
+    // and, for Chinese, the territory matter.
     const auto endOf = [&](qsizetype from, const char *separators) {
         qsizetype end = from;
         while (end < localeName.size() && !std::strchr(separators, localeName[end]))
@@ -185,11 +225,18 @@ unsigned AnsiCodePageForLocale(const QByteArray &localeName)
         if (territory == "TW" || territory == "HK" || territory == "MO")
             return 950;
     }
+    const qsizetype at = localeName.indexOf('@');
+    const QByteArray script = at < 0 ? QByteArray() : localeName.mid(at + 1).toLower();
+    const LanguageCodePage *usual = nullptr;
     for (const LanguageCodePage &entry : LanguageCodePages) {
-        if (language == entry.Language)
+        if (language != entry.Language)
+            continue;
+        if (!entry.Script)
+            usual = &entry;
+        else if (script == entry.Script)
             return entry.CodePage;
     }
-    return 1252;
+    return usual ? usual->CodePage : 1252;
 }
 
 unsigned GetACP()
@@ -210,7 +257,7 @@ std::optional<QByteArray> WideCharToMultiByte(unsigned codePage, QStringView tex
     CodePageConverter *entry = ConverterFor(codePage);
     if (!entry)
         return std::nullopt;
-    const QString fitted = WithBestFit(text, entry->Mapped.getAlias());
+    const QString fitted = WithBestFit(text, *entry);
     QByteArray bytes(outputSize, Qt::Uninitialized);
     std::vector<int32_t> offsets(entry->KeepsAscii ? 0 : bytes.size());
     const auto *source = reinterpret_cast<const UChar *>(fitted.utf16());

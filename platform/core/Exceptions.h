@@ -12,8 +12,7 @@ class Exception : public std::exception
 public:
     explicit Exception(QString message)
         : Message(std::move(message))
-    {
-    }
+    { }
 
     const char *what() const noexcept override { return "Exception"; }
 
@@ -40,6 +39,5 @@ class EOutOfMemory : public Exception
 public:
     EOutOfMemory()
         : Exception(QStringLiteral("Out of memory"))
-    {
-    }
+    { }
 };

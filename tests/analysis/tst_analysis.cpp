@@ -1,4 +1,5 @@
 #include "AnalyzeText.h"
+#include "TestSupport.h"
 
 #include <QTest>
 
@@ -6,12 +7,6 @@
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-const QString StartSentence = u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s;
-
-} // namespace
 
 class TestAnalysis : public QObject
 {
@@ -47,6 +42,11 @@ void TestAnalysis::AnalyzeText_data()
     QTest::newRow("Škola in 1250") << u"Škola"_s << 1250u << 5 << 2 << 2 << 1;
     QTest::newRow("Czech letters in 1250 are others") << u"čřšžůÁ"_s << 1250u << 6 << 0 << 0 << 6;
     QTest::newRow("best fit: à in 1250 is a") << u"à"_s << 1250u << 1 << 1 << 0 << 0;
+    // Each of the five units is a character of its own: nothing vanishes in the conversion.
+    QTest::newRow("joiner and variation selector count as others")
+        << u"a\u200Db\uFE0Fc"_s << 1250u << 5 << 1 << 2 << 2;
+    QTest::newRow("best fit: Łódź in 1252 keeps its L and z") << u"Łódź"_s << 1252u << 4 << 0 << 3 << 1;
+    QTest::newRow("best fit: æ and ø in 1250 are a and o") << u"æø"_s << 1250u << 2 << 2 << 0 << 0;
     QTest::newRow("digits, blanks, @") << u"0123456789 @"_s << 1250u << 12 << 0 << 0 << 12;
     // Folding by 32 moves these onto 0x3B..0x40 and 0x5B..0x5E, next to the letters.
     QTest::newRow("punctuation 0x5B..0x60 and 0x7B..0x7E") << u"[\\]^_`{|}~"_s << 1250u << 10 << 0 << 0 << 10;
@@ -86,12 +86,7 @@ void TestAnalysis::AnalyzeText()
 void TestAnalysis::StartSentenceLetterCounts()
 {
     ::AnalyzeText(StartSentence, 1250);
-    std::array<int, 27> expected {};
-    for (const auto &[letter, times] : { std::pair { 'A', 4 }, { 'B', 1 }, { 'C', 2 }, { 'D', 1 },
-             { 'E', 10 }, { 'I', 5 }, { 'K', 5 }, { 'L', 2 }, { 'M', 1 }, { 'N', 3 }, { 'O', 3 }, { 'R', 2 },
-             { 'S', 2 }, { 'T', 8 }, { 'U', 2 }, { 'V', 2 }, { 'X', 2 }, { 'Y', 2 }, { 'Z', 5 } })
-        expected[letter - 'A' + 1] = times;
-    QCOMPARE(AnalysisState.LetterCounts, expected);
+    QCOMPARE(AnalysisState.LetterCounts, ::StartSentenceLetterCounts);
     QCOMPARE(AnalysisState.AnalysisText.Bytes(), StartSentence.toLatin1());
 }
 

@@ -1,5 +1,6 @@
 #include "DrawHistogram.h"
 #include "FontFace.h"
+#include "TestSupport.h"
 
 #include <QFontMetrics>
 #include <QSet>
@@ -32,12 +33,11 @@ TAnalysisState State(std::initializer_list<std::pair<char, int>> letters, int vo
 }
 
 // The sentence with which the edit box starts.
-TAnalysisState StartSentence()
+TAnalysisState StartSentenceState()
 {
-    return State({ { 'A', 4 }, { 'B', 1 }, { 'C', 2 }, { 'D', 1 }, { 'E', 10 }, { 'I', 5 }, { 'K', 5 },
-                     { 'L', 2 }, { 'M', 1 }, { 'N', 3 }, { 'O', 3 }, { 'R', 2 }, { 'S', 2 }, { 'T', 8 },
-                     { 'U', 2 }, { 'V', 2 }, { 'X', 2 }, { 'Y', 2 }, { 'Z', 5 } },
-        26, 36);
+    TAnalysisState state = State({}, StartSentenceVowels, StartSentenceConsonants);
+    state.LetterCounts = StartSentenceLetterCounts;
+    return state;
 }
 
 // As a click on the button draws it: the clearing rectangle first, over an image that is
@@ -55,21 +55,6 @@ QImage Chart(const TAnalysisState &state)
     TCanvas canvas(&image);
     DrawChart(canvas, state);
     return image;
-}
-
-// One character per pixel: '#' black, 'r' red, '.' white, '?' anything else.
-QStringList Picture(const QImage &image, const QRect &area)
-{
-    QStringList rows;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        QString row;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            row += pixel == clBlack ? u'#' : pixel == clRed ? u'r' : pixel == clWhite ? u'.' : u'?';
-        }
-        rows.append(row);
-    }
-    return rows;
 }
 
 // A column five pixels wide from top down to the row above the baseline: black outline,
@@ -120,12 +105,12 @@ private Q_SLOTS:
 
 void TestHistogram::FirstClickPicture()
 {
-    const QImage chart = Chart(StartSentence());
+    const QImage chart = Chart(StartSentenceState());
 
     for (int x = 0; x < Width; ++x) {
         QCOMPARE(chart.pixel(x, 0), clBlack);
         QCOMPARE(chart.pixel(x, Height - 1), clBlack);
-        QCOMPARE(chart.pixel(x, 187), clBlack);
+        QCOMPARE(chart.pixel(x, Baseline), clBlack);
     }
     for (int y = 0; y < Height; ++y) {
         QCOMPARE(chart.pixel(0, y), clBlack);
@@ -140,7 +125,7 @@ void TestHistogram::ColumnsStandOnBaseline_data()
 {
     QTest::addColumn<TAnalysisState>("state");
 
-    QTest::newRow("start sentence") << StartSentence();
+    QTest::newRow("start sentence") << StartSentenceState();
     QTest::newRow("empty text") << State({}, 0, 0);
     QTest::newRow("one Z") << State({ { 'Z', 1 } }, 0, 1);
 }
@@ -233,7 +218,7 @@ void TestHistogram::SecondDrawingEqualsFirst()
     QImage image(Width, Height, QImage::Format_RGB32);
     image.fill(Blue);
     TCanvas canvas(&image);
-    DrawChart(canvas, StartSentence());
+    DrawChart(canvas, StartSentenceState());
     DrawChart(canvas, other);
 
     QVERIFY(image == Chart(other));
@@ -254,13 +239,13 @@ void TestHistogram::ScaledChartKeepsLogicalPixels_data()
 void TestHistogram::ScaledChartKeepsLogicalPixels()
 {
     QFETCH(qreal, scale);
-    const QImage logical = Chart(StartSentence());
+    const QImage logical = Chart(StartSentenceState());
     QImage device(int(TCanvas::DeviceEdge(Width, scale)), int(TCanvas::DeviceEdge(Height, scale)),
         QImage::Format_RGB32);
     device.setDevicePixelRatio(scale);
     device.fill(Blue);
     TCanvas canvas(&device);
-    DrawChart(canvas, StartSentence());
+    DrawChart(canvas, StartSentenceState());
 
     // The block of device pixels under a logical pixel.
     auto block = [scale](int x, int y) {

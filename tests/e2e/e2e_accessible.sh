@@ -8,7 +8,8 @@
 #            the Czech layout; the program must end with exit code 0 when its window is closed.
 #        e2e_accessible.sh --desktop-entry FILE
 #            starts the installed program through its desktop entry (gio launch), in the
-#            entry's Path, and checks the window, its names and the assignment in the memo.
+#            entry's Path, and checks the window, its names, its class (the entry's
+#            StartupWMClass) and the assignment in the memo.
 # With SCREENSHOT=FILE it also saves a picture of the window at the end.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -16,6 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Debian's own Python, which python3-gi and the AT-SPI bindings are installed for.
 python=/usr/bin/python3
 
+# shellcheck source=../../scripts/virtual-display.sh
 source "$here/../../scripts/virtual-display.sh"
 # The program must speak to the accessibility bus.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -39,15 +41,7 @@ else
 fi
 
 start_virtual_display
-
-# The accessibility bus and its registry, which the program and the reader find through the
-# session bus.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
-started+=($!)
-a11y_bus() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress
-}
-wait_for a11y_bus || fail "no accessibility bus: $(cat "$work/at-spi.log")"
+start_accessibility_bus
 
 gone() {
     ! kill -0 "$1" 2>/dev/null
@@ -67,6 +61,9 @@ if [ -n "${entry:-}" ]; then
     started+=("$pid")
     [ "$(readlink "/proc/$pid/cwd")" = "$texts" ] || fail "working directory $(readlink "/proc/$pid/cwd"), not $texts"
     wait_for has_window "$pid" || fail "no window of process $pid"
+    # Docks on X11 pair the window with its launcher by the class that the entry names.
+    wm_class=$(xprop -id "$(window_of "$pid")" WM_CLASS)
+    [[ "$wm_class" == *\"$(sed -n 's/^StartupWMClass=//p' "$entry")\" ]] || fail "the entry's StartupWMClass is not the window's class, $wm_class"
     screenshot "$pid"
     wmctrl -i -c "$(window_of "$pid")"
     wait_for gone "$pid" || fail "the program did not end when its window was closed"

@@ -13,6 +13,7 @@ texts=$2
 events=${3:-3000}
 seconds=75
 
+# shellcheck source=../../scripts/virtual-display.sh
 source "$(dirname "$0")/../../scripts/virtual-display.sh"
 # The program, too, starts without any settings of the user's.
 export HOME=$work/home
@@ -72,7 +73,8 @@ probe() {
     xdotool mousemove --window "$window" 300 18 click 1 key ctrl+a type "$probe_letter$probe_letter$probe_letter"
     local column other
     if [ "$probe_letter" = a ]; then column=1 other=2 probe_letter=b; else column=2 other=1 probe_letter=a; fi
-    local start=$(date +%s%N)
+    local start
+    start=$(date +%s%N)
     xdotool mousemove --window "$window" 124 50 click --delay 0 1
     while :; do
         import -window "$window" "$work/shot.png"

@@ -9,6 +9,7 @@ export LC_ALL=C.UTF-8
 program=$1
 texts=$2
 
+# shellcheck source=../../scripts/virtual-display.sh
 source "$(dirname "$0")/../../scripts/virtual-display.sh"
 # The program, too, starts without any settings of the user's.
 export HOME=$work/home

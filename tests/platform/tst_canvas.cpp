@@ -1,4 +1,5 @@
 #include "TCanvas.h"
+#include "TestSupport.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -27,21 +28,6 @@ QImage WhiteImage(int width, int height)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(clWhite);
     return image;
-}
-
-// One character per pixel: '#' black, 'r' red, '.' white, '?' anything else.
-QStringList Picture(const QImage &image)
-{
-    QStringList rows;
-    for (int y = 0; y < image.height(); ++y) {
-        QString row;
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            row += pixel == clBlack ? u'#' : pixel == clRed ? u'r' : pixel == clWhite ? u'.' : u'?';
-        }
-        rows.append(row);
-    }
-    return rows;
 }
 
 // The smallest rectangle holding every pixel that differs from the background.

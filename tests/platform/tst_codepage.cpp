@@ -88,6 +88,32 @@ void TestCodePage::AnsiCodePageForLocale_data()
     QTest::newRow("Chinese, Taiwan") << "zh_TW.UTF-8"_ba << 950u;
     QTest::newRow("Chinese, Hong Kong") << "zh_HK.UTF-8"_ba << 950u;
     QTest::newRow("Korean") << "ko_KR.EUC-KR"_ba << 949u;
+    QTest::newRow("Serbian, Cyrillic by default") << "sr_RS.UTF-8"_ba << 1251u;
+    QTest::newRow("Serbian in Cyrillic") << "sr_RS@cyrillic"_ba << 1251u;
+    QTest::newRow("Serbian in Latin") << "sr_RS.UTF-8@latin"_ba << 1250u;
+    QTest::newRow("Serbian in Latin, Montenegro") << "sr_ME@latin"_ba << 1250u;
+    QTest::newRow("Bosnian, Latin by default") << "bs_BA.UTF-8"_ba << 1250u;
+    QTest::newRow("Bosnian in Cyrillic") << "bs_BA@cyrillic"_ba << 1251u;
+    QTest::newRow("Uzbek, Latin by default") << "uz_UZ.UTF-8"_ba << 1254u;
+    QTest::newRow("Uzbek in Cyrillic") << "uz_UZ.UTF-8@cyrillic"_ba << 1251u;
+    QTest::newRow("Azerbaijani, Latin by default") << "az_AZ.UTF-8"_ba << 1254u;
+    QTest::newRow("Azerbaijani in Cyrillic") << "az_AZ@cyrillic"_ba << 1251u;
+    QTest::newRow("Tatar") << "tt_RU.UTF-8"_ba << 1251u;
+    QTest::newRow("Kazakh") << "kk_KZ.UTF-8"_ba << 1251u;
+    QTest::newRow("Kyrgyz") << "ky_KG.UTF-8"_ba << 1251u;
+    QTest::newRow("Mongolian") << "mn_MN.UTF-8"_ba << 1251u;
+    QTest::newRow("Tajik") << "tg_TJ.UTF-8"_ba << 1251u;
+    QTest::newRow("Macedonian") << "mk_MK.UTF-8"_ba << 1251u;
+    QTest::newRow("Belarusian") << "be_BY.UTF-8"_ba << 1251u;
+    QTest::newRow("Bashkir") << "ba_RU.UTF-8"_ba << 1251u;
+    QTest::newRow("unknown script keeps the language's code page") << "sr_RS@iqtelif"_ba << 1251u;
+    QTest::newRow("Turkmen") << "tk_TM.UTF-8"_ba << 1250u;
+    QTest::newRow("Albanian") << "sq_AL.UTF-8"_ba << 1250u;
+    QTest::newRow("Persian") << "fa_IR.UTF-8"_ba << 1256u;
+    QTest::newRow("Urdu") << "ur_PK.UTF-8"_ba << 1256u;
+    QTest::newRow("Uyghur") << "ug_CN.UTF-8"_ba << 1256u;
+    QTest::newRow("Chinese, Singapore") << "zh_SG.UTF-8"_ba << 936u;
+    QTest::newRow("Chinese, Macau") << "zh_MO.UTF-8"_ba << 950u;
     QTest::newRow("C") << "C"_ba << 1250u;
     QTest::newRow("C with codeset") << "C.UTF-8"_ba << 1250u;
     QTest::newRow("POSIX") << "POSIX"_ba << 1250u;
@@ -126,11 +152,39 @@ void TestCodePage::WideCharToMultiByte_data()
     QTest::newRow("non-BMP character gives ?") << 1250u << u"a😀b"_s << qsizetype(511) << true << "a?b"_ba;
     QTest::newRow("lone high surrogate gives ?")
         << 1250u << QString(QChar(0xD83D)) << qsizetype(511) << true << "?"_ba;
+    // ICU's own substitution writes nothing for these default-ignorable characters.
+    QTest::newRow("joiners, marks and selectors give ?")
+        << 1250u << u"a\u200Bb\u200Dc\u200Ed\u202Ee\u2060f\uFE0Fg\uFEFF"_s << qsizetype(511) << true
+        << "a?b?c?d?e?f?g?"_ba;
+    QTest::newRow("soft hyphen in 932 gives ?") << 932u << u"\u00AD"_s << qsizetype(511) << true << "?"_ba;
+    QTest::newRow("best fit: letters with a stroke in 1252")
+        << 1252u << u"ŁłĐđĦħŦŧƀƶǤ"_s << qsizetype(511) << true << "LlDdHhTtbzG"_ba;
+    QTest::newRow("best fit: ligatures by their first letter in 1250")
+        << 1250u << u"ÆæŒœ"_s << qsizetype(511) << true << "AaOo"_ba;
+    QTest::newRow("best fit: dotless i, script g in 1250")
+        << 1250u << u"ıɡ"_s << qsizetype(511) << true << "ig"_ba;
+    QTest::newRow("best fit: ordinals, letterlike symbols, fullwidth in 1250")
+        << 1250u << u"ªºℂℕℝℓＡｚ"_s << qsizetype(511) << true << "aoCNRlAz"_ba;
+    QTest::newRow("best fit: signs by their initial in 1250")
+        << 1250u << u"¢£¥ƒ"_s << qsizetype(511) << true << "cLYf"_ba;
+    QTest::newRow("best fit: Icelandic letters, sharp s and signs in 932")
+        << 932u << u"ÐðÞþßÆøª©®"_s << qsizetype(511) << true << "DdTtsAoacR"_ba;
+    QTest::newRow("squared, circled and compatibility forms give ?")
+        << 1250u << u"㎞ⓐĳʰ"_s << qsizetype(511) << true << "????"_ba;
+    QTest::newRow("Latin Extended Additional gives ?")
+        << 1252u << u"ạẞ"_s << qsizetype(511) << true << "??"_ba;
+    // Windows writes '?' rather than a look-alike of two bytes.
+    QTest::newRow("no double-byte best fit in 932")
+        << 932u << u"\uF902ἀ"_s << qsizetype(511) << true << "??"_ba;
+    QTest::newRow("mathematical letter outside the BMP gives ?")
+        << 1250u << u"\U0001D400"_s << qsizetype(511) << true << "?"_ba;
     QTest::newRow("double-byte character in 932")
         << 932u << u"日本"_s << qsizetype(511) << true << "\x93\xFA\x96\x7B"_ba;
     QTest::newRow("missing character in 932 gives one ?")
         << 932u << u"aกb"_s << qsizetype(511) << true << "a?b"_ba;
     QTest::newRow("best fit in 932") << 932u << u"ř"_s << qsizetype(511) << true << "r"_ba;
+    QTest::newRow("UTF-8 outside the BMP")
+        << 65001u << u"😀"_s << qsizetype(511) << true << "\xF0\x9F\x98\x80"_ba;
     QTest::newRow("UTF-8") << 65001u << u"žé€"_s << qsizetype(511) << true
                            << "\xC5\xBE\xC3\xA9\xE2\x82\xAC"_ba;
     QTest::newRow("empty text") << 1250u << QString() << qsizetype(511) << true << QByteArray();

@@ -11,7 +11,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The bytes of this process that are in memory now.
+qint64 ResidentBytes()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+} // namespace
 
 class TestHostileFiles : public QObject
 {
@@ -23,9 +43,11 @@ private Q_SLOTS:
 };
 
 // The text ends at the first NUL, so the gigabyte after it is read but never decoded: the
-// load takes about the file's size in memory, not three times as much.
+// load takes about the file's size in memory, not three times as much (the bytes and two
+// gigabytes of text). The load runs in a child, whose peak resident memory shows it.
 void TestHostileFiles::GigabyteOfZeros()
 {
+    constexpr qint64 Size = qint64(1) << 30;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"zeros.txt"_s);
@@ -33,14 +55,34 @@ void TestHostileFiles::GigabyteOfZeros()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write("abc\n"), 4);
     // Sparse, so it takes no room on disk.
-    QVERIFY(file.resize(qint64(1) << 30));
+    QVERIFY(file.resize(Size));
     file.close();
 
-    try {
-        QCOMPARE(LoadTextFile(path), u"abc\r\n"_s);
-    } catch (const EOutOfMemory &error) {
-        QCOMPARE(error.Message, u"Out of memory"_s);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        int outcome = 0;
+        const qint64 residentBefore = ResidentBytes();
+        try {
+            if (LoadTextFile(path) != u"abc\r\n"_s)
+                outcome = 1;
+        } catch (const EOutOfMemory &) {
+            outcome = 2;
+        }
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        const qint64 peakGrowth = qint64(usage.ru_maxrss) * 1024 - residentBefore;
+        std::fprintf(stderr, "the load took %lld MiB at its peak\n", peakGrowth >> 20);
+        if (outcome == 0 && peakGrowth > Size + Size / 2)
+            outcome = 3;
+        _exit(outcome);
     }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    const std::array<const char *, 4> outcomes { "", "another text", "out of memory",
+        "more memory than one and a half times the file's size" };
+    QVERIFY2(WEXITSTATUS(status) == 0, outcomes.at(WEXITSTATUS(status)));
 }
 
 // A sysfs attribute reports a size of one page but reads as a few bytes: the bytes the read

@@ -2,6 +2,7 @@
 // the NUL cut, and the file-open error with its message. Files are raw bytes written here.
 
 #include "Exceptions.h"
+#include "TestSupport.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -18,7 +19,6 @@ class TestTextFile : public QObject
     Q_OBJECT
 
 private:
-    QString WriteFile(const QString &name, const QByteArray &bytes);
     static qsizetype OpenFileCount();
 
     QTemporaryDir TempDir;
@@ -39,15 +39,6 @@ private Q_SLOTS:
     void ClosesFileOnEveryPath_data();
     void ClosesFileOnEveryPath();
 };
-
-QString TestTextFile::WriteFile(const QString &name, const QByteArray &bytes)
-{
-    const QString path = TempDir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
 
 qsizetype TestTextFile::OpenFileCount()
 {

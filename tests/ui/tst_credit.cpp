@@ -131,7 +131,7 @@ private:
     void SetOuterSize(int width, int height);
     int FirstRandom(quint32 seed);
 
-    std::unique_ptr<TApplication> App;
+    std::unique_ptr<TApplication> ApplicationObject;
     TNotifyEvent Tick; // Timer1's handler, taken off the timer
     QStringList Reports;
     PaintLog Log;
@@ -141,16 +141,16 @@ private Q_SLOTS:
     void init();
     void cleanupTestCase();
 
-    void timerDrawsTheLine();
-    void positions_data();
-    void positions();
-    void firstTickTakesNoRandomNumber();
-    void passes();
-    void memoHidesTopRows();
-    void repaintWipesLine();
-    void ticksWhileHiddenLeaveNoTrace();
-    void controlUnderneathRepaints();
-    void seedDiffersEachRun();
+    void TimerDrawsTheLine();
+    void Positions_data();
+    void Positions();
+    void FirstTickTakesNoRandomNumber();
+    void Passes();
+    void MemoHidesTopRows();
+    void RepaintWipesLine();
+    void TicksWhileHiddenLeaveNoTrace();
+    void ControlUnderneathRepaints();
+    void SeedDiffersEachRun();
     void PaletteGivesReadableWindow_data();
     void PaletteGivesReadableWindow();
 };
@@ -175,7 +175,7 @@ int TestCredit::FirstRandom(quint32 seed)
 
 void TestCredit::initTestCase()
 {
-    App = std::make_unique<TApplication>();
+    ApplicationObject = std::make_unique<TApplication>();
     Application->ReportSink = [this](const QString &text, const QString &) {
         Reports.append(text);
     };
@@ -200,10 +200,10 @@ void TestCredit::init()
 
 void TestCredit::cleanupTestCase()
 {
-    App.reset();
+    ApplicationObject.reset();
 }
 
-void TestCredit::timerDrawsTheLine()
+void TestCredit::TimerDrawsTheLine()
 {
     QVERIFY(Tick);
     Dispatch(Tick, Form1->Timer1);
@@ -212,7 +212,7 @@ void TestCredit::timerDrawsTheLine()
     QCOMPARE(Log.Regions.size(), 2);
 }
 
-void TestCredit::positions_data()
+void TestCredit::Positions_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -225,7 +225,7 @@ void TestCredit::positions_data()
 
 // Every position has a cell of its own on a pitch of 13 pixels, and a tick changes nothing on
 // the screen but that cell.
-void TestCredit::positions()
+void TestCredit::Positions()
 {
     QFETCH(int, width);
     QFETCH(int, height);
@@ -248,7 +248,7 @@ void TestCredit::positions()
 
 // Position 1 is a blank: the first tick draws an empty cell in the window's colour, in the
 // font's own colour, and leaves the random generator alone.
-void TestCredit::firstTickTakesNoRandomNumber()
+void TestCredit::FirstTickTakesNoRandomNumber()
 {
     const int expected = FirstRandom(Seed);
     const QRect cell = TickedCell(Log);
@@ -263,7 +263,7 @@ void TestCredit::firstTickTakesNoRandomNumber()
 // The first pass is drawn in the window's text colour; each later pass takes one random
 // number as it wraps and draws from position 1 on in the new shade, while the positions not
 // yet reached keep the shade of the pass before.
-void TestCredit::passes()
+void TestCredit::Passes()
 {
     RandSeed(Seed);
     const int first = Random(256);
@@ -298,7 +298,7 @@ void TestCredit::passes()
 
 // Memo1 covers the rows 312 to 557; the line starts at row 555, so the top three rows of each
 // cell stay behind the memo.
-void TestCredit::memoHidesTopRows()
+void TestCredit::MemoHidesTopRows()
 {
     for (int tick = 1; tick < 4; ++tick)
         StepCredit();
@@ -313,7 +313,7 @@ void TestCredit::memoHidesTopRows()
 }
 
 // A repaint of the window shows it without the line; the next pass draws it whole again.
-void TestCredit::repaintWipesLine()
+void TestCredit::RepaintWipesLine()
 {
     QRect line;
     for (int tick = 1; tick <= 20; ++tick)
@@ -330,7 +330,7 @@ void TestCredit::repaintWipesLine()
 }
 
 // As at start-up, before the window is shown: the line moves on, and nothing of it shows.
-void TestCredit::ticksWhileHiddenLeaveNoTrace()
+void TestCredit::TicksWhileHiddenLeaveNoTrace()
 {
     Form1->hide();
     StepCredit();
@@ -346,7 +346,7 @@ void TestCredit::ticksWhileHiddenLeaveNoTrace()
 
 // Labels and the image lie under the canvas's layer: what is drawn over a label goes when
 // the label repaints, and clicks pass through the layer to the image.
-void TestCredit::controlUnderneathRepaints()
+void TestCredit::ControlUnderneathRepaints()
 {
     TLabel *label = Form1->Label1;
     label->SetVisible(true);
@@ -367,7 +367,7 @@ void TestCredit::controlUnderneathRepaints()
 }
 
 // The application seeds the generator from a clock; two seedings must not repeat a sequence.
-void TestCredit::seedDiffersEachRun()
+void TestCredit::SeedDiffersEachRun()
 {
     auto sequence = [] {
         Randomize();

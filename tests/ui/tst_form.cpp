@@ -5,6 +5,7 @@
 #include "Credit.h"
 #include "TApplication.h"
 #include "TForm1.h"
+#include "TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -30,6 +32,35 @@ struct Report
     bool WindowShown;
 };
 
+// The controls that take clicks, named in a table before the test makes the window.
+enum class Control {
+    Label1,
+    Label2,
+    Label3,
+    Label4,
+    Image1,
+};
+
+QWidget *ControlOfForm(Control control)
+{
+    switch (control) {
+    case Control::Label1:
+        return Form1->Label1;
+    case Control::Label2:
+        return Form1->Label2;
+    case Control::Label3:
+        return Form1->Label3;
+    case Control::Label4:
+        return Form1->Label4;
+    case Control::Image1:
+        return Form1->Image1;
+    }
+    return nullptr;
+}
+
+// A column that holds what a handler does.
+using Action = std::function<void()>;
+
 const QString Lab1Text = u"Znaky se počítají do 255 bajtů.\nDruhý řádek"_s;
 
 } // namespace
@@ -42,34 +73,34 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
 
-    void startUp();
-    void startUpWithoutAssignment();
-    void timerDrivesCredit();
-    void resizingMovesNothing();
+    void StartUp();
+    void StartUpWithoutAssignment();
+    void TimerDrivesCredit();
+    void ResizingMovesNothing();
 
-    void pressShowsCountsAndChart();
-    void pressCountsFirst255Characters();
-    void imagePaintsNothingBeforeFirstPress();
+    void PressShowsCountsAndChart();
+    void PressCountsFirst255Characters();
+    void ImagePaintsNothingBeforeFirstPress();
 
-    void explanationClicks_data();
-    void explanationClicks();
-    void hiddenLabelsTakeNoClicks();
-    void clickNeedsReleaseOverControl();
-    void failedLoadKeepsMemo();
-    void equalReloadKeepsCaretAndSelection();
-    void oversizedTextIsRefused();
+    void ExplanationClicks_data();
+    void ExplanationClicks();
+    void HiddenLabelsTakeNoClicks();
+    void ClickNeedsReleaseOverControl();
+    void FailedLoadKeepsMemo();
+    void EqualReloadKeepsCaretAndSelection();
+    void OversizedTextIsRefused();
 
-    void errorReport_data();
-    void errorReport();
-    void handlerExceptions_data();
-    void handlerExceptions();
-    void title_data();
-    void title();
+    void ErrorReport_data();
+    void ErrorReport();
+    void HandlerExceptions_data();
+    void HandlerExceptions();
+    void Title_data();
+    void Title();
 
-    void autoSelectOnActivation();
-    void tabOrder();
-    void keysOnButton1_data();
-    void keysOnButton1();
+    void AutoSelectOnActivation();
+    void TabOrder();
+    void KeysOnButton1_data();
+    void KeysOnButton1();
 
     void ExplanationKeys_data();
     void ExplanationKeys();
@@ -77,13 +108,12 @@ private Q_SLOTS:
     void NumberRowOfAnyLayout_data();
     void NumberRowOfAnyLayout();
 
-    void accessibleNamesAndChartDescription();
+    void AccessibleNamesAndChartDescription();
     void AccessibleRolesAndPress_data();
     void AccessibleRolesAndPress();
-    void contextMenusAreCzech();
+    void ContextMenusAreCzech();
 
 private:
-    void WriteFile(const QString &name, const QByteArray &bytes);
     void StartAndShow();
     void ClickInWindow(QWidget *control, QPoint pointInControl);
     void PressButton1();
@@ -122,13 +152,6 @@ void TestForm::cleanup()
     QVERIFY(QDir::setCurrent(WorkingDirectory.path()));
 }
 
-void TestForm::WriteFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(WorkingDirectory.filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 void TestForm::StartAndShow()
 {
     Application->CreateForm(Form1);
@@ -149,21 +172,25 @@ void TestForm::PressButton1()
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
 }
 
-void TestForm::startUp()
+void TestForm::StartUp()
 {
     Application->CreateForm(Form1);
     QVERIFY(Application->MainForm == Form1);
     QVERIFY(Reports.isEmpty());
+    // The application's title, which the error report's caption shows, comes from the
+    // executable's file name.
+    QCOMPARE(Application->Title, u"tst_form"_s);
     QCOMPARE(Form1->windowTitle(), u"Analýza znaků"_s);
     QCOMPARE(Form1->Width(), 800);
     QCOMPARE(Form1->Height(), 600);
     QCOMPARE(Form1->font().family(), u"Tahoma"_s);
     QCOMPARE(Form1->font().pixelSize(), 11);
     QCOMPARE(Form1->palette().color(QPalette::Window).rgb(), ColorToRGB(clBtnFace));
-    QVERIFY(!Form1->windowIcon().isNull());
+    // Texts laid out before a control takes the window's font use the same face.
+    QCOMPARE(QApplication::font(), Form1->font());
+    QCOMPARE(Form1->windowIcon().availableSizes(), (QList<QSize> { { 16, 16 }, { 32, 32 } }));
     QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
-    QCOMPARE(
-        Form1->Edit1->Text(), u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s);
+    QCOMPARE(Form1->Edit1->Text(), StartSentence);
     QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
     for (TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 })
         QVERIFY(label->isHidden());
@@ -178,7 +205,7 @@ void TestForm::startUp()
     QVERIFY(Reports.isEmpty());
 }
 
-void TestForm::startUpWithoutAssignment()
+void TestForm::StartUpWithoutAssignment()
 {
     QTemporaryDir empty;
     QVERIFY(QDir::setCurrent(empty.path()));
@@ -198,14 +225,14 @@ void TestForm::startUpWithoutAssignment()
     QCOMPARE(Form1->Height(), 600);
 }
 
-void TestForm::timerDrivesCredit()
+void TestForm::TimerDrivesCredit()
 {
     StartAndShow();
     const int before = CreditPos;
     QTRY_VERIFY_WITH_TIMEOUT(CreditPos != before, 5000);
 }
 
-void TestForm::resizingMovesNothing()
+void TestForm::ResizingMovesNothing()
 {
     StartAndShow();
     QList<QRect> before;
@@ -219,7 +246,7 @@ void TestForm::resizingMovesNothing()
     QCOMPARE(Form1->Memo1->geometry(), before[2]);
 }
 
-void TestForm::pressShowsCountsAndChart()
+void TestForm::PressShowsCountsAndChart()
 {
     StartAndShow();
     PressButton1();
@@ -253,7 +280,7 @@ void TestForm::pressShowsCountsAndChart()
     QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(300, 187))), clBlack);
 }
 
-void TestForm::pressCountsFirst255Characters()
+void TestForm::PressCountsFirst255Characters()
 {
     StartAndShow();
     // Beyond QLineEdit's default limit of 32767 characters.
@@ -265,7 +292,7 @@ void TestForm::pressCountsFirst255Characters()
     QCOMPARE(Form1->Label2->text(), u"Počet samohlásek: 255"_s);
 }
 
-void TestForm::imagePaintsNothingBeforeFirstPress()
+void TestForm::ImagePaintsNothingBeforeFirstPress()
 {
     StartAndShow();
     const QImage window = Form1->grab().toImage();
@@ -273,30 +300,29 @@ void TestForm::imagePaintsNothingBeforeFirstPress()
     QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(356, 108))), ColorToRGB(clBtnFace));
 }
 
-void TestForm::explanationClicks_data()
+void TestForm::ExplanationClicks_data()
 {
-    QTest::addColumn<int>("control");
+    QTest::addColumn<Control>("control");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Label1: UTF-8 with BOM") << 1 << Lab1Text;
-    QTest::newRow("Label2: ANSI") << 2 << u"Lab2 without a mark"_s;
-    QTest::newRow("Label3: UTF-16LE") << 3 << u"Lab3"_s;
-    QTest::newRow("Label4: LF breaks") << 4 << u"Lab4\nLF only\n"_s;
-    QTest::newRow("Image1") << 5 << u"Img1"_s;
+    QTest::newRow("Label1: UTF-8 with BOM") << Control::Label1 << Lab1Text;
+    QTest::newRow("Label2: ANSI") << Control::Label2 << u"Lab2 without a mark"_s;
+    QTest::newRow("Label3: UTF-16LE") << Control::Label3 << u"Lab3"_s;
+    QTest::newRow("Label4: LF breaks") << Control::Label4 << u"Lab4\nLF only\n"_s;
+    QTest::newRow("Image1") << Control::Image1 << u"Img1"_s;
 }
 
-void TestForm::explanationClicks()
+void TestForm::ExplanationClicks()
 {
-    QFETCH(int, control);
+    QFETCH(Control, control);
     QFETCH(QString, text);
     StartAndShow();
     PressButton1();
-    QWidget *controls[] = { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Image1 };
-    ClickInWindow(controls[control - 1], QPoint(3, 3));
+    ClickInWindow(ControlOfForm(control), QPoint(3, 3));
     QVERIFY(Reports.isEmpty());
     QCOMPARE(Form1->Memo1->toPlainText(), text);
 }
 
-void TestForm::hiddenLabelsTakeNoClicks()
+void TestForm::HiddenLabelsTakeNoClicks()
 {
     StartAndShow();
     const QString assignment = Form1->Memo1->toPlainText();
@@ -309,7 +335,7 @@ void TestForm::hiddenLabelsTakeNoClicks()
     QVERIFY(Reports.isEmpty());
 }
 
-void TestForm::clickNeedsReleaseOverControl()
+void TestForm::ClickNeedsReleaseOverControl()
 {
     StartAndShow();
     const QString assignment = Form1->Memo1->toPlainText();
@@ -322,7 +348,7 @@ void TestForm::clickNeedsReleaseOverControl()
     QCOMPARE(Form1->Memo1->toPlainText(), assignment);
 }
 
-void TestForm::failedLoadKeepsMemo()
+void TestForm::FailedLoadKeepsMemo()
 {
     StartAndShow();
     PressButton1();
@@ -338,7 +364,7 @@ void TestForm::failedLoadKeepsMemo()
     QCOMPARE(Form1->Memo1->toPlainText(), Lab1Text);
 }
 
-void TestForm::equalReloadKeepsCaretAndSelection()
+void TestForm::EqualReloadKeepsCaretAndSelection()
 {
     StartAndShow();
     PressButton1();
@@ -366,7 +392,7 @@ void TestForm::equalReloadKeepsCaretAndSelection()
     QCOMPARE(Form1->Memo1->toPlainText(), u"changed"_s);
 }
 
-void TestForm::oversizedTextIsRefused()
+void TestForm::OversizedTextIsRefused()
 {
     StartAndShow();
     // One unit over the memo's capacity of 16,777,216 UTF-16 units.
@@ -379,7 +405,7 @@ void TestForm::oversizedTextIsRefused()
     QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
 }
 
-void TestForm::errorReport_data()
+void TestForm::ErrorReport_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
@@ -396,7 +422,7 @@ void TestForm::errorReport_data()
     QTest::newRow("empty") << QString() << QString();
 }
 
-void TestForm::errorReport()
+void TestForm::ErrorReport()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
@@ -406,29 +432,31 @@ void TestForm::errorReport()
     QCOMPARE(Reports[0].Caption, Application->Title);
 }
 
-void TestForm::handlerExceptions_data()
+void TestForm::HandlerExceptions_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<Action>("raise");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("program's exception") << 0 << u"Text exceeds memo capacity."_s;
-    QTest::newRow("out of memory") << 1 << u"Out of memory."_s;
-    QTest::newRow("other std::exception") << 2 << u"bad thing."_s;
+    QTest::newRow("program's exception") << Action([] {
+        throw EInvalidOperation(u"Text exceeds memo capacity"_s);
+    }) << u"Text exceeds memo capacity."_s;
+    QTest::newRow("out of memory") << Action([] {
+        throw std::bad_alloc();
+    }) << u"Out of memory."_s;
+    QTest::newRow("other std::exception") << Action([] {
+        throw std::runtime_error("bad thing");
+    }) << u"bad thing."_s;
 }
 
 // Each handler runs through the dispatch, so an exception ends the handler, is reported once,
 // and never reaches Qt's event loop; what the handler did before it stays done.
-void TestForm::handlerExceptions()
+void TestForm::HandlerExceptions()
 {
-    QFETCH(int, kind);
+    QFETCH(Action, raise);
     QFETCH(QString, shown);
     StartAndShow();
-    Form1->Button1->OnClick = [kind](TObject *) {
+    Form1->Button1->OnClick = [raise](TObject *) {
         Form1->Label1->SetVisible(true);
-        if (kind == 0)
-            throw EInvalidOperation(u"Text exceeds memo capacity"_s);
-        if (kind == 1)
-            throw std::bad_alloc();
-        throw std::runtime_error("bad thing");
+        raise();
     };
     PressButton1();
     QCOMPARE(Reports.size(), 1);
@@ -440,7 +468,7 @@ void TestForm::handlerExceptions()
     QCOMPARE(Form1->Label1->text(), u"Počet znaků: 73"_s);
 }
 
-void TestForm::title_data()
+void TestForm::Title_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
@@ -451,15 +479,14 @@ void TestForm::title_data()
     QTest::newRow("nothing before the dot") << u"/x/.hidden"_s << QString();
 }
 
-void TestForm::title()
+void TestForm::Title()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, title);
     QCOMPARE(TApplication::TitleFromFileName(fileName), title);
-    QCOMPARE(Application->Title, u"tst_form"_s);
 }
 
-void TestForm::autoSelectOnActivation()
+void TestForm::AutoSelectOnActivation()
 {
     StartAndShow();
     Form1->activateWindow();
@@ -479,7 +506,7 @@ void TestForm::autoSelectOnActivation()
     QCOMPARE(Form1->Edit1->selectedText(), u"text"_s);
 }
 
-void TestForm::tabOrder()
+void TestForm::TabOrder()
 {
     StartAndShow();
     Form1->activateWindow();
@@ -495,7 +522,7 @@ void TestForm::tabOrder()
     QCOMPARE(Form1->Edit1->selectedText(), Form1->Edit1->Text());
 }
 
-void TestForm::keysOnButton1_data()
+void TestForm::KeysOnButton1_data()
 {
     QTest::addColumn<bool>("onButton");
     QTest::addColumn<int>("key");
@@ -506,7 +533,7 @@ void TestForm::keysOnButton1_data()
     QTest::newRow("Enter in Edit1") << false << int(Qt::Key_Return) << false;
 }
 
-void TestForm::keysOnButton1()
+void TestForm::KeysOnButton1()
 {
     QFETCH(bool, onButton);
     QFETCH(int, key);
@@ -520,7 +547,7 @@ void TestForm::keysOnButton1()
     QCOMPARE(Form1->Label1->isVisible(), pressed);
 }
 
-void TestForm::accessibleNamesAndChartDescription()
+void TestForm::AccessibleNamesAndChartDescription()
 {
     StartAndShow();
     PressButton1();
@@ -638,43 +665,44 @@ void TestForm::NumberRowOfAnyLayout()
 
 void TestForm::AccessibleRolesAndPress_data()
 {
-    explanationClicks_data();
+    ExplanationClicks_data();
 }
 
 // Each label, once shown, and the image offer the action Press, which does what a click does;
 // the window is a frame that carries the credit line as its description.
 void TestForm::AccessibleRolesAndPress()
 {
-    QFETCH(int, control);
+    QFETCH(Control, control);
     QFETCH(QString, text);
     StartAndShow();
-    QWidget *controls[] = { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Image1 };
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(controls[control - 1]);
+    QWidget *widget = ControlOfForm(control);
+    const bool isImage = control == Control::Image1;
+    const int key = int(control) + 1;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
-    QCOMPARE(accessible->role(), control == 5 ? QAccessible::Graphic : QAccessible::StaticText);
-    QVERIFY(
-        accessible->text(QAccessible::Description).contains(u"Alt+%1 zobrazí vysvětlení."_s.arg(control)));
+    QCOMPARE(accessible->role(), isImage ? QAccessible::Graphic : QAccessible::StaticText);
+    QVERIFY(accessible->text(QAccessible::Description).contains(u"Alt+%1 zobrazí vysvětlení."_s.arg(key)));
     QAccessibleActionInterface *actions = accessible->actionInterface();
     QVERIFY(actions);
     // A hidden label takes no click.
-    QCOMPARE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()), control == 5);
+    QCOMPARE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()), isImage);
 
     PressButton1();
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(Reports.isEmpty());
     QCOMPARE(Form1->Memo1->toPlainText(), text);
-    QVERIFY(!controls[control - 1]->hasFocus());
+    QVERIFY(!widget->hasFocus());
 
     QAccessibleInterface *form = QAccessible::queryAccessibleInterface(Form1);
     QCOMPARE(form->role(), QAccessible::Window);
     QCOMPARE(form->text(QAccessible::Description), QStringView(CreditText).trimmed().toString());
-    if (control < 5)
-        QCOMPARE(accessible->text(QAccessible::Name), static_cast<TLabel *>(controls[control - 1])->text());
+    if (!isImage)
+        QCOMPARE(accessible->text(QAccessible::Name), static_cast<TLabel *>(widget)->text());
 }
 
 // Qt's own texts come from its Czech translation, whatever the locale (the tests run in C).
-void TestForm::contextMenusAreCzech()
+void TestForm::ContextMenusAreCzech()
 {
     Application->CreateForm(Form1);
     const std::unique_ptr<QMenu> editMenu(Form1->Edit1->createStandardContextMenu());

@@ -5,6 +5,7 @@
 
 #include "TApplication.h"
 #include "TForm1.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,11 +46,10 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void hostileFile_data();
-    void hostileFile();
+    void HostileFile_data();
+    void HostileFile();
 
 private:
-    void WriteFile(const QString &name, const QByteArray &bytes);
     void MakeHostile(Kind kind, const QString &name);
     void Trigger(const QString &name);
 
@@ -88,13 +88,6 @@ void TestHostile::cleanup()
     FifoWriter = -1;
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
     WorkingDirectory.reset();
-}
-
-void TestHostile::WriteFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void TestHostile::MakeHostile(Kind kind, const QString &name)
@@ -152,7 +145,7 @@ void TestHostile::Trigger(const QString &name)
     QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, control->mapTo(Form1, QPoint(3, 3)));
 }
 
-void TestHostile::hostileFile_data()
+void TestHostile::HostileFile_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("name");
@@ -181,7 +174,7 @@ void TestHostile::hostileFile_data()
         << Kind::InvalidUtf8 << u"t13_zadani.txt"_s << QString();
 }
 
-void TestHostile::hostileFile()
+void TestHostile::HostileFile()
 {
     QFETCH(Kind, kind);
     QFETCH(QString, name);
