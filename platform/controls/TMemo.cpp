@@ -14,6 +14,10 @@ TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, const QS
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SetText(text);
+    // At a fractional scale Qt rounds the viewport's edges outwards, and its bottom edge then
+    // covers the frame's bottom line; one logical pixel less of viewport leaves the line free.
+    if (devicePixelRatioF() != qRound(devicePixelRatioF()))
+        setViewportMargins(0, 0, 0, 1);
     // Comparing with the text set last rather than the widget's own: toPlainText() joins
     // lines with LF, so it never equals a CR LF text, and it costs a copy of the whole text.
     connect(document(), &QTextDocument::contentsChanged, this, [this] {

@@ -120,17 +120,14 @@ void TestScaled::CreditAtDeviceResolution()
 }
 
 // The memo's frame shows along its bottom edge: under its last two logical rows some device
-// row is neither the memo's white inside nor the window's background.
+// row is neither the memo's white inside nor the window's background. At 1.5 Qt's rounding
+// of the viewport's edges would cover it.
 void TestScaled::MemoKeepsItsBorder()
 {
     const QImage screen = Screen();
     const QRect memo = Form1->Memo1->geometry();
     const QRect edge = DeviceRect(QRect(memo.left(), memo.bottom() - 1, memo.width(), 2), Scale);
     const QSet<QRgb> plain { clWhite, ColorToRGB(clBtnFace) };
-    // FIXME: at a fractional scale Qt rounds the memo's viewport outwards, over the frame's
-    // bottom line, which then shows only at the corners.
-    if (Scale != qRound(Scale))
-        QEXPECT_FAIL("", "the viewport covers the frame's bottom line at a fractional scale", Continue);
     bool framed = true;
     for (int x = edge.left() + 8; x < edge.right() - 8; x += 17) {
         bool found = false;
