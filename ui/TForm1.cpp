@@ -52,7 +52,7 @@ TForm1::TForm1()
 
     // Keys of the window for the explanations, which otherwise only the mouse reaches. Each
     // does what a click on its control does; a hidden label's key does nothing, as the label
-    // takes no click. They change neither the tab order nor what a key does in a control.
+    // takes no click. They leave the tab order and the focus as they are.
     Label1->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_1));
     Label2->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_2));
     Label3->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_3));

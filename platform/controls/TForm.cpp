@@ -59,9 +59,6 @@ void TForm::SetHeight(int height)
     ApplyOuterSize();
 }
 
-// Under a window manager the frame is known only once the window is mapped; until then the
-// client area takes the whole outer size, and the frame is taken off as soon as it is known.
-// Without a window manager there is no frame, and outer size equals client size.
 QSize TForm::OuterFrame() const
 {
     const qreal scale = devicePixelRatioF();
@@ -76,6 +73,9 @@ QSize TForm::OuterFrame() const
     return frameGeometry().size();
 }
 
+// Under a window manager the frame is known only once the window is mapped; until then the
+// client area takes the whole outer size, and the frame is taken off as soon as it is known.
+// Without a window manager there is no frame, and outer size equals client size.
 void TForm::ApplyOuterSize()
 {
     const QSize frame = OuterFrame() - size();
