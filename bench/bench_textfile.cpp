@@ -1,17 +1,21 @@
 // Loading a 10 MB text file against a plain read of the same file, per encoding. The goal
-// is at most 4 times the read; the ratios are printed after the figures.
+// is at most 4 times the read; the ratios are printed after the figures. Then the memory a
+// load of a 50 MB file takes at its peak, in the double-byte code page 932 next to 1250, each
+// in a process of its own (the goal is at most 4 times the file's size).
 
 #include "CodePage.h"
 #include "RatioReport.h"
 #include "TextFile.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,10 +99,84 @@ void Load(benchmark::State &state, const SampleFile &sample)
     state.SetBytesProcessed(state.iterations() * QFile(sample.Path).size());
 }
 
+constexpr qsizetype PeakFileSize = 50 * 1000 * 1000;
+constexpr std::string_view PeakChild = "--peak-of-load";
+
+// A figure of this process's memory from /proc/self/status, in bytes: VmPeak, its peak
+// address space, counts every allocation in full, touched or not; VmHWM, its peak resident
+// size, the pages in use. (getrusage would give the parent's peak: it survives the exec.)
+qint64 StatusBytes(const QByteArray &field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// The child: loads the file in the code page its locale gives and prints how far its peak
+// resident size and address space rose above what they were before the load.
+int ReportPeakOfLoad(const char *path)
+{
+    // Opens the converter and the rest of what any load needs first.
+    LoadTextFile(QString::fromLocal8Bit(path) + u".small"_s);
+    const qint64 resident = StatusBytes("VmHWM");
+    const qint64 addressSpace = StatusBytes("VmPeak");
+    const QString text = LoadTextFile(QString::fromLocal8Bit(path));
+    std::printf("%lld %lld %lld\n", static_cast<long long>(StatusBytes("VmHWM") - resident),
+        static_cast<long long>(StatusBytes("VmPeak") - addressSpace), static_cast<long long>(text.size()));
+    return 0;
+}
+
+// Lines of Czech or Japanese text with LF alone, so that every break grows by a CR.
+void PrintPeaksOfLoad(const QTemporaryDir &dir)
+{
+    struct CodePageSample
+    {
+        unsigned CodePage;
+        const char *Locale;
+        QString Line;
+    };
+
+    const CodePageSample samples[] = {
+        { 1250, "cs_CZ.UTF-8", u"Příliš žluťoučký kůň úpěl ďábelské ódy.\n"_s },
+        { 932, "ja_JP.UTF-8", u"日本語の文章、ASCII letters and 漢字 mixed.\n"_s },
+    };
+    std::printf("\nPeak memory of loading a 50 MB file, against the file's size (goal: at most 4):\n");
+    for (const CodePageSample &sample : samples) {
+        const std::optional<QByteArray> line = WideCharToMultiByte(sample.CodePage, sample.Line, 511);
+        const QString path = dir.filePath(u"cp%1.txt"_s.arg(sample.CodePage));
+        QFile file(path);
+        QFile small(path + u".small"_s);
+        if (!line || !file.open(QIODevice::WriteOnly)
+            || file.write(line->repeated(PeakFileSize / line->size())) < 0
+            || !small.open(QIODevice::WriteOnly) || small.write(*line) < 0)
+            qFatal("cannot write %s", qPrintable(path));
+        file.close();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LC_ALL"_s, QString::fromLatin1(sample.Locale));
+        child.setProcessEnvironment(environment);
+        child.start(u"/proc/self/exe"_s, { QString::fromLatin1(PeakChild), path });
+        if (!child.waitForFinished(300'000) || child.exitCode() != 0)
+            qFatal("the child process failed");
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        const double size = double(file.size());
+        std::printf("  %4u  resident %5.2f  address space %5.2f  (%lld characters)\n", sample.CodePage,
+            figures.value(0).toDouble() / size, figures.value(1).toDouble() / size,
+            figures.value(2).toLongLong());
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && argv[1] == PeakChild)
+        return ReportPeakOfLoad(argv[2]);
     const QTemporaryDir dir;
     if (!dir.isValid())
         qFatal("no temporary directory");
@@ -119,5 +197,6 @@ int main(int argc, char **argv)
         if (const auto ratio = report.Ratio("LoadTextFile/" + file.Name, "PlainRead/" + file.Name))
             std::printf("  %-10s %5.2f\n", file.Name.c_str(), *ratio);
     }
+    PrintPeaksOfLoad(dir);
     return 0;
 }

@@ -7,7 +7,7 @@
 #                                          DBUS_SESSION_BUS_ADDRESS
 #   start_session_bus                      a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   start_accessibility_bus                the AT-SPI bus and its registry on that session bus
-#   wait_for COMMAND...                    waits up to 10 s for COMMAND to succeed
+#   wait_for COMMAND...                    waits up to 30 s for COMMAND to succeed
 #   window_of PID [TITLE]                  the id of PID's window titled exactly TITLE
 #   has_window PID [TITLE]                 whether PID shows such a window
 #   pixel IMAGE X Y                        "r,g,b" of one pixel of an image
@@ -31,6 +31,14 @@ cleanup() {
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do
         kill "${started[i]}" 2>/dev/null || true
     done
+    # One that is still there after 5 s (a program waiting in a message box, say) is killed.
+    for pid in "${started[@]}"; do
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -41,9 +49,10 @@ fail() {
     exit 1
 }
 
-# The command is run anew each time, every 0.1 s, 100 times at most.
+# The command is run anew each time, every 0.1 s, 300 times at most: a loaded machine may take
+# many seconds to start a server, and a success returns at once.
 wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         if "$@" >/dev/null 2>&1; then return 0; fi
         sleep 0.1
     done

@@ -41,17 +41,43 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     std::_Exit(1);
 }
 
+// Qt's event loop lets no exception through. One that leaves the handling of an event outside
+// the program's handlers (a std::bad_alloc in Qt's own code, for instance) goes to the error
+// report like a handler's, and the program goes on with its next message.
+class ReportingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &) {
+            if (!Application)
+                throw;
+            try {
+                Application->HandleException(receiver);
+            } catch (const std::exception &exception) {
+                // Not even the report could be had: say so where a report can still go.
+                std::fprintf(stderr, "%s\n", exception.what());
+            }
+            return false;
+        }
+    }
+};
+
 std::unique_ptr<QApplication> StartQt(int &argc, char **argv)
 {
     PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
-    auto application = std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QApplication> application = std::make_unique<ReportingApplication>(argc, argv);
     qInstallMessageHandler(PreviousHandler);
     return application;
 }
 
 // A session that ends asks its programs to end with SIGTERM. The handler only writes a byte to
 // a socket; the message loop reads it and closes the window, as its close button does, so the
-// program ends normally, with exit code 0.
+// program ends normally, with exit code 0. A second SIGTERM ends the program at once.
 int TermSocket[2] = { -1, -1 };
 
 void OnTerm(int /*signal*/)
@@ -73,7 +99,7 @@ void CloseOnTerm(QWidget *window)
     struct sigaction action = {};
     action.sa_handler = OnTerm;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     ::sigaction(SIGTERM, &action, nullptr);
 }
 

@@ -25,7 +25,8 @@ class TApplication
 {
 public:
     // Starts Qt with the command line. When no window system can be reached, prints the
-    // reason and ends the process with exit code 1.
+    // reason and ends the process with exit code 1. An exception that leaves the handling of
+    // any event goes to HandleException.
     TApplication(int &argc, char **argv);
     // Uses the QApplication that already runs, as a test program has one.
     TApplication();

@@ -289,21 +289,41 @@ QString MultiByteToWideChar(unsigned codePage, QByteArrayView bytes)
         });
         return text;
     }
-    // No Windows code page gives more than two units for a byte.
-    QString text(2 * bytes.size(), Qt::Uninitialized);
-    std::vector<int32_t> offsets(entry->KeepsAscii ? 0 : text.size());
+    // A byte gives at most one unit in the double-byte code pages, a replaced invalid byte
+    // too; the text grows should a converter ever give more.
+    QString text(bytes.size(), Qt::Uninitialized);
+    // The offsets, needed to put back the ASCII bytes, cover one piece of the input at a
+    // time: for the whole of it they would take eight bytes for every byte.
+    constexpr qsizetype Piece = 64 * 1024;
+    std::vector<int32_t> offsets(entry->KeepsAscii ? 0 : Piece);
     const char *source = bytes.data();
-    auto *target = reinterpret_cast<UChar *>(text.data());
-    UErrorCode error = U_ZERO_ERROR;
+    const char *const sourceEnd = bytes.data() + bytes.size();
+    qsizetype written = 0;
     ucnv_resetToUnicode(entry->Converter.getAlias());
-    ucnv_toUnicode(entry->Converter.getAlias(), &target, target + text.size(), &source, source + bytes.size(),
-        offsets.empty() ? nullptr : offsets.data(), true, &error);
-    text.truncate(target - reinterpret_cast<UChar *>(text.data()));
-    text.squeeze();
-    // A byte below 0x80 that starts a character is that ASCII character in every code page.
-    for (qsizetype i = 0; i < text.size() && !offsets.empty(); ++i) {
-        if (offsets[i] >= 0 && static_cast<unsigned char>(bytes[offsets[i]]) < 0x80)
-            text[i] = QLatin1Char(bytes[offsets[i]]);
+    for (;;) {
+        if (written == text.size())
+            text.resize(text.size() + text.size() / 2 + 16);
+        auto *const begin = reinterpret_cast<UChar *>(text.data());
+        UChar *target = begin + written;
+        const qsizetype room = text.size() - written;
+        UChar *const targetEnd = target + (offsets.empty() ? room : std::min<qsizetype>(room, Piece));
+        const char *const pieceStart = source;
+        const char *const pieceEnd = sourceEnd - source > Piece ? source + Piece : sourceEnd;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_toUnicode(entry->Converter.getAlias(), &target, targetEnd, &source, pieceEnd,
+            offsets.empty() ? nullptr : offsets.data(), pieceEnd == sourceEnd, &error);
+        // A byte below 0x80 that starts a character is that ASCII character in every code page.
+        for (qsizetype i = 0; i < target - (begin + written) && !offsets.empty(); ++i) {
+            if (offsets[i] >= 0 && static_cast<unsigned char>(pieceStart[offsets[i]]) < 0x80)
+                begin[written + i] = static_cast<UChar>(pieceStart[offsets[i]]);
+        }
+        written = target - begin;
+        if (error == U_BUFFER_OVERFLOW_ERROR)
+            continue;
+        if (U_FAILURE(error) || source == sourceEnd)
+            break;
     }
+    text.truncate(written);
+    text.squeeze();
     return text;
 }

@@ -4,8 +4,10 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,32 @@ QString SystemErrorText(int errorCode)
     }
     text.truncate(length);
     return text;
+}
+
+// The current directory as a path. Qt reads it into a buffer of PATH_MAX bytes and gives
+// "" when that fails, which would make "/name" of a relative name: a longer path is asked of
+// the system without that limit, and a directory that has been removed has no path, nor
+// has $PWD unless it still names the same directory. Empty when no true path is known.
+QString CurrentDirectory()
+{
+    const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+    if (path)
+        return QFile::decodeName(path.get());
+    const QByteArray shellPath = qgetenv("PWD");
+
+    struct stat shellStatus
+    {
+    };
+
+    struct stat currentStatus
+    {
+    };
+
+    if (shellPath.startsWith('/') && ::stat(shellPath.constData(), &shellStatus) == 0
+        && ::stat(".", &currentStatus) == 0 && shellStatus.st_dev == currentStatus.st_dev
+        && shellStatus.st_ino == currentStatus.st_ino)
+        return QFile::decodeName(shellPath);
+    return {};
 }
 
 } // namespace
@@ -91,7 +119,13 @@ qint64 TFileStream::Read(char *buffer, qint64 count)
 EFOpenError TFileStream::OpenError(const QString &fileName, int errorCode)
 {
     // Expanded the way a path is: absolute, "." and ".." folded, symbolic links left alone.
-    const QString fullPath = QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
+    // Without a known current directory the name stays as given, which still names the file.
+    QString fullPath = fileName;
+    if (QDir::isRelativePath(fileName)) {
+        if (const QString directory = CurrentDirectory(); !directory.isEmpty())
+            fullPath = directory + u'/' + fileName;
+    }
+    fullPath = QDir::cleanPath(fullPath);
     return EFOpenError(
         QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, SystemErrorText(errorCode)));
 }

@@ -7,45 +7,53 @@
 #include <cerrno>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace {
 
-// Every CR LF, lone CR and lone LF to CR LF, and the text cut at its first NUL. A text
-// with nothing to change comes back as it is, without a copy.
-QString NormalizeLineBreaks(const QString &text)
+// A CR without its LF after it, or an LF without its CR before it, among the characters
+// before end.
+bool IsLoneBreak(const QChar *chars, qsizetype i, qsizetype end)
+{
+    if (chars[i] == u'\r')
+        return i + 1 == end || chars[i + 1] != u'\n';
+    return chars[i] == u'\n' && (i == 0 || chars[i - 1] != u'\r');
+}
+
+// Every CR LF, lone CR and lone LF to CR LF, and the text cut at its first NUL. The text is
+// changed in place: it grows by the halves its breaks lack (for a large text a move of its
+// pages rather than a copy) and is rewritten from its end, so a load never holds two copies.
+QString NormalizeLineBreaks(QString text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     const qsizetype end = nul < 0 ? text.size() : nul;
-    const QChar *chars = text.constData();
-    // A CR without its LF after it, or an LF without its CR before it, gets the other half.
-    // Both are at most U+000D, so most characters are passed over on one comparison.
-    const auto isLoneBreak = [&](qsizetype i) {
-        if (chars[i] == u'\r')
-            return i + 1 == end || chars[i + 1] != u'\n';
-        return chars[i] == u'\n' && (i == 0 || chars[i - 1] != u'\r');
-    };
+    // Both breaks are at most U+000D, so most characters are passed over on one comparison.
     qsizetype added = 0;
     for (qsizetype i = 0; i < end; ++i) {
-        if (chars[i] <= u'\r' && isLoneBreak(i))
+        if (text.constData()[i] <= u'\r' && IsLoneBreak(text.constData(), i, end))
             ++added;
     }
-    if (added == 0)
-        return end == text.size() ? text : text.first(end);
-
-    QString result(end + added, Qt::Uninitialized);
-    QChar *out = result.data();
-    qsizetype copied = 0;
-    for (qsizetype i = 0; i < end; ++i) {
-        if (chars[i] > u'\r' || !isLoneBreak(i))
-            continue;
-        const bool isCr = chars[i] == u'\r';
-        const qsizetype upTo = isCr ? i + 1 : i;
-        out = std::copy(chars + copied, chars + upTo, out);
-        *out++ = isCr ? u'\n' : u'\r';
-        copied = upTo;
+    if (added == 0) {
+        text.truncate(end);
+        return text;
     }
-    std::copy(chars + copied, chars + end, out);
-    return result;
+    // Reserved exactly first: resize() alone would round the capacity up.
+    text.reserve(end + added);
+    text.resize(end + added);
+    QChar *chars = text.data();
+    // Until the last break is written, out stays at least two past i, so what IsLoneBreak
+    // reads after i has not been overwritten yet.
+    qsizetype out = end + added;
+    for (qsizetype i = end - 1; added > 0; --i) {
+        if (chars[i] <= u'\r' && IsLoneBreak(chars, i, end)) {
+            chars[--out] = u'\n';
+            chars[--out] = u'\r';
+            --added;
+        } else {
+            chars[--out] = chars[i];
+        }
+    }
+    return text;
 }
 
 // The bytes that hold the text before its first NUL. Only U+0000 is written as a zero byte
@@ -88,7 +96,9 @@ QString LoadTextFile(const QString &fileName)
 
         const TEncoding &encoding = TEncoding::GetBufferEncoding(buffer, TEncoding::Default);
         const QByteArrayView body = QByteArrayView(buffer).sliced(encoding.Preamble().size());
-        return NormalizeLineBreaks(encoding.GetString(BeforeNul(encoding, body)));
+        QString text = encoding.GetString(BeforeNul(encoding, body));
+        buffer = QByteArray();
+        return NormalizeLineBreaks(std::move(text));
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }

@@ -96,6 +96,15 @@ xdotool windowactivate --sync "$box" key Return
 wait_for has_window "$pid" 'Analýza znaků' || fail "no window after the error box"
 window=$(window_of "$pid" 'Analýza znaků')
 wait_for outer_size_is "$window" 800x600 || fail "outer size $(outer_size "$window"), not 800x600"
-close_and_expect_exit_0 "$pid" "$window"
+
+echo "== SIGTERM while an error box is open"
+# A click on the empty chart asks for its missing explanation; a session that ends then must
+# still end the program, with exit code 0.
+xdotool mousemove --window "$window" 100 150 click 1
+wait_for has_window "$pid" Analyzaznaku || fail "no error box for the chart's explanation"
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after SIGTERM, not 0"
 
 echo "PASS"

@@ -237,6 +237,13 @@ void TestCodePage::MultiByteToWideChar_data()
     QTest::newRow("UTF-8") << 65001u << "\xC5\xBE"_ba << u"ž"_s;
     QTest::newRow("NUL byte kept") << 1250u << QByteArray("a\0b", 3) << QString(u"a\0b"_s);
     QTest::newRow("empty") << 1250u << QByteArray() << QString();
+    // The double-byte code pages are decoded in pieces of 64 KiB: a character cut by the end
+    // of a piece, and ASCII controls after it that ICU's 932 would swap, come out whole.
+    QTest::newRow("932 characters across pieces")
+        << 932u << "a"_ba + "\x93\xFA"_ba.repeated(40'000) + "\x1A\x1C\x7F"_ba
+        << u"a"_s + u"日"_s.repeated(40'000) + u"\x1A\x1C\x7F"_s;
+    QTest::newRow("936 characters across pieces")
+        << 936u << "a"_ba + "\xD6\xD0"_ba.repeated(40'000) << u"a"_s + u"中"_s.repeated(40'000);
     QTest::newRow("unknown code page") << 12345u << "a"_ba << QString();
 }
 

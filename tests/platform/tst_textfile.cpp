@@ -10,9 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+// What becomes of the working directory before a file is opened by a relative name.
+enum class WorkingDirectory { Removed, RemovedAndRecreated, LongerThanPathMax };
+Q_DECLARE_METATYPE(WorkingDirectory)
 
 class TestTextFile : public QObject
 {
@@ -34,6 +40,8 @@ private Q_SLOTS:
     void OpenErrors_data();
     void OpenErrors();
     void RelativeNameUsesCurrentDirectory();
+    void OpenErrorNamesTruePath_data();
+    void OpenErrorNamesTruePath();
     void SpecialFilesLoadEmpty_data();
     void SpecialFilesLoadEmpty();
     void ClosesFileOnEveryPath_data();
@@ -211,6 +219,63 @@ void TestTextFile::RelativeNameUsesCurrentDirectory()
     QCOMPARE(LoadTextFile(u"t13.txt"_s), u"first"_s);
     QVERIFY(QDir::setCurrent(u"../two"_s));
     QCOMPARE(LoadTextFile(u"t13.txt"_s), u"second"_s);
+}
+
+void TestTextFile::OpenErrorNamesTruePath_data()
+{
+    QTest::addColumn<WorkingDirectory>("directory");
+    QTest::addColumn<bool>("namedInFull");
+    QTest::newRow("removed") << WorkingDirectory::Removed << false;
+    QTest::newRow("removed, another one made under its name")
+        << WorkingDirectory::RemovedAndRecreated << false;
+    QTest::newRow("path longer than PATH_MAX") << WorkingDirectory::LongerThanPathMax << true;
+}
+
+// Qt gives "" for a working directory it cannot read, which would name "/t13_Lab3.txt". The
+// message names the file by its full path when the path can be had, else as it was given,
+// never by a path that names another file.
+void TestTextFile::OpenErrorNamesTruePath()
+{
+    QFETCH(WorkingDirectory, directory);
+    QFETCH(bool, namedInFull);
+    const QByteArray gone = QFile::encodeName(TempDir.filePath(u"gone"_s));
+    const QByteArray shellDirectory = qgetenv("PWD");
+    const QByteArray level(200, 'd');
+    QString path = TempDir.path();
+    int levels = 0;
+    switch (directory) {
+    case WorkingDirectory::Removed:
+    case WorkingDirectory::RemovedAndRecreated:
+        QCOMPARE(::mkdir(gone.constData(), 0700), 0);
+        QCOMPARE(::chdir(gone.constData()), 0);
+        QCOMPARE(::rmdir(gone.constData()), 0);
+        if (directory == WorkingDirectory::RemovedAndRecreated) {
+            QCOMPARE(::mkdir(gone.constData(), 0700), 0);
+            qputenv("PWD", gone);
+        }
+        break;
+    case WorkingDirectory::LongerThanPathMax:
+        for (; path.size() <= 4096; ++levels) {
+            QCOMPARE(::mkdir(level.constData(), 0700), 0);
+            QCOMPARE(::chdir(level.constData()), 0);
+            path += u'/' + QString::fromLatin1(level);
+        }
+        break;
+    }
+
+    QString message;
+    try {
+        LoadTextFile(u"t13_Lab3.txt"_s);
+    } catch (const EFOpenError &error) {
+        message = error.Message;
+    }
+    qputenv("PWD", shellDirectory);
+    for (; levels > 0; --levels)
+        QVERIFY(::chdir("..") == 0 && ::rmdir(level.constData()) == 0);
+    ::rmdir(gone.constData());
+
+    const QString named = namedInFull ? path + u"/t13_Lab3.txt"_s : u"t13_Lab3.txt"_s;
+    QCOMPARE(message, u"Cannot open file \"%1\". No such file or directory"_s.arg(named));
 }
 
 void TestTextFile::SpecialFilesLoadEmpty_data()
