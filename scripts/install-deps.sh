@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libicu-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format shellcheck
     fonts-dejavu-core fonts-liberation2 fontconfig
-    xvfb xauth fluxbox xdotool x11-utils wmctrl imagemagick dbus-x11
+    xvfb xauth fluxbox xdotool x11-utils x11-xkb-utils wmctrl imagemagick dbus-x11
     qt6-translations-l10n desktop-file-utils file libglib2.0-bin
     at-spi2-core python3-gi gir1.2-atspi-2.0
     weston qt6-wayland lintian appstream

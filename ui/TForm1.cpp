@@ -8,6 +8,16 @@ using namespace Qt::StringLiterals;
 
 TForm1 *Form1 = nullptr;
 
+namespace {
+
+// The hint for assistive tools on the key that shows a control's explanation, Alt+1 to Alt+5.
+QString ExplanationKey(int digit)
+{
+    return u"Alt+%1 zobrazí vysvětlení."_s.arg(digit);
+}
+
+} // namespace
+
 // The form resource: first the window's own settings, which the controls take on (font,
 // colour), then each control's left, top, width and height in client pixels at 96 pixels per
 // inch, and its text, in the order of creation. The controls that take the focus are
@@ -36,6 +46,23 @@ TForm1::TForm1()
     Edit1->setAccessibleName(u"Text k analýze"_s);
     Image1->setAccessibleName(u"Graf četnosti písmen"_s);
     Memo1->setAccessibleName(u"Zadání a vysvětlení"_s);
+    // The credit line, which is drawn a character at a time, is read whole as the window's
+    // description, so that a screen reader neither misses it nor follows every tick.
+    setAccessibleDescription(QStringView(CreditText).trimmed().toString());
+
+    // Keys of the window for the explanations, which otherwise only the mouse reaches. Each
+    // does what a click on its control does; a hidden label's key does nothing, as the label
+    // takes no click. They leave the tab order and the focus as they are.
+    Label1->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_1));
+    Label2->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_2));
+    Label3->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_3));
+    Label4->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_4));
+    Image1->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_5));
+    Label1->setAccessibleDescription(ExplanationKey(1));
+    Label2->setAccessibleDescription(ExplanationKey(2));
+    Label3->setAccessibleDescription(ExplanationKey(3));
+    Label4->setAccessibleDescription(ExplanationKey(4));
+    Image1->SetDescription(ExplanationKey(5));
 
     OnCreate = Handler(this, &TForm1::FormCreate);
     Button1->OnClick = Handler(this, &TForm1::Button1Click);
@@ -77,7 +104,7 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     Form1->Label3->SetCaption(captions[2]);
     Form1->Label4->SetCaption(captions[3]);
     DrawTotalColumns(AnalysisState, *image->Canvas, image->Width(), image->Height());
-    image->SetDescription(ChartDescription(AnalysisState));
+    image->SetDescription(ChartDescription(AnalysisState) + u' ' + ExplanationKey(5));
 }
 
 void TForm1::Label1Click(TObject * /*Sender*/)

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QRegion>
 #include <QWidget>
 
@@ -59,38 +60,50 @@ protected:
     {
         if (Image.isNull())
             return;
+        // The whole image, clipped, so that its device pixels fall exactly on the screen's.
         if (!Fresh.isEmpty()) {
             QPainter painter(this);
-            for (const QRect &rect : event->region() & Fresh)
-                painter.drawImage(rect, Image, rect);
+            painter.setClipRegion(Fresh);
+            painter.drawImage(0, 0, Image);
         }
-        // A drawing lasts only until its area is next painted, so forget it wherever Qt paints.
+        // A drawing lasts only until its area is next painted, so forget it wherever Qt paints,
+        // including device pixels that a logical edge cuts at a fractional scale.
         QPainter eraser(&Image);
         eraser.setCompositionMode(QPainter::CompositionMode_Clear);
+        const qreal scale = Image.devicePixelRatio();
+        eraser.scale(1 / scale, 1 / scale);
         for (const QRect &rect : event->region())
-            eraser.fillRect(rect, Qt::transparent);
+            eraser.fillRect(
+                QTransform::fromScale(scale, scale).mapRect(QRectF(rect)).toAlignedRect(), Qt::transparent);
     }
 };
 
 TControlCanvas::TControlCanvas(QWidget *form)
     : Layer(new OverlayWidget(form))
-{
-    // Cells are filled in the window's own colour.
-    Brush.Color = clBtnFace;
-}
+{ }
 
 QWidget *TControlCanvas::Overlay() const
 {
     return Layer;
 }
 
+// At the screen's resolution, so that texts are drawn there and not scaled up.
 QImage &TControlCanvas::Surface()
 {
-    if (Layer->Image.size() != Layer->size()) {
-        Layer->Image = QImage(Layer->size(), QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = Layer->devicePixelRatioF();
+    const QSize size(int(DeviceEdge(Layer->width(), scale)), int(DeviceEdge(Layer->height(), scale)));
+    if (Layer->Image.size() != size || Layer->Image.devicePixelRatio() != scale) {
+        Layer->Image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        Layer->Image.setDevicePixelRatio(scale);
         Layer->Image.fill(Qt::transparent);
     }
     return Layer->Image;
+}
+
+QRgb TControlCanvas::Resolve(TColor color) const
+{
+    const QPalette palette = Layer->palette();
+    return ColorToRGB(color, &palette);
 }
 
 void TControlCanvas::Changed(const QRect &area)

@@ -24,6 +24,7 @@ public:
 protected:
     QImage &Surface() override;
     void Changed(const QRect &area) override;
+    QRgb Resolve(TColor color) const override;
 
 private:
     class OverlayWidget;

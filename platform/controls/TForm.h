@@ -1,7 +1,8 @@
 #pragma once
 
 // A top-level window. Width and Height are the outer size, frame included; the controls
-// stand at fixed places in the client area, and the window shows no scroll bars.
+// stand at fixed places in the client area, and the window shows no scroll bars. Its
+// controls' shortcut keys Alt+digit work on any keyboard layout (see eventFilter).
 
 #include "TControlCanvas.h"
 #include "TNotifyEvent.h"
@@ -25,9 +26,9 @@ public:
     // The pictures of the resource folder become the window's icon.
     void LoadIcon(const QString &folder);
 
-    int Width() const { return frameGeometry().width(); }
+    int Width() const { return OuterFrame().width(); }
 
-    int Height() const { return frameGeometry().height(); }
+    int Height() const { return OuterFrame().height(); }
 
     void SetWidth(int width);
     void SetHeight(int height);
@@ -41,12 +42,19 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ApplyOuterSize();
+    // The outer size in logical pixels. On a scaled screen Qt adds the frame's sides each
+    // rounded, so a frame of one device pixel on either side of a window at scale 2 would
+    // count as two logical pixels, not one: there the frame is taken in device pixels.
+    QSize OuterFrame() const;
+    void ApplyColor();
 
     // The outer size asked for while the frame was still unknown. Declared before the canvas:
     // event() reads it while the canvas adds its layer to the form.
     std::optional<QSize> OuterSize;
+    std::optional<TColor> Color; // until SetColor, the palette's own window colour
     TControlCanvas FormCanvas;
 };

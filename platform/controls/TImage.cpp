@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 TImage::TImage(QWidget *parent, int left, int top, int width, int height)
     : QWidget(parent)
@@ -15,9 +16,13 @@ TImage::TImage(QWidget *parent, int left, int top, int width, int height)
 QImage &TImage::BitmapCanvas::Surface()
 {
     if (Owner.Bitmap.isNull()) {
-        Owner.Bitmap = QImage(Owner.size(), QImage::Format_RGB32);
+        // At the screen's resolution, so that the chart is drawn there and not scaled up.
+        const qreal scale = Owner.devicePixelRatioF();
+        Owner.Bitmap = QImage(int(DeviceEdge(Owner.width(), scale)), int(DeviceEdge(Owner.height(), scale)),
+            QImage::Format_RGB32);
         if (Owner.Bitmap.isNull())
             throw EOutOfMemory();
+        Owner.Bitmap.setDevicePixelRatio(scale);
         Owner.Bitmap.fill(clWhite);
     }
     return Owner.Bitmap;
@@ -26,6 +31,16 @@ QImage &TImage::BitmapCanvas::Surface()
 void TImage::BitmapCanvas::Changed(const QRect &area)
 {
     Owner.update(area);
+}
+
+void TImage::SetShortCut(const QKeySequence &keys)
+{
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &TImage::Click);
+}
+
+void TImage::Click()
+{
+    Dispatch(OnClick, this);
 }
 
 void TImage::paintEvent(QPaintEvent * /*event*/)
@@ -38,11 +53,11 @@ void TImage::paintEvent(QPaintEvent * /*event*/)
 
 void TImage::mousePressEvent(QMouseEvent *event)
 {
-    Click.Press(*event);
+    Mouse.Press(*event);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (Click.Release(*event, rect()))
-        Dispatch(OnClick, this);
+    if (Mouse.Release(*event, rect()))
+        Click();
 }

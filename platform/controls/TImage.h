@@ -2,13 +2,15 @@
 
 // An image control that shows a bitmap at its top-left corner, unscaled. The bitmap is made
 // by the first use of Canvas, at the control's size at that moment; before that the control
-// paints nothing, so the form shows through, and it still takes clicks.
+// paints nothing, so the form shows through, and it still takes clicks: from the mouse, from
+// a key of the window (SetShortCut) and from the accessibility action.
 
 #include "MouseClick.h"
 #include "TCanvas.h"
 #include "TNotifyEvent.h"
 
 #include <QImage>
+#include <QKeySequence>
 #include <QWidget>
 
 class TImage : public QWidget
@@ -20,11 +22,16 @@ public:
 
     int Height() const { return height(); }
 
-    // The bitmap; null until Canvas is first used.
+    // The bitmap, at the screen's device pixel ratio; null until Canvas is first used.
     const QImage &Picture() const { return Bitmap; }
 
     // What the picture shows, in words, for assistive tools.
     void SetDescription(const QString &description) { setAccessibleDescription(description); }
+
+    void SetShortCut(const QKeySequence &keys);
+
+    // Runs OnClick, as a click with the mouse does.
+    void Click();
 
     TNotifyEvent OnClick;
     TCanvas *const Canvas = &Drawing;
@@ -52,5 +59,5 @@ private:
 
     QImage Bitmap;
     BitmapCanvas Drawing { *this };
-    MouseClick Click;
+    MouseClick Mouse;
 };

@@ -3,10 +3,14 @@
 #include "TApplication.h"
 
 #include <QMouseEvent>
+#include <QShortcut>
 
 TLabel::TLabel(QWidget *parent, int left, int top, int width, int height, const QString &caption)
-    : QLabel(caption, parent)
+    : QLabel(parent)
 {
+    // Set here, not by QLabel's constructor: the change of text may ask for the label's
+    // accessible interface, and made while the label is only a QLabel it would be Qt's own.
+    setText(caption);
     setGeometry(left, top, width, height);
     adjustSize();
 }
@@ -17,13 +21,26 @@ void TLabel::SetCaption(const QString &caption)
     adjustSize();
 }
 
+// Qt keeps a shortcut of a hidden widget inactive, so the key does nothing until the label
+// is shown, and it leaves the key to a focused control that takes it as typing.
+void TLabel::SetShortCut(const QKeySequence &keys)
+{
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &TLabel::Click);
+}
+
+void TLabel::Click()
+{
+    if (isVisible())
+        Dispatch(OnClick, this);
+}
+
 void TLabel::mousePressEvent(QMouseEvent *event)
 {
-    Click.Press(*event);
+    Mouse.Press(*event);
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (Click.Release(*event, rect()))
-        Dispatch(OnClick, this);
+    if (Mouse.Release(*event, rect()))
+        Click();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 // A line of text whose width follows the text (AutoSize). A click is the left button pressed
-// on the label and released over it; a hidden label takes no clicks and no focus.
+// on the label and released over it, a key of the window (SetShortCut) or the accessibility
+// action; a hidden label takes no clicks in any of these ways, and never takes the focus.
 
 #include "MouseClick.h"
 #include "TNotifyEvent.h"
 
+#include <QKeySequence>
 #include <QLabel>
 
 class TLabel : public QLabel
@@ -17,6 +19,12 @@ public:
 
     void SetVisible(bool visible) { setVisible(visible); }
 
+    // A key combination anywhere in the window that clicks the label while it is shown.
+    void SetShortCut(const QKeySequence &keys);
+
+    // Runs OnClick, as a click with the mouse does, if the label is shown.
+    void Click();
+
     TNotifyEvent OnClick;
 
 protected:
@@ -24,5 +32,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    MouseClick Click;
+    MouseClick Mouse;
 };

@@ -96,6 +96,10 @@ TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, const QS
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SetText(text);
+    // At a fractional scale Qt rounds the viewport's edges outwards, and its bottom edge then
+    // covers the frame's bottom line; one logical pixel less of viewport leaves the line free.
+    if (devicePixelRatioF() != qRound(devicePixelRatioF()))
+        setViewportMargins(0, 0, 0, 1);
 }
 
 void TMemo::SetText(const QString &text)

@@ -1,12 +1,15 @@
 #include "TCanvas.h"
 
+#include "Exceptions.h"
 #include "FontFace.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
+#include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -59,12 +62,20 @@ private:
     int Left;
 };
 
-void Fill(QImage &image, const QRect &area, TColor color)
+// Areas below are in device pixels, which a painter on an image with a pixel ratio is not.
+void InDevicePixels(QPainter &painter, const QImage &image)
+{
+    painter.scale(1 / image.devicePixelRatio(), 1 / image.devicePixelRatio());
+}
+
+void Fill(QImage &image, const QRect &area, QRgb color)
 {
     if (area.isEmpty())
         return;
     if (!IsPlain32Bit(image)) {
-        QPainter(&image).fillRect(area, QColor::fromRgb(color));
+        QPainter painter(&image);
+        InDevicePixels(painter, image);
+        painter.fillRect(area, QColor::fromRgb(color));
         return;
     }
     // The first row is filled pixel by pixel; copying it to the others is several times faster.
@@ -80,6 +91,7 @@ void Copy(QImage &image, const QRect &area, const QImage &source, QPoint origin)
     const QRect from = area.translated(-origin);
     if (!IsPlain32Bit(image)) {
         QPainter painter(&image);
+        InDevicePixels(painter, image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(area.topLeft(), source, from);
         return;
@@ -120,16 +132,16 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const qint64 right = std::max(x1, x2);
     const qint64 top = std::min(y1, y2);
     const qint64 bottom = std::max(y1, y2);
-    const QRect bounds = image.rect();
-    const QRect area = Clipped(bounds, left, top, right, bottom);
+    const QRect area = Clipped(LogicalRect(image), left, top, right, bottom);
     if (area.isEmpty())
         return;
 
-    Fill(image, Clipped(bounds, left, top, right, top + 1), Pen.Color);
-    Fill(image, Clipped(bounds, left, bottom - 1, right, bottom), Pen.Color);
-    Fill(image, Clipped(bounds, left, top + 1, left + 1, bottom - 1), Pen.Color);
-    Fill(image, Clipped(bounds, right - 1, top + 1, right, bottom - 1), Pen.Color);
-    Fill(image, Clipped(bounds, left + 1, top + 1, right - 1, bottom - 1), Brush.Color);
+    const QRgb pen = Resolve(Pen.Color);
+    FillLogical(image, left, top, right, top + 1, pen);
+    FillLogical(image, left, bottom - 1, right, bottom, pen);
+    FillLogical(image, left, top + 1, left + 1, bottom - 1, pen);
+    FillLogical(image, right - 1, top + 1, right, bottom - 1, pen);
+    FillLogical(image, left + 1, top + 1, right - 1, bottom - 1, Resolve(Brush.Color));
     Changed(area);
 }
 
@@ -139,69 +151,126 @@ void TCanvas::MoveTo(int x, int y)
 }
 
 // QPainter's one-pixel line paints both end points (with a square cap) and chooses the same
-// pixels in either direction; clipping out the end pixel gives the classic line.
+// pixels in either direction; clipping out the end pixel gives the classic line. It is drawn
+// on a mask of its area, so that each of its pixels becomes the device pixels it covers.
 void TCanvas::LineTo(int x, int y)
 {
     QImage &image = Surface();
     const QPoint start = Position;
     const QPoint end(x, y);
     Position = end;
-    const QRect area = Clipped(image.rect(), std::min(start.x(), end.x()), std::min(start.y(), end.y()),
+    const QRect area = Clipped(LogicalRect(image), std::min(start.x(), end.x()), std::min(start.y(), end.y()),
         qint64(std::max(start.x(), end.x())) + 1, qint64(std::max(start.y(), end.y())) + 1);
     if (area.isEmpty() || start == end)
         return;
 
-    QPainter painter(&image);
-    QPen pen(QColor::fromRgb(Pen.Color), 1);
+    QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (mask.isNull())
+        throw EOutOfMemory();
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    QPen pen(Qt::black, 1);
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
+    painter.translate(-area.topLeft());
     painter.setClipRegion(QRegion(area).subtracted(QRegion(end.x(), end.y(), 1, 1)));
     painter.drawLine(start, end);
     painter.end();
+
+    // Each run of the line's pixels in a row is filled at once.
+    const QRgb color = Resolve(Pen.Color);
+    for (int row = 0; row < mask.height(); ++row) {
+        const auto *pixels = static_cast<const QRgb *>(static_cast<const void *>(mask.constScanLine(row)));
+        for (int column = 0; column < mask.width();) {
+            if (qAlpha(pixels[column]) == 0) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < mask.width() && qAlpha(pixels[column]) != 0)
+                ++column;
+            const qint64 y0 = area.top() + row;
+            FillLogical(image, area.left() + first, y0, area.left() + column, y0 + 1, color);
+        }
+    }
     Changed(area);
 }
 
 void TCanvas::TextOut(int x, int y, const QString &text)
 {
     QImage &image = Surface();
-    const TextCell &cell = Cell(text);
+    const qreal scale = image.devicePixelRatio();
+    const TextCell &cell = Cell(text, scale);
     Position = QPoint(ClampToInt(qint64(x) + cell.Width), y);
-    const QRect area
-        = Clipped(image.rect(), x, y, qint64(x) + cell.Image.width(), qint64(y) + cell.Image.height());
+    const QRect area = Clipped(LogicalRect(image), x, y, qint64(x) + cell.Width, qint64(y) + cell.Height);
     if (area.isEmpty())
         return;
-    Copy(image, area, cell.Image, QPoint(x, y));
+    const qint64 left = DeviceEdge(x, scale);
+    const qint64 top = DeviceEdge(y, scale);
+    const QRect target = Clipped(image.rect(), left, top, DeviceEdge(qint64(x) + cell.Width, scale),
+        DeviceEdge(qint64(y) + cell.Height, scale));
+    if (!target.isEmpty())
+        Copy(image, target, cell.Image, QPoint(int(left), int(top)));
     Changed(area);
+}
+
+qint64 TCanvas::DeviceEdge(qint64 edge, qreal scale)
+{
+    if (scale == 1)
+        return edge;
+    return qint64(std::floor(double(edge) * scale + 0.5));
+}
+
+QRect TCanvas::LogicalRect(const QImage &image)
+{
+    const QSizeF size = image.deviceIndependentSize();
+    return QRect(0, 0, qCeil(size.width()), qCeil(size.height()));
+}
+
+void TCanvas::FillLogical(QImage &image, qint64 left, qint64 top, qint64 right, qint64 bottom, QRgb color)
+{
+    const qreal scale = image.devicePixelRatio();
+    Fill(image,
+        Clipped(image.rect(), DeviceEdge(left, scale), DeviceEdge(top, scale), DeviceEdge(right, scale),
+            DeviceEdge(bottom, scale)),
+        color);
 }
 
 // Glyphs are drawn without antialiasing, so a cell holds only the brush and the font colour,
 // the same on every platform whatever its gamma or subpixel settings. They are clipped to the
 // cell, so drawing a cell again replaces all of the old one.
-const TCanvas::TextCell &TCanvas::Cell(const QString &text)
+const TCanvas::TextCell &TCanvas::Cell(const QString &text, qreal scale)
 {
-    if (Font.Name != CellFontName || Font.Height != CellFontHeight) {
+    if (Font.Name != CellFontName || Font.Height != CellFontHeight || scale != CellScale) {
         Q_ASSERT(Font.Height < 0);
         CellFont = FontFace(Font.Name, -Font.Height);
         CellFont.setStyleStrategy(QFont::NoAntialias);
         CellFontName = Font.Name;
         CellFontHeight = Font.Height;
+        CellScale = scale;
         Cells.clear();
     } else if (Cells.size() >= MaxCachedCells && !Cells.contains(text)) {
         Cells.clear();
     }
 
+    const QRgb background = Resolve(Brush.Color);
+    const QRgb foreground = Resolve(Font.Color);
     TextCell &cell = Cells[text];
-    if (cell.Image.isNull() || cell.Background != Brush.Color || cell.Foreground != Font.Color) {
+    if (cell.Image.isNull() || cell.Background != background || cell.Foreground != foreground) {
         const QFontMetrics metrics(CellFont);
         cell.Width = metrics.horizontalAdvance(text);
-        cell.Image = QImage(cell.Width, metrics.height(), QImage::Format_RGB32);
-        cell.Background = Brush.Color;
-        cell.Foreground = Font.Color;
+        cell.Height = metrics.height();
+        // At the device's resolution: the glyphs are drawn afresh at the larger size, not
+        // scaled up.
+        cell.Image = QImage(qCeil(cell.Width * scale), qCeil(cell.Height * scale), QImage::Format_RGB32);
+        cell.Background = background;
+        cell.Foreground = foreground;
         if (!cell.Image.isNull()) {
-            cell.Image.fill(Brush.Color);
+            cell.Image.setDevicePixelRatio(scale);
+            cell.Image.fill(background);
             QPainter painter(&cell.Image);
             painter.setFont(CellFont);
-            painter.setPen(QColor::fromRgb(Font.Color));
+            painter.setPen(QColor::fromRgb(foreground));
             // Unlike TextOut, QPainter::drawText takes the baseline.
             painter.drawText(0, metrics.ascent(), text);
         }

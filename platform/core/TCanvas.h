@@ -4,6 +4,12 @@
 // short of its right and bottom coordinates, LineTo leaves out its end point, TextOut places
 // the top-left corner of the text's cell and fills the cell with the brush colour. Everything
 // is clipped at the image's edges; shapes and text are drawn without antialiasing.
+//
+// Coordinates are logical pixels. On an image with a device pixel ratio (a screen scaled by
+// 2, say) every logical pixel that a shape covers becomes exactly the device pixels under it,
+// and texts are drawn at the device's resolution. A logical edge e lies at the device edge
+// e × ratio, rounded half up: at 1.5 the even logical rows and columns take two device pixels
+// and the odd ones one.
 
 #include "TColor.h"
 
@@ -49,23 +55,34 @@ public:
 
     QPoint PenPos() const { return Position; }
 
+    // The device edge of a logical edge, by the rule above.
+    static qint64 DeviceEdge(qint64 edge, qreal scale);
+
 protected:
     // The image drawn on; a subclass may create it on first use. On a null image nothing is drawn.
     virtual QImage &Surface();
     // Called after each operation with the area it changed, already clipped to the surface.
     virtual void Changed(const QRect &area);
 
+    // The RGB value of a colour as drawn. A bitmap is a picture of its own, so its system
+    // colours keep the classic scheme (black text); a window's surface follows its palette.
+    virtual QRgb Resolve(TColor color) const { return ColorToRGB(color); }
+
 private:
     // A text drawn once on the brush colour in the font colour, copied wherever it is drawn again.
     struct TextCell
     {
-        QImage Image;
-        int Width = 0;
-        TColor Background = clWhite;
-        TColor Foreground = clBlack;
+        QImage Image; // at the device's resolution
+        int Width = 0; // logical
+        int Height = 0;
+        QRgb Background = clWhite;
+        QRgb Foreground = clBlack;
     };
 
-    const TextCell &Cell(const QString &text);
+    const TextCell &Cell(const QString &text, qreal scale);
+    // The image's bounds in logical pixels, and a fill given in them.
+    static QRect LogicalRect(const QImage &image);
+    static void FillLogical(QImage &image, qint64 left, qint64 top, qint64 right, qint64 bottom, QRgb color);
 
     QImage *Image;
     QPoint Position;
@@ -74,5 +91,6 @@ private:
     QFont CellFont;
     QString CellFontName;
     int CellFontHeight = 0;
+    qreal CellScale = 1;
     QHash<QString, TextCell> Cells;
 };

@@ -1,6 +1,9 @@
 #include "DrawHistogram.h"
+#include "FontFace.h"
 #include "TestSupport.h"
 
+#include <QFontMetrics>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -96,6 +99,8 @@ private Q_SLOTS:
     void ColumnEnds_data();
     void ColumnEnds();
     void SecondDrawingEqualsFirst();
+    void ScaledChartKeepsLogicalPixels_data();
+    void ScaledChartKeepsLogicalPixels();
 };
 
 void TestHistogram::FirstClickPicture()
@@ -218,6 +223,60 @@ void TestHistogram::SecondDrawingEqualsFirst()
 
     QVERIFY(image == Chart(other));
     QCOMPARE(canvas.Brush.Color, clWhite);
+}
+
+void TestHistogram::ScaledChartKeepsLogicalPixels_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("scale 2") << qreal(2);
+    QTest::newRow("scale 1.5") << qreal(1.5);
+    QTest::newRow("scale 3") << qreal(3);
+}
+
+// On a screen with a device pixel ratio every logical pixel of the frame, the columns and the
+// baseline covers exactly its device pixels, in the colour that it has at scale 1; the texts
+// are drawn at the device's resolution, not as blocks of enlarged pixels.
+void TestHistogram::ScaledChartKeepsLogicalPixels()
+{
+    QFETCH(qreal, scale);
+    const QImage logical = Chart(StartSentenceState());
+    QImage device(int(TCanvas::DeviceEdge(Width, scale)), int(TCanvas::DeviceEdge(Height, scale)),
+        QImage::Format_RGB32);
+    device.setDevicePixelRatio(scale);
+    device.fill(Blue);
+    TCanvas canvas(&device);
+    DrawChart(canvas, StartSentenceState());
+
+    // The block of device pixels under a logical pixel.
+    auto block = [scale](int x, int y) {
+        const qint64 left = TCanvas::DeviceEdge(x, scale);
+        const qint64 top = TCanvas::DeviceEdge(y, scale);
+        return QRect(int(left), int(top), int(TCanvas::DeviceEdge(x + 1, scale) - left),
+            int(TCanvas::DeviceEdge(y + 1, scale) - top));
+    };
+    auto colours = [&device](const QRect &area) {
+        QSet<QRgb> found;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                found.insert(device.pixel(x, y));
+        return found;
+    };
+
+    const int textBottom = TextTop + QFontMetrics(FontFace(u"Tahoma"_s, 11)).height();
+    bool finerGlyphs = false;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const QSet<QRgb> found = colours(block(x, y));
+            const bool inText = y >= TextTop && y < textBottom && x > 0 && x < Width - 1;
+            if (!inText) {
+                QVERIFY2(
+                    found == QSet<QRgb> { logical.pixel(x, y) }, qPrintable(u"at %1, %2"_s.arg(x).arg(y)));
+            } else if (found.size() > 1) {
+                finerGlyphs = true;
+            }
+        }
+    }
+    QVERIFY(finerGlyphs);
 }
 
 QTEST_MAIN(TestHistogram)

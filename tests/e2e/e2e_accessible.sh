@@ -3,8 +3,9 @@
 # session bus and its own AT-SPI bus, and accessible_window.py as the assistive tool.
 # Usage: e2e_accessible.sh PROGRAM TEXTS_FOLDER
 #            starts the program in a copy of the texts folder, presses the button through
-#            its accessible action and checks the names, the labels and the chart's
-#            description; the program must end with exit code 0 when its window is closed.
+#            its accessible action and checks the names, roles and descriptions, clicks a
+#            label and the chart through their actions, and presses Alt with the key 2 on
+#            the Czech layout; the program must end with exit code 0 when its window is closed.
 #        e2e_accessible.sh --desktop-entry FILE
 #            starts the installed program through its desktop entry (gio launch), in the
 #            entry's Path, and checks the window, its names, its class (the entry's
@@ -74,6 +75,13 @@ else
     reported=$("$python" "$here/accessible_window.py" "$texts/t13_zadani.txt" --press) || fail "the window, read over AT-SPI"
     [ "$reported" = "$pid" ] || fail "the window read belongs to process $reported, not $pid"
     wait_for has_window "$pid" || fail "no window of process $pid"
+
+    echo "== Alt with the key 2 on the Czech layout, whose number row types letters"
+    setxkbmap cz
+    xdotool windowactivate --sync "$(window_of "$pid")" key alt+ecaron
+    "$python" "$here/accessible_window.py" --memo "$texts/t13_Lab2.txt" >/dev/null \
+        || fail "Alt with the key 2 (ě on the Czech layout) did not show the explanation of Label2"
+    setxkbmap us
     screenshot "$pid"
     wmctrl -i -c "$(window_of "$pid")"
     status=0

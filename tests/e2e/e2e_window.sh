@@ -77,6 +77,14 @@ wait_for chart_drawn || fail "no red column of E at (142, 250): $(pixel "$work/s
 [ "$(pixel "$work/shot.png" 142 236)" = 255,255,255 ] || fail "the column of E is taller than 10 occurrences"
 close_and_expect_exit_0 "$pid" "$window"
 
+echo "== start at scale 2: the outer size is 800 x 600 logical pixels, 1600 x 1200 on the screen"
+(cd "$work/texts" && QT_SCALE_FACTOR=2 exec "$program") &
+pid=$!
+wait_for has_window "$pid" 'Analýza znaků' || fail "no window at scale 2"
+window=$(window_of "$pid" 'Analýza znaků')
+wait_for outer_size_is "$window" 1600x1200 || fail "outer size $(outer_size "$window") at scale 2, not 1600x1200"
+close_and_expect_exit_0 "$pid" "$window"
+
 echo "== start without the explanation texts"
 mkdir "$work/empty"
 (cd "$work/empty" && exec "$program") &

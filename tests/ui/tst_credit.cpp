@@ -8,12 +8,14 @@
 #include "TApplication.h"
 #include "TForm1.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -65,6 +67,32 @@ QRect Difference(const QImage &before, const QImage &after)
         }
     }
     return changed;
+}
+
+// The contrast ratio of two colours, as the accessibility guidelines define it: 1 to 21.
+double Contrast(QRgb first, QRgb second)
+{
+    auto luminance = [](QRgb colour) {
+        auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
+            + 0.0722 * channel(qBlue(colour));
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The highest contrast of any pixel of the area against the background: that of the text's
+// full glyph pixels, whatever the smoothing of their edges.
+double TextContrast(const QImage &image, const QRect &area, QRgb background)
+{
+    double best = 1;
+    for (const QRgb colour : ColoursIn(image, area))
+        best = std::max(best, Contrast(colour, background));
+    return best;
 }
 
 // Records the areas that the canvas's layer paints.
@@ -123,6 +151,8 @@ private Q_SLOTS:
     void TicksWhileHiddenLeaveNoTrace();
     void ControlUnderneathRepaints();
     void SeedDiffersEachRun();
+    void PaletteGivesReadableWindow_data();
+    void PaletteGivesReadableWindow();
 };
 
 void TestCredit::SetOuterSize(int width, int height)
@@ -225,7 +255,7 @@ void TestCredit::FirstTickTakesNoRandomNumber()
     QCOMPARE(CreditPos, 1);
     QCOMPARE(cell.left(), 263);
     QCOMPARE(cell.bottom(), 555 + CellHeight() - 1);
-    QCOMPARE(ColoursIn(Screen(), BelowMemo(cell)), QSet<QRgb> { clBtnFace });
+    QCOMPARE(ColoursIn(Screen(), BelowMemo(cell)), QSet<QRgb> { ColorToRGB(clBtnFace) });
     QCOMPARE(Form1->Canvas->Font.Color, clWindowText);
     QCOMPARE(Random(256), expected);
 }
@@ -257,8 +287,10 @@ void TestCredit::Passes()
         if (tick == 22) {
             // The copyright sign shows the new shade, the T of the name still the old colour.
             const QImage screen = Screen();
-            QCOMPARE(ColoursIn(screen, BelowMemo(cells[2])), (QSet<QRgb> { clBtnFace, qRgb(first, 0, 0) }));
-            QCOMPARE(ColoursIn(screen, BelowMemo(cells[4])), (QSet<QRgb> { clBtnFace, clWindowText }));
+            QCOMPARE(ColoursIn(screen, BelowMemo(cells[2])),
+                (QSet<QRgb> { ColorToRGB(clBtnFace), qRgb(first, 0, 0) }));
+            QCOMPARE(ColoursIn(screen, BelowMemo(cells[4])),
+                (QSet<QRgb> { ColorToRGB(clBtnFace), ColorToRGB(clWindowText) }));
         }
     }
     QCOMPARE(Random(256), third);
@@ -276,7 +308,8 @@ void TestCredit::MemoHidesTopRows()
 
     const QRect hidden(cell.left(), 555, cell.width(), MemoBottom - 555 + 1);
     QCOMPARE(after.copy(hidden), before.copy(hidden));
-    QCOMPARE(ColoursIn(after, BelowMemo(cell)), (QSet<QRgb> { clBtnFace, clWindowText }));
+    QCOMPARE(
+        ColoursIn(after, BelowMemo(cell)), (QSet<QRgb> { ColorToRGB(clBtnFace), ColorToRGB(clWindowText) }));
 }
 
 // A repaint of the window shows it without the line; the next pass draws it whole again.
@@ -286,10 +319,10 @@ void TestCredit::RepaintWipesLine()
     for (int tick = 1; tick <= 20; ++tick)
         line |= TickedCell(Log);
     const QRect visible = BelowMemo(line);
-    QVERIFY(ColoursIn(Screen(), visible).contains(clWindowText));
+    QVERIFY(ColoursIn(Screen(), visible).contains(ColorToRGB(clWindowText)));
 
     Form1->repaint();
-    QCOMPARE(ColoursIn(Screen(), visible), QSet<QRgb> { clBtnFace });
+    QCOMPARE(ColoursIn(Screen(), visible), QSet<QRgb> { ColorToRGB(clBtnFace) });
 
     for (int tick = 1; tick <= 20; ++tick)
         StepCredit();
@@ -308,7 +341,7 @@ void TestCredit::TicksWhileHiddenLeaveNoTrace()
     QCOMPARE(CreditPos, 2);
 
     const QRect line(263, MemoBottom + 1, 20 * Pitch, 555 + CellHeight() - MemoBottom - 1);
-    QCOMPARE(ColoursIn(Screen(), line), QSet<QRgb> { clBtnFace });
+    QCOMPARE(ColoursIn(Screen(), line), QSet<QRgb> { ColorToRGB(clBtnFace) });
 }
 
 // Labels and the image lie under the canvas's layer: what is drawn over a label goes when
@@ -345,6 +378,56 @@ void TestCredit::SeedDiffersEachRun()
     };
     const QList<int> first = sequence();
     QVERIFY(sequence() != first);
+}
+
+void TestCredit::PaletteGivesReadableWindow_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("dark") << QColor(53, 53, 53) << QColor(Qt::white);
+    QTest::newRow("dark blue-grey") << QColor(0x20, 0x23, 0x26) << QColor(0xfc, 0xfc, 0xfc);
+    QTest::newRow("high contrast, yellow on black") << QColor(Qt::black) << QColor(Qt::yellow);
+    QTest::newRow("high contrast, black on white") << QColor(Qt::white) << QColor(Qt::black);
+}
+
+// Under a palette of the user's the window takes its background and text colours from it, so
+// that the labels and the credit line's first pass stay readable (contrast at least 4.5 : 1),
+// while the chart keeps its own colours. The palette changes while the window is shown.
+void TestCredit::PaletteGivesReadableWindow()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    const QPalette stock = QGuiApplication::palette();
+    QPalette palette(stock);
+    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Button, QPalette::Base })
+        palette.setColor(role, window);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        palette.setColor(role, text);
+    QApplication::setPalette(palette);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    Form1->repaint();
+    QRect line;
+    for (int tick = 1; tick <= 20; ++tick)
+        line |= TickedCell(Log);
+    const QImage screen = Screen();
+    QApplication::setPalette(stock);
+
+    const QRgb background = window.rgb();
+    QCOMPARE(screen.pixel(5, 5), background);
+    for (const TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 }) {
+        const double contrast = TextContrast(screen, label->geometry(), background);
+        QVERIFY2(contrast >= 4.5, qPrintable(u"%1: %2"_s.arg(label->text()).arg(contrast)));
+    }
+    const QSet<QRgb> credit = ColoursIn(screen, BelowMemo(line));
+    QCOMPARE(credit, (QSet<QRgb> { background, text.rgb() }));
+    QVERIFY(Contrast(background, text.rgb()) >= 4.5);
+
+    // Black letters on the white chart, the E column red, as in any palette.
+    const QPoint chart = Form1->Image1->pos();
+    QCOMPARE(
+        ColoursIn(screen, QRect(chart + QPoint(20, 197), QSize(500, 11))), (QSet<QRgb> { clBlack, clWhite }));
+    QCOMPARE(screen.pixel(chart + QPoint(102, 170)), clRed);
 }
 
 QTEST_MAIN(TestCredit)

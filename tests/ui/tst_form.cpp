@@ -102,7 +102,15 @@ private Q_SLOTS:
     void KeysOnButton1_data();
     void KeysOnButton1();
 
+    void ExplanationKeys_data();
+    void ExplanationKeys();
+    void ExplanationKeysWaitForLabels();
+    void NumberRowOfAnyLayout_data();
+    void NumberRowOfAnyLayout();
+
     void AccessibleNamesAndChartDescription();
+    void AccessibleRolesAndPress_data();
+    void AccessibleRolesAndPress();
     void ContextMenusAreCzech();
 
 private:
@@ -177,7 +185,7 @@ void TestForm::StartUp()
     QCOMPARE(Form1->Height(), 600);
     QCOMPARE(Form1->font().family(), u"Tahoma"_s);
     QCOMPARE(Form1->font().pixelSize(), 11);
-    QCOMPARE(Form1->palette().color(QPalette::Window).rgb(), clBtnFace);
+    QCOMPARE(Form1->palette().color(QPalette::Window).rgb(), ColorToRGB(clBtnFace));
     // Texts laid out before a control takes the window's font use the same face.
     QCOMPARE(QApplication::font(), Form1->font());
     QCOMPARE(Form1->windowIcon().availableSizes(), (QList<QSize> { { 16, 16 }, { 32, 32 } }));
@@ -288,8 +296,8 @@ void TestForm::ImagePaintsNothingBeforeFirstPress()
 {
     StartAndShow();
     const QImage window = Form1->grab().toImage();
-    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(0, 0))), clBtnFace);
-    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(356, 108))), clBtnFace);
+    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(0, 0))), ColorToRGB(clBtnFace));
+    QCOMPARE(window.pixel(Form1->Image1->mapTo(Form1, QPoint(356, 108))), ColorToRGB(clBtnFace));
 }
 
 void TestForm::ExplanationClicks_data()
@@ -562,7 +570,8 @@ void TestForm::AccessibleNamesAndChartDescription()
     const QString description
         = QAccessible::queryAccessibleInterface(Form1->Image1)->text(QAccessible::Description);
     QVERIFY2(description.startsWith(u"Výskyty písmen: A 4, B 1, C 2,"_s), qPrintable(description));
-    QVERIFY2(description.endsWith(u"Samohlásek celkem 26, souhlásek celkem 36."_s), qPrintable(description));
+    QVERIFY2(description.endsWith(u"Samohlásek celkem 26, souhlásek celkem 36. Alt+5 zobrazí vysvětlení."_s),
+        qPrintable(description));
 
     // Under the pointer, the image is found; where there is no control, nothing is (the layer
     // over the whole window would otherwise stand there).
@@ -572,6 +581,124 @@ void TestForm::AccessibleNamesAndChartDescription()
     QCOMPARE(found->object(), Form1->Image1);
     const QPoint background = Form1->mapToGlobal(QPoint(20, 20));
     QCOMPARE(form->childAt(background.x(), background.y()), nullptr);
+}
+
+void TestForm::ExplanationKeys_data()
+{
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<int>("digit");
+    QTest::addColumn<QString>("text");
+    const char *const focusNames[] = { "Edit1", "Button1", "Memo1" };
+    const QString texts[]
+        = { Lab1Text, u"Lab2 without a mark"_s, u"Lab3"_s, u"Lab4\nLF only\n"_s, u"Img1"_s };
+    for (int focus = 0; focus < 3; ++focus) {
+        for (int digit = 1; digit <= 5; ++digit) {
+            QTest::addRow("Alt+%d in %s", digit, focusNames[focus]) << focus << digit << texts[digit - 1];
+        }
+    }
+}
+
+// Alt+1 to Alt+5 do what a click on Label1 to Label4 or on Image1 does, wherever the focus is,
+// and the focused control neither takes the key as typing nor loses the focus.
+void TestForm::ExplanationKeys()
+{
+    QFETCH(int, focus);
+    QFETCH(int, digit);
+    QFETCH(QString, text);
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    PressButton1();
+    QWidget *focused[] = { Form1->Edit1, Form1->Button1, Form1->Memo1 };
+    QWidget *target = focused[focus];
+    target->setFocus(Qt::TabFocusReason);
+    const QString edit = Form1->Edit1->Text();
+
+    QTest::keyClick(target, Qt::Key(Qt::Key_0 + digit), Qt::AltModifier);
+    QVERIFY(Reports.isEmpty());
+    QCOMPARE(Form1->Memo1->toPlainText(), text);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(Form1->Edit1->Text(), edit);
+}
+
+// Before the first analysis the labels are hidden and their keys do nothing; the chart's key
+// works from the start, as a click on the chart does.
+void TestForm::ExplanationKeysWaitForLabels()
+{
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    const QString assignment = Form1->Memo1->toPlainText();
+    for (Qt::Key key : { Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4 })
+        QTest::keyClick(Form1->Edit1, key, Qt::AltModifier);
+    QCOMPARE(Form1->Memo1->toPlainText(), assignment);
+    QTest::keyClick(Form1->Edit1, Qt::Key_5, Qt::AltModifier);
+    QCOMPARE(Form1->Memo1->toPlainText(), u"Img1"_s);
+    QVERIFY(Reports.isEmpty());
+}
+
+void TestForm::NumberRowOfAnyLayout_data()
+{
+    QTest::addColumn<int>("focus");
+    QTest::newRow("in Edit1") << 0;
+    QTest::newRow("in Memo1") << 1;
+}
+
+// On the Czech layout the key 2 of the number row types ě: with Alt it shows the explanation
+// of Label2 as Alt+2 does, and the focused control does not type the letter. X11 and Wayland
+// give the key's place as its XKB key code, 11 for the key 2.
+void TestForm::NumberRowOfAnyLayout()
+{
+    QFETCH(int, focus);
+    StartAndShow();
+    PressButton1();
+    QWidget *target = focus == 0 ? static_cast<QWidget *>(Form1->Edit1) : Form1->Memo1;
+    target->setFocus();
+    const QString edit = Form1->Edit1->Text();
+    QKeyEvent press(QEvent::KeyPress, 0x11A, Qt::AltModifier, 11, 0x1ec, 0, u"ě"_s);
+    QApplication::sendEvent(target, &press);
+    QCOMPARE(Form1->Memo1->toPlainText(), u"Lab2 without a mark"_s);
+    QCOMPARE(Form1->Edit1->Text(), edit);
+
+    QVERIFY(Reports.isEmpty());
+}
+
+void TestForm::AccessibleRolesAndPress_data()
+{
+    ExplanationClicks_data();
+}
+
+// Each label, once shown, and the image offer the action Press, which does what a click does;
+// the window is a frame that carries the credit line as its description.
+void TestForm::AccessibleRolesAndPress()
+{
+    QFETCH(Control, control);
+    QFETCH(QString, text);
+    StartAndShow();
+    QWidget *widget = ControlOfForm(control);
+    const bool isImage = control == Control::Image1;
+    const int key = int(control) + 1;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), isImage ? QAccessible::Graphic : QAccessible::StaticText);
+    QVERIFY(accessible->text(QAccessible::Description).contains(u"Alt+%1 zobrazí vysvětlení."_s.arg(key)));
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    // A hidden label takes no click.
+    QCOMPARE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()), isImage);
+
+    PressButton1();
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(Reports.isEmpty());
+    QCOMPARE(Form1->Memo1->toPlainText(), text);
+    QVERIFY(!widget->hasFocus());
+
+    QAccessibleInterface *form = QAccessible::queryAccessibleInterface(Form1);
+    QCOMPARE(form->role(), QAccessible::Window);
+    QCOMPARE(form->text(QAccessible::Description), QStringView(CreditText).trimmed().toString());
+    if (!isImage)
+        QCOMPARE(accessible->text(QAccessible::Name), static_cast<TLabel *>(widget)->text());
 }
 
 // Qt's own texts come from its Czech translation, whatever the locale (the tests run in C).
