@@ -189,6 +189,14 @@ void TApplication::HandleException(TObject * /*sender*/)
     }
 }
 
+void TApplication::StartFailed()
+{
+    HandleException(nullptr);
+    std::fflush(nullptr);
+    // Nothing of the half-built window may run on: no exit handlers, no destructors.
+    std::_Exit(1);
+}
+
 void TApplication::ShowException(const Exception &exception)
 {
     QString text = exception.Message;

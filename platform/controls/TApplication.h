@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,10 +40,16 @@ public:
     void Initialize() { }
 
     // Creates a form of class T. The reference is assigned once the form is built and before
-    // OnCreate runs, so the form's handlers reach the form through it from OnCreate on.
+    // OnCreate runs, so the form's handlers reach the form through it from OnCreate on. A form
+    // that cannot be built (out of memory, say) is a start-up failure: it is reported and the
+    // process ends with exit code 1.
     template<class T> void CreateForm(T *&reference)
     {
-        reference = new T();
+        try {
+            reference = new T();
+        } catch (const std::exception &) {
+            StartFailed();
+        }
         FormCreated(reference);
     }
 
@@ -72,6 +79,8 @@ public:
 
 private:
     void Start();
+    // Reports the exception being handled and ends the process with exit code 1.
+    [[noreturn]] void StartFailed();
     void FormCreated(TForm *form);
 
     std::unique_ptr<QApplication> OwnApplication;

@@ -12,14 +12,17 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +66,26 @@ using Action = std::function<void()>;
 
 const QString Lab1Text = u"Znaky se počítají do 255 bajtů.\nDruhý řádek"_s;
 
+// A window whose construction runs out of memory, started by the test in a child process.
+constexpr std::string_view UnbuildableFormChild = "--unbuildable-form";
+
+class UnbuildableForm : public TForm
+{
+public:
+    UnbuildableForm() { throw std::bad_alloc(); }
+};
+
+int StartUnbuildableForm(int argc, char **argv)
+{
+    TApplication application(argc, argv);
+    Application->ReportSink = [](const QString &text, const QString &caption) {
+        std::printf("%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
+    };
+    UnbuildableForm *form = nullptr;
+    Application->CreateForm(form);
+    return 0;
+}
+
 } // namespace
 
 class TestForm : public QObject
@@ -75,6 +98,7 @@ private Q_SLOTS:
 
     void StartUp();
     void StartUpWithoutAssignment();
+    void UnbuildableWindowEndsWithExitCode1();
     void TimerDrivesCredit();
     void ResizingMovesNothing();
 
@@ -223,6 +247,18 @@ void TestForm::StartUpWithoutAssignment()
     QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
     QCOMPARE(Form1->Width(), 800);
     QCOMPARE(Form1->Height(), 600);
+}
+
+// A failure outside every handler while the window is built is reported, and the program
+// ends with exit code 1: not with std::terminate.
+void TestForm::UnbuildableWindowEndsWithExitCode1()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(UnbuildableFormChild) });
+    QVERIFY(child.waitForFinished(60'000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("tst_form: Out of memory.\n"));
 }
 
 void TestForm::TimerDrivesCredit()
@@ -719,5 +755,15 @@ void TestForm::ContextMenusAreCzech()
     }
 }
 
-QTEST_MAIN(TestForm)
+int main(int argc, char **argv)
+{
+    if (argc == 2 && argv[1] == UnbuildableFormChild)
+        return StartUnbuildableForm(argc, argv);
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestForm test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_form.moc"
