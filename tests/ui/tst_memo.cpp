@@ -276,6 +276,13 @@ void TestMemo::LoadUnderMemoryLimit_data()
 // kept and "Out of memory." reported: never with a crash, an empty memo or a lost report.
 void TestMemo::LoadUnderMemoryLimit()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer cannot run under an address-space limit");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer cannot run under an address-space limit");
+#endif
+#endif
     QFETCH(int, megabytes);
     const QString file = WorkingDirectory.filePath(u"large.txt"_s);
     if (!QFile::exists(file)) {
