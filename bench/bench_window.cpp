@@ -94,6 +94,8 @@ constexpr std::string_view BareChild = "--start-bare";
         FirstPaint paint(&window);
         window.show();
         paint.Wait();
+        // Closing down is not part of start-up: the child ends before its objects are destroyed.
+        std::_Exit(0);
     } else {
         TApplication application(argc, argv);
         Application->Initialize();
@@ -102,9 +104,8 @@ constexpr std::string_view BareChild = "--start-bare";
         FirstPaint paint(Form1);
         Form1->show();
         paint.Wait();
+        std::_Exit(0);
     }
-    // Closing down is not part of start-up.
-    std::_Exit(0);
 }
 
 struct StartUp

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-    libicu-dev libbenchmark-dev
+    libicu-dev libfontconfig-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format shellcheck
     fonts-dejavu-core fonts-liberation2 fontconfig
     xvfb xauth fluxbox xdotool x11-utils x11-xkb-utils wmctrl imagemagick dbus-x11

@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fontconfig/fontconfig.h>
 #include <new>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +71,11 @@ public:
 
 std::unique_ptr<QApplication> StartQt(int &argc, char **argv)
 {
+    // Qt reads fontconfig's configuration, some hundred XML files and about a tenth of the
+    // time to the first painted window, only when the first text is measured, after it has
+    // connected to the window system. Read on a second thread while Qt connects, it is ready
+    // by then, and Qt's own call returns at once.
+    const std::jthread fontConfiguration(FcInit);
     PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
     std::unique_ptr<QApplication> application = std::make_unique<ReportingApplication>(argc, argv);
     qInstallMessageHandler(PreviousHandler);
