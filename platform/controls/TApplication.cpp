@@ -17,6 +17,8 @@
 #include <exception>
 #include <fontconfig/fontconfig.h>
 #include <new>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -74,8 +76,13 @@ std::unique_ptr<QApplication> StartQt(int &argc, char **argv)
     // Qt reads fontconfig's configuration, some hundred XML files and about a tenth of the
     // time to the first painted window, only when the first text is measured, after it has
     // connected to the window system. Read on a second thread while Qt connects, it is ready
-    // by then, and Qt's own call returns at once.
-    const std::jthread fontConfiguration(FcInit);
+    // by then, and Qt's own call returns at once. The thread runs only where a processor
+    // would otherwise be idle, so that it takes no time from Qt's start or the X server.
+    const std::jthread fontConfiguration([] {
+        const sched_param lowest {};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest);
+        FcInit();
+    });
     PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
     std::unique_ptr<QApplication> application = std::make_unique<ReportingApplication>(argc, argv);
     qInstallMessageHandler(PreviousHandler);
