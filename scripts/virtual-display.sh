@@ -8,6 +8,7 @@
 #   start_session_bus                      a private session bus; exports DBUS_SESSION_BUS_ADDRESS
 #   start_accessibility_bus                the AT-SPI bus and its registry on that session bus
 #   wait_for COMMAND...                    waits up to 30 s for COMMAND to succeed
+#   wait_tries N COMMAND...                the same, trying N times, every 0.1 s
 #   window_of PID [TITLE]                  the id of PID's window titled exactly TITLE
 #   has_window PID [TITLE]                 whether PID shows such a window
 #   pixel IMAGE X Y                        "r,g,b" of one pixel of an image
@@ -52,7 +53,13 @@ fail() {
 # The command is run anew each time, every 0.1 s, 300 times at most: a loaded machine may take
 # many seconds to start a server, and a success returns at once.
 wait_for() {
-    for _ in $(seq 300); do
+    wait_tries 300 "$@"
+}
+
+wait_tries() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
         if "$@" >/dev/null 2>&1; then return 0; fi
         sleep 0.1
     done
@@ -89,9 +96,14 @@ start_virtual_display() {
     mkdir -p "$work/home/.fluxbox"
     # No wallpaper: fluxbox would otherwise open a message window about it.
     echo 'background: none' >"$work/home/.fluxbox/overlay"
-    HOME=$work/home fluxbox >"$work/fluxbox.log" 2>&1 &
-    started+=($!)
-    wait_for wmctrl -m || fail "fluxbox did not start"
+    # Once in a while, on a loaded machine, fluxbox never comes up; another start does.
+    for _ in 1 2 3; do
+        HOME=$work/home fluxbox >"$work/fluxbox.log" 2>&1 &
+        started+=($!)
+        wait_tries 100 wmctrl -m && return 0
+        kill -KILL "${started[-1]}" 2>/dev/null || true
+    done
+    fail "fluxbox did not start: $(cat "$work/fluxbox.log")"
 }
 
 # The title is compared whole, so that an error box titled Analyzaznaku never counts as the
