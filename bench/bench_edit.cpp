@@ -51,8 +51,7 @@ constexpr qsizetype StockBigSize = 64 * 1024;
 // 0: ASCII, 1: Czech, 2: mixed scripts.
 QString BigText(int kind, qsizetype size)
 {
-    static const QString pieces[] = { StartSentence + u' ', u"Příliš žluťoučký kůň úpěl ďábelské ódy. "_s,
-        u"Latin 中文字符 עברית שלום العربية 😀👍🏽 e\u0301 end. "_s };
+    static const QString pieces[] = { StartSentence + u' ', CzechText, MixedText };
     return Repeated(pieces[kind], size);
 }
 
@@ -262,12 +261,9 @@ int main(int argc, char **argv)
 
     // The window loads its assignment text at start-up, as it does beside the real one.
     QTemporaryDir directory;
-    QFile assignment(directory.filePath(QStringLiteral("t13_zadani.txt")));
-    if (!directory.isValid() || !assignment.open(QIODevice::WriteOnly)
-        || assignment.write(QStringLiteral(u"\uFEFFZadání programu.\r\n").toUtf8()) < 0)
+    if (!directory.isValid() || !QDir::setCurrent(directory.path()))
         return 1;
-    assignment.close();
-    QDir::setCurrent(directory.path());
+    WriteFile(QStringLiteral("t13_zadani.txt"), QStringLiteral(u"\uFEFFZadání programu.\r\n").toUtf8());
 
     if (argc == 2 && argv[1] == FiguresChild)
         RunFiguresChild(argc, argv);

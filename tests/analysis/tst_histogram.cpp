@@ -247,26 +247,11 @@ void TestHistogram::ScaledChartKeepsLogicalPixels()
     TCanvas canvas(&device);
     DrawChart(canvas, StartSentenceState());
 
-    // The block of device pixels under a logical pixel.
-    auto block = [scale](int x, int y) {
-        const qint64 left = TCanvas::DeviceEdge(x, scale);
-        const qint64 top = TCanvas::DeviceEdge(y, scale);
-        return QRect(int(left), int(top), int(TCanvas::DeviceEdge(x + 1, scale) - left),
-            int(TCanvas::DeviceEdge(y + 1, scale) - top));
-    };
-    auto colours = [&device](const QRect &area) {
-        QSet<QRgb> found;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                found.insert(device.pixel(x, y));
-        return found;
-    };
-
     const int textBottom = TextTop + QFontMetrics(FontFace(u"Tahoma"_s, 11)).height();
     bool finerGlyphs = false;
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
-            const QSet<QRgb> found = colours(block(x, y));
+            const QSet<QRgb> found = ColoursIn(device, DeviceRect(QRect(x, y, 1, 1), scale));
             const bool inText = y >= TextTop && y < textBottom && x > 0 && x < Width - 1;
             if (!inText) {
                 QVERIFY2(

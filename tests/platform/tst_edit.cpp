@@ -136,9 +136,6 @@ template<typename Check> void RunOnBoth(QLineEdit *stock, TEdit *own, const QStr
     }
 }
 
-const QString Czech = u"Příliš žluťoučký kůň úpěl ďábelské ódy. "_s;
-const QString Mixed = u"Latin 中文字符 עברית שלום العربية 😀👍🏽 e\u0301 end. "_s;
-
 } // namespace
 
 class TestEdit : public QObject
@@ -257,7 +254,7 @@ void TestEdit::LooksLikeLineEdit_data()
     QTest::newRow("short text with a selection") << u"Ahoj světe"_s << 2 << 5;
     QTest::newRow("empty") << QString() << 0 << 0;
     QTest::newRow("right to left, aligned right") << u"שלום עולם"_s << 1 << 3;
-    QTest::newRow("mixed scripts and emoji") << Mixed << 4 << 12;
+    QTest::newRow("mixed scripts and emoji") << MixedText << 4 << 12;
     QTest::newRow("control characters shown as blanks") << u"a\tb\u0001c\u2028d"_s << 0 << 0;
 }
 
@@ -289,7 +286,7 @@ void TestEdit::ScrolledLikeLineEdit_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("laidOutFromStart");
     const QString latin = Repeated(StartSentence + u' ', 6000);
-    const QString mixed = Repeated(Mixed, 6000);
+    const QString mixed = Repeated(MixedText, 6000);
     const QStringList walk { u"Home"_s, u"Ctrl+Right"_s, u"Ctrl+Right"_s, u"@280"_s, u"@290"_s, u"@295"_s,
         u"@298"_s, u"@298"_s, u"@298"_s, u"@298"_s, u"@298"_s };
     QTest::newRow("Latin, home") << latin << QStringList { u"Home"_s } << true;
@@ -341,8 +338,8 @@ void TestEdit::LargePasteKeepsText_data()
     QTest::addColumn<QString>("text");
     const qsizetype size = 10 * 1024 * 1024;
     QTest::newRow("10 MB of ASCII") << Repeated(StartSentence + u' ', size);
-    QTest::newRow("10 MB of Czech") << Repeated(Czech, size);
-    QTest::newRow("10 MB of mixed scripts") << Repeated(Mixed, size);
+    QTest::newRow("10 MB of Czech") << Repeated(CzechText, size);
+    QTest::newRow("10 MB of mixed scripts") << Repeated(MixedText, size);
 }
 
 void TestEdit::LargePasteKeepsText()
@@ -381,7 +378,7 @@ void TestEdit::LargeTextUndo()
 {
     const auto own = OwnEdit(StartSentence);
     TEdit *edit = own->Control;
-    const QString text = Repeated(Czech, 10 * 1024 * 1024);
+    const QString text = Repeated(CzechText, 10 * 1024 * 1024);
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(edit, Qt::Key_Home);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -410,7 +407,7 @@ void TestEdit::HostileInputIsKept_data()
     QTest::newRow("NUL in the text") << QString(u"before\u0000after"_s);
     QTest::newRow("100,000 combining marks on one letter")
         << u"x"_s + QString(100'000, QChar(0x0301)) + u"y"_s;
-    QTest::newRow("16 MB paste") << Repeated(Mixed, 16 * 1024 * 1024);
+    QTest::newRow("16 MB paste") << Repeated(MixedText, 16 * 1024 * 1024);
 }
 
 // Caret moves, a repaint and deletion go through such texts without a crash, and the text
@@ -471,13 +468,13 @@ void TestEdit::ContextMenuHasLineEditTexts()
     TEdit own(nullptr, 0, 0, EditWidth, EditHeight, u"text"_s);
     const std::unique_ptr<QMenu> stockMenu(stock.createStandardContextMenu());
     const std::unique_ptr<QMenu> ownMenu(own.createStandardContextMenu());
-    QStringList stockTexts;
-    for (const QAction *action : stockMenu->actions())
-        stockTexts.append(action->text() + (action->isEnabled() ? u" on"_s : u" off"_s));
-    QStringList ownTexts;
-    for (const QAction *action : ownMenu->actions())
-        ownTexts.append(action->text() + (action->isEnabled() ? u" on"_s : u" off"_s));
-    QCOMPARE(ownTexts, stockTexts);
+    const auto menuTexts = [](const QMenu &menu) {
+        QStringList texts;
+        for (const QAction *action : menu.actions())
+            texts.append(action->text() + (action->isEnabled() ? u" on"_s : u" off"_s));
+        return texts;
+    };
+    QCOMPARE(menuTexts(*ownMenu), menuTexts(*stockMenu));
 }
 
 void TestEdit::InputMethodPreeditAndCommit()

@@ -1,14 +1,17 @@
 #pragma once
 
-// What several test programs share: a picture of an image as text, the writing of a fixture
-// file, the sentence with which the edit box starts, with its counts, and long texts made of
-// a repeated piece.
+// What several test and benchmark programs share: a picture of an image as text, the colours
+// of an area, device pixels under logical ones, the writing of a fixture file, the sentence
+// with which the edit box starts, with its counts, and long texts made of a repeated piece.
 
+#include "TCanvas.h"
 #include "TColor.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRect>
+#include <QSet>
 #include <QStringList>
 
 #include <array>
@@ -30,6 +33,27 @@ inline QStringList Picture(const QImage &image, QRect area = {})
         rows.append(row);
     }
     return rows;
+}
+
+// Every colour in the area of the image.
+inline QSet<QRgb> ColoursIn(const QImage &image, const QRect &area)
+{
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    }
+    return colours;
+}
+
+// The device pixels that a logical rectangle covers at the scale.
+inline QRect DeviceRect(const QRect &logical, qreal scale)
+{
+    const QPoint topLeft(
+        int(TCanvas::DeviceEdge(logical.left(), scale)), int(TCanvas::DeviceEdge(logical.top(), scale)));
+    const QPoint end(int(TCanvas::DeviceEdge(qint64(logical.right()) + 1, scale)),
+        int(TCanvas::DeviceEdge(qint64(logical.bottom()) + 1, scale)));
+    return QRect(topLeft, end - QPoint(1, 1));
 }
 
 // Writes the bytes to the file, a relative name in the current directory, and returns its
@@ -57,6 +81,12 @@ constexpr std::array<int, 27> StartSentenceLetterCounts = [] {
         counts[letter - 'A' + 1] = times;
     return counts;
 }();
+
+// Pieces of long texts: Czech with every diacritic, and mixed scripts with right-to-left
+// runs, pairs, an emoji with a modifier and a combining mark.
+inline const QString CzechText = QStringLiteral(u"Příliš žluťoučký kůň úpěl ďábelské ódy. ");
+inline const QString MixedText
+    = QStringLiteral(u"Latin 中文字符 עברית שלום العربية 😀👍🏽 e\u0301 end. ");
 
 // A text of about the given length made of copies of the piece, never ending in half of a
 // surrogate pair.

@@ -7,6 +7,7 @@
 #include "Random.h"
 #include "TApplication.h"
 #include "TForm1.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -44,16 +45,6 @@ QRect BelowMemo(QRect cell)
 QImage Screen()
 {
     return Form1->screen()->grabWindow(Form1->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QSet<QRgb> ColoursIn(const QImage &image, const QRect &area)
-{
-    QSet<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            colours.insert(image.pixel(x, y));
-    }
-    return colours;
 }
 
 // The smallest rectangle that holds every pixel that differs between the two images.

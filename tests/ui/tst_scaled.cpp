@@ -5,6 +5,7 @@
 #include "Credit.h"
 #include "TApplication.h"
 #include "TForm1.h"
+#include "TestSupport.h"
 
 #include <QBackingStore>
 #include <QSet>
@@ -23,15 +24,6 @@ QImage Screen()
     if (store->devType() != QInternal::Image)
         return {};
     return static_cast<QImage *>(store)->convertToFormat(QImage::Format_RGB32);
-}
-
-QRect DeviceRect(const QRect &logical, qreal scale)
-{
-    const QPoint topLeft(
-        int(TCanvas::DeviceEdge(logical.left(), scale)), int(TCanvas::DeviceEdge(logical.top(), scale)));
-    const QPoint end(int(TCanvas::DeviceEdge(qint64(logical.right()) + 1, scale)),
-        int(TCanvas::DeviceEdge(qint64(logical.bottom()) + 1, scale)));
-    return QRect(topLeft, end - QPoint(1, 1));
 }
 
 // Whether some block of device pixels under one logical pixel holds more than one colour: the
