@@ -77,15 +77,17 @@ std::unique_ptr<QApplication> StartQt(int &argc, char **argv)
     // time to the first painted window, only when the first text is measured, after it has
     // connected to the window system. Read on a second thread while Qt connects, it is ready
     // by then, and Qt's own call returns at once. The thread runs only where a processor
-    // would otherwise be idle, so that it takes no time from Qt's start or the X server.
-    const std::jthread fontConfiguration([] {
-        const sched_param lowest {};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest);
-        FcInit();
-    });
+    // would otherwise be idle, so that it takes no time from Qt's start or the X server; once
+    // the start waits for it, it runs as any other thread, so that a busy machine cannot
+    // starve it.
+    std::jthread fontConfiguration(FcInit);
+    const sched_param priority {};
+    pthread_setschedparam(fontConfiguration.native_handle(), SCHED_IDLE, &priority);
     PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
     std::unique_ptr<QApplication> application = std::make_unique<ReportingApplication>(argc, argv);
     qInstallMessageHandler(PreviousHandler);
+    pthread_setschedparam(fontConfiguration.native_handle(), SCHED_OTHER, &priority);
+    fontConfiguration.join();
     return application;
 }
 

@@ -487,6 +487,8 @@ void TEdit::FinishChange()
     LayoutDirty = true;
     UpdateCursorVisible();
     update();
+    // An input method's window follows the caret.
+    updateMicroFocus();
     if (QAccessible::isActive()) {
         if (hasSelectedText()) {
             QAccessibleTextSelectionEvent event(this, SelStart, SelEnd);

@@ -232,6 +232,13 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         cursor.setPosition(cursor.position() - 1);
         setTextCursor(cursor);
     }
+    // Delete just before a soft break (a click can put the caret there) deletes the character
+    // after it.
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !cursor.hasSelection()
+        && cursor.atBlockEnd() && FollowsSoftBreak(cursor.block().next())) {
+        cursor.setPosition(cursor.position() + 1);
+        setTextCursor(cursor);
+    }
     const int before = cursor.position();
     QPlainTextEdit::keyPressEvent(event);
 

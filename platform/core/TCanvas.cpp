@@ -93,7 +93,8 @@ void Copy(QImage &image, const QRect &area, const QImage &source, QPoint origin)
         QPainter painter(&image);
         InDevicePixels(painter, image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(area.topLeft(), source, from);
+        // Target and source both in device pixels, whatever the source's pixel ratio.
+        painter.drawImage(QRectF(area), source, QRectF(from));
         return;
     }
     const Rows rows(image, area);
@@ -265,6 +266,11 @@ const TCanvas::TextCell &TCanvas::Cell(const QString &text, qreal scale)
         cell.Image = QImage(qCeil(cell.Width * scale), qCeil(cell.Height * scale), QImage::Format_RGB32);
         cell.Background = background;
         cell.Foreground = foreground;
+        // Only a text with no extent has no picture; any other ran out of memory.
+        if (cell.Image.isNull() && cell.Width > 0 && cell.Height > 0) {
+            Cells.remove(text);
+            throw EOutOfMemory();
+        }
         if (!cell.Image.isNull()) {
             cell.Image.setDevicePixelRatio(scale);
             cell.Image.fill(background);

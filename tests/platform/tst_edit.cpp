@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <limits>
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void ShortcutsOfTheWindow();
     void ContextMenuHasLineEditTexts();
     void InputMethodPreeditAndCommit();
+    void InputMethodFollowsCaret();
     void AccessibleTextIsBounded();
 };
 
@@ -495,6 +497,22 @@ void TestEdit::InputMethodPreeditAndCommit()
     QCOMPARE(own->Control->text(), u"ařb"_s);
     QCOMPARE(own->Control->cursorPosition(), 2);
     QCOMPARE(own->Control->inputMethodQuery(Qt::ImSurroundingText).toString(), u"ařb"_s);
+}
+
+// An input method hears of every move of the caret, so that its window follows it.
+void TestEdit::InputMethodFollowsCaret()
+{
+    QLineEdit stock(u"ab"_s);
+    TEdit own(nullptr, 0, 0, EditWidth, EditHeight, u"ab"_s);
+    for (QWidget *edit : { static_cast<QWidget *>(&stock), static_cast<QWidget *>(&own) }) {
+        edit->show();
+        edit->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(edit));
+        QSignalSpy moves(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged);
+        QTest::keyClicks(edit, u"cd"_s);
+        QTest::keyClick(edit, Qt::Key_Home);
+        QVERIFY2(moves.count() >= 3, edit->metaObject()->className());
+    }
 }
 
 // Tools read the text, the caret and the selection; words come from around the offset asked.

@@ -230,6 +230,21 @@ void TestMemo::KeysStepOverSoftBreak()
         QTest::keyClick(edit, Qt::Key_Return);
     }
     QCOMPARE(memo.PlainText(), stock.toPlainText());
+
+    // Delete with the caret just before a soft break, where a click can put it, deletes the
+    // character after the break.
+    TMemo clicked(nullptr, 0, 0, 713, 246, text);
+    QPlainTextEdit clickedStock(text);
+    const int firstBlockEnd = clicked.document()->firstBlock().length() - 1;
+    QTextCursor cursor = clicked.textCursor();
+    cursor.setPosition(firstBlockEnd);
+    clicked.setTextCursor(cursor);
+    cursor = clickedStock.textCursor();
+    cursor.setPosition(firstBlockEnd);
+    clickedStock.setTextCursor(cursor);
+    QTest::keyClick(&clicked, Qt::Key_Delete);
+    QTest::keyClick(&clickedStock, Qt::Key_Delete);
+    QCOMPARE(clicked.PlainText(), clickedStock.toPlainText());
 }
 
 void TestMemo::OrdinaryTextsLookAsStock_data()
