@@ -1,5 +1,6 @@
 #include "TEdit.h"
 
+#include "GraphemeEdge.h"
 #include "TEditAccessible.h"
 
 #include <QAccessible>
@@ -13,7 +14,6 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <limits>
@@ -623,26 +623,10 @@ void TEdit::RememberScreenPosition(int position)
         ReferenceScreenX = qRound(Layout.lineAt(0).cursorToX(position - WindowStart)) - HScroll;
 }
 
-// The nearest cluster boundary at or before (or after) a position: a window never starts or
-// ends inside a surrogate pair or a letter with its marks.
+// A window never starts or ends inside a surrogate pair or a letter with its marks.
 int TEdit::ClusterEdge(int position, bool forward) const
 {
-    const int size = int(Content.size());
-    if (position <= 0 || position >= size)
-        return std::clamp(position, 0, size);
-    const int from = std::max(0, position - LongestCluster);
-    const int to = std::min(size, position + LongestCluster);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, Content.constData() + from, to - from);
-    finder.setPosition(position - from);
-    if (finder.isAtBoundary())
-        return position;
-    const qsizetype edge = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-    if (edge > 0 && edge < to - from)
-        return from + int(edge);
-    // No boundary near: cut between code points.
-    if (Content.at(position).isLowSurrogate() && Content.at(position - 1).isHighSurrogate())
-        return forward ? position + 1 : position - 1;
-    return position;
+    return int(GraphemeEdge(Content, position, forward, LongestCluster));
 }
 
 void TEdit::BuildLayout() const
@@ -1109,10 +1093,6 @@ void TEdit::dropEvent(QDropEvent *event)
 void TEdit::focusInEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();
-    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-            || reason == Qt::ShortcutFocusReason)
-        && !hasSelectedText())
-        selectAll();
     SetBlinking(true);
     UpdateCursorVisible();
     update();

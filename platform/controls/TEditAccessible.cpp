@@ -26,11 +26,7 @@ TEditAccessible::TEditAccessible(TEdit *edit)
 
 void TEditAccessible::Register()
 {
-    static const bool registered = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    Q_UNUSED(registered);
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(Factory), true);
 }
 
 TEdit *TEditAccessible::Edit() const

@@ -1,13 +1,13 @@
 #include "TMemo.h"
 
 #include "Exceptions.h"
+#include "GraphemeEdge.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -56,15 +56,8 @@ qsizetype SoftBreakAt(const QString &text, qsizetype start)
         if (text[i - 1] == u' ' || text[i - 1] == u'\t')
             return i;
     }
-    constexpr qsizetype Context = 64;
-    const qsizetype from = limit - Context;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
-        QStringView(text).sliced(from, std::min(2 * Context, text.size() - from)).toString());
-    finder.setPosition(Context);
-    // The start of the window counts as a boundary whatever precedes it, so it is no answer.
-    if (finder.isAtBoundary() || finder.toPreviousBoundary() > 0)
-        return from + finder.position();
-    return text[limit].isLowSurrogate() && text[limit - 1].isHighSurrogate() ? limit - 1 : limit;
+    constexpr qsizetype Reach = 64;
+    return GraphemeEdge(text, limit, false, Reach);
 }
 
 // A bound on what building a document of the text takes and what showing it takes after: its
