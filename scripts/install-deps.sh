@@ -13,6 +13,7 @@ packages=(
     qt6-translations-l10n desktop-file-utils file libglib2.0-bin
     at-spi2-core python3-gi gir1.2-atspi-2.0
     weston qt6-wayland lintian appstream
+    g++-mingw-w64-x86-64 wine wine64 fonts-wine nsis googletest icoutils zip
 )
 
 missing=()

@@ -1,0 +1,89 @@
+#pragma once
+
+// A top-level window: sizeable, placed by the system, with its controls at fixed places in the
+// client area and no scroll bars. Width and Height are the outer size, frame included. The
+// controls take the form's font; Tab moves between the controls that take the focus in the
+// order of their creation, and Alt with a key of SetShortCut clicks its control while that is
+// shown.
+
+#include "TColor.h"
+#include "TControlCanvas.h"
+#include "TNotifyEvent.h"
+#include "TShortCut.h"
+#include "UnicodeString.h"
+
+#include <memory>
+#include <vector>
+
+struct HWND__;
+struct HFONT__;
+struct HBRUSH__;
+struct tagMSG;
+class TWinControl;
+
+class TForm : public TObject
+{
+public:
+    TForm();
+    ~TForm() override;
+    TForm(const TForm &) = delete;
+    TForm &operator=(const TForm &) = delete;
+
+    void SetClientSize(int width, int height);
+    void SetCaption(const UnicodeString &caption);
+    void SetColor(TColor color);
+    void SetFont(const UnicodeString &name, int pixelHeight);
+    // The icon resource of that name, in the sizes of the title bar and the task switcher.
+    void LoadIcon(const UnicodeString &name);
+    int Width() const;
+    int Height() const;
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    // The system's accessibility reads the standard controls and the caption by itself; a
+    // description of the window beyond them would need an IAccessible of our own.
+    // FIXME: the credit line is not offered to screen readers on Windows.
+    void SetAccessibleDescription(const UnicodeString &) { }
+
+    TNotifyEvent OnCreate;
+    TControlCanvas *const Canvas = &FormCanvas;
+
+    // The layer's own use.
+    HWND__ *Handle() const { return Window; }
+
+    HFONT__ *ControlFont() const { return Font; }
+
+    HBRUSH__ *Background() const { return BackgroundBrush; }
+
+    void Adopt(TWinControl *control);
+    void Adopt(std::unique_ptr<TObject> component);
+    void AddShortCut(TShortCut keys, TWinControl *control);
+    // Runs OnCreate; an exception is reported and the creation goes on.
+    void AfterConstruction();
+    // Handles a message of the loop that is meant for the form before it is dispatched: a
+    // shortcut, or a key of the dialog manager (Tab, Enter, Space). True when it was handled.
+    bool PreTranslate(tagMSG &message);
+
+private:
+    static std::intptr_t __stdcall Procedure(
+        HWND__ *window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    std::intptr_t Message(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    void SetOuterSize(int width, int height);
+    void FocusFirst();
+
+    HWND__ *Window = nullptr;
+    HFONT__ *Font = nullptr;
+    HBRUSH__ *BackgroundBrush = nullptr;
+    TControlCanvas FormCanvas { *this };
+    std::vector<std::unique_ptr<TObject>> Components;
+    std::vector<TWinControl *> Controls;
+
+    struct ShortCut
+    {
+        TShortCut Keys;
+        TWinControl *Control;
+    };
+
+    std::vector<ShortCut> ShortCuts;
+    HWND__ *Focused = nullptr;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+// The Windows headers for this layer's own files, never for a header that the program
+// includes: windows.h declares GetACP, WideCharToMultiByte and MultiByteToWideChar with C
+// linkage, which CodePage.h declares again as the program sees them, and it defines TextOut
+// and LoadIcon as macros, which would rename the canvas's and the form's members.
+
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef _UNICODE
+#define _UNICODE
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#undef TextOut
+#undef LoadIcon
+
+#include "UnicodeString.h"
+
+#include <cstdint>
+#include <string>
+
+// Our strings and the system's wide strings are both UTF-16.
+inline const wchar_t *Wide(const UnicodeString &text)
+{
+    return reinterpret_cast<const wchar_t *>(text.c_str());
+}
+
+inline UnicodeString FromWide(const wchar_t *text, std::size_t length)
+{
+    return UnicodeString(reinterpret_cast<const char16_t *>(text), length);
+}
+
+// The system's message text for an error code, with trailing blanks, control characters and
+// full stops cut off; empty when the system has none.
+UnicodeString SystemMessage(DWORD error);
+
+// An owned GDI object, deleted with its holder.
+class GdiObject
+{
+public:
+    explicit GdiObject(HGDIOBJ object = nullptr)
+        : Object(object)
+    { }
+
+    ~GdiObject() { Reset(); }
+
+    GdiObject(const GdiObject &) = delete;
+    GdiObject &operator=(const GdiObject &) = delete;
+
+    void Reset(HGDIOBJ object = nullptr)
+    {
+        if (Object)
+            DeleteObject(Object);
+        Object = object;
+    }
+
+    HGDIOBJ Get() const { return Object; }
+
+private:
+    HGDIOBJ Object;
+};
+
+// The classic font of the window and its controls: no antialiasing, so that a text's pixels
+// are only its background and its colour, as on the canvas of every platform.
+HFONT CreateTextFont(const UnicodeString &name, int pixelHeight);
+
+// The COLORREF of one of our colours: an RGB colour as it is, a system colour from the system.
+COLORREF ColorRef(std::uint32_t color);

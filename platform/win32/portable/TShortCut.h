@@ -1,0 +1,7 @@
+#pragma once
+
+struct TShortCut
+{
+    char16_t Key;
+    bool Alt;
+};
