@@ -12,7 +12,9 @@ target_compile_options(project_options INTERFACE
 # Wide functions only; nothing of the Windows headers that the program does not use.
 target_compile_definitions(project_options INTERFACE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 
+enable_language(RC)
 add_subdirectory(platform/win32)
+add_subdirectory(app/windows)
 
 include(CTest)
 if(BUILD_TESTING)
