@@ -69,7 +69,7 @@ void TestAnalysis::AnalyzeText()
     QFETCH(int, consonants);
     QFETCH(int, others);
 
-    ::AnalyzeText(line, codePage);
+    ::AnalyzeText(ToUnicodeString(line), codePage);
     const TAnalysisState &state = AnalysisState;
     QCOMPARE(state.TextLength, length);
     QCOMPARE(state.AnalysisText.Length(), length);
@@ -85,16 +85,16 @@ void TestAnalysis::AnalyzeText()
 
 void TestAnalysis::StartSentenceLetterCounts()
 {
-    ::AnalyzeText(StartSentence, 1250);
+    ::AnalyzeText(ToUnicodeString(StartSentence), 1250);
     QCOMPARE(AnalysisState.LetterCounts, ::StartSentenceLetterCounts);
-    QCOMPARE(AnalysisState.AnalysisText.Bytes(), StartSentence.toLatin1());
+    QCOMPARE(QByteArrayView(AnalysisState.AnalysisText.Bytes()), StartSentence.toLatin1());
 }
 
 void TestAnalysis::LaterAnalysisKeepsNothingOfEarlier()
 {
-    ::AnalyzeText(u"Zzz zzz"_s, 1250);
+    ::AnalyzeText(u"Zzz zzz", 1250);
     AnalysisState.BarStep = 0;
-    ::AnalyzeText(u"a"_s, 1250);
+    ::AnalyzeText(u"a", 1250);
     QCOMPARE(AnalysisState.BarStep, 20);
     QCOMPARE(AnalysisState.TextLength, 1);
     QCOMPARE(AnalysisState.VowelCount, 1);
@@ -123,8 +123,10 @@ void TestAnalysis::LabelTexts()
 {
     QFETCH(QString, line);
     QFETCH(QStringList, labels);
-    const std::array<QString, 4> texts = ::AnalyzeText(line, 1250);
-    QCOMPARE(QStringList(texts.begin(), texts.end()), labels);
+    QStringList texts;
+    for (const UnicodeString &text : ::AnalyzeText(ToUnicodeString(line), 1250))
+        texts.append(ToQString(text));
+    QCOMPARE(texts, labels);
 }
 
 void TestAnalysis::ChartDescription_data()
@@ -149,8 +151,8 @@ void TestAnalysis::ChartDescription()
 {
     QFETCH(QString, line);
     QFETCH(QString, description);
-    ::AnalyzeText(line, 1250);
-    QCOMPARE(::ChartDescription(AnalysisState), description);
+    ::AnalyzeText(ToUnicodeString(line), 1250);
+    QCOMPARE(ToQString(::ChartDescription(AnalysisState)), description);
 }
 
 void TestAnalysis::ToSingleByteText_data()
@@ -177,7 +179,7 @@ void TestAnalysis::ToSingleByteText()
     QFETCH(QString, text);
     QFETCH(unsigned, codePage);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(::ToSingleByteText(text, codePage), bytes);
+    QCOMPARE(QByteArray::fromStdString(::ToSingleByteText(ToUnicodeString(text), codePage)), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestAnalysis)

@@ -80,7 +80,7 @@ QImage Reference(const QString &text, int width)
 {
     QImage image(width, Height - 1 - TextTop, QImage::Format_RGB32);
     image.fill(clWhite);
-    TCanvas(&image).TextOut(0, 0, text);
+    TCanvas(&image).TextOut(0, 0, ToUnicodeString(text));
     return image;
 }
 

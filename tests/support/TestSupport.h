@@ -4,6 +4,7 @@
 // of an area, device pixels under logical ones, the writing of a fixture file, the sentence
 // with which the edit box starts, with its counts, and long texts made of a repeated piece.
 
+#include "QtString.h"
 #include "TCanvas.h"
 #include "TColor.h"
 
