@@ -2,17 +2,13 @@
 
 #include "CodePage.h"
 
-#include <QStringList>
-
 #include <algorithm>
-
-using namespace Qt::Literals::StringLiterals;
 
 TAnalysisState AnalysisState;
 
 namespace {
 
-constexpr qsizetype ConversionArea = 511;
+constexpr std::size_t ConversionArea = 511;
 constexpr int ChartBarStep = 20;
 
 bool IsVowel(int code)
@@ -22,23 +18,23 @@ bool IsVowel(int code)
 
 } // namespace
 
-QByteArray ToSingleByteText(QStringView text, unsigned codePage)
+std::string ToSingleByteText(std::u16string_view text, unsigned codePage)
 {
     // Cutting the view first makes a long text cost what 255 units cost.
-    const QStringView head = text.first(std::min<qsizetype>(text.size(), ShortString::MaxLength));
-    if (head.isEmpty())
+    const std::u16string_view head = text.substr(0, ShortString::MaxLength);
+    if (head.empty())
         return {};
-    return WideCharToMultiByte(codePage, head, ConversionArea)
-        .value_or(QByteArray())
-        .left(ShortString::MaxLength);
+    std::string bytes = WideCharToMultiByte(codePage, head, ConversionArea).value_or(std::string());
+    bytes.resize(std::min<std::size_t>(bytes.size(), ShortString::MaxLength));
+    return bytes;
 }
 
-std::array<QString, 4> AnalyzeText(QStringView text)
+std::array<UnicodeString, 4> AnalyzeText(std::u16string_view text)
 {
     return AnalyzeText(text, GetACP());
 }
 
-std::array<QString, 4> AnalyzeText(QStringView text, unsigned codePage)
+std::array<UnicodeString, 4> AnalyzeText(std::u16string_view text, unsigned codePage)
 {
     TAnalysisState &state = AnalysisState;
     state.ConsonantCount = 0;
@@ -62,20 +58,23 @@ std::array<QString, 4> AnalyzeText(QStringView text, unsigned codePage)
     }
 
     const int otherCount = state.TextLength - state.ConsonantCount - state.VowelCount;
-    return { u"Počet znaků: "_s + QString::number(state.TextLength),
-        u"Počet samohlásek: "_s + QString::number(state.VowelCount),
-        u"Počet souhlásek: "_s + QString::number(state.ConsonantCount),
-        u"Počet jiných znaků: "_s + QString::number(otherCount) };
+    return { u"Počet znaků: " + IntToStr(state.TextLength),
+        u"Počet samohlásek: " + IntToStr(state.VowelCount),
+        u"Počet souhlásek: " + IntToStr(state.ConsonantCount),
+        u"Počet jiných znaků: " + IntToStr(otherCount) };
 }
 
-QString ChartDescription(const TAnalysisState &state)
+UnicodeString ChartDescription(const TAnalysisState &state)
 {
-    QStringList letters;
+    UnicodeString letters;
     for (int letter = 1; letter <= 26; ++letter) {
-        if (state.LetterCounts[letter] > 0)
-            letters.append(u"%1 %2"_s.arg(QChar(u'A' + letter - 1)).arg(state.LetterCounts[letter]));
+        if (state.LetterCounts[letter] == 0)
+            continue;
+        if (!letters.empty())
+            letters += u", ";
+        letters += char16_t(u'A' + letter - 1);
+        letters += u' ' + IntToStr(state.LetterCounts[letter]);
     }
-    return u"Výskyty písmen: "_s + (letters.isEmpty() ? u"žádné"_s : letters.join(u", "_s))
-        + u". Samohlásek celkem "_s + QString::number(state.VowelCount) + u", souhlásek celkem "_s
-        + QString::number(state.ConsonantCount) + u'.';
+    return u"Výskyty písmen: " + (letters.empty() ? u"žádné" : letters) + u". Samohlásek celkem "
+        + IntToStr(state.VowelCount) + u", souhlásek celkem " + IntToStr(state.ConsonantCount) + u'.';
 }

@@ -1,7 +1,5 @@
 #include "DrawHistogram.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
 constexpr int BaselineAboveBottom = 30;
@@ -31,7 +29,8 @@ void DrawLetterColumns(const TAnalysisState &state, TCanvas &canvas, int width, 
         canvas.Brush.Color = LetterColumnColor;
         DrawColumn(canvas, k * state.BarStep, baseline, state.LetterCounts[k]);
         canvas.Brush.Color = ChartBackground;
-        canvas.TextOut(k * state.BarStep, height - TextTopAboveBottom, QString(QChar(u'A' + k - 1)));
+        canvas.TextOut(
+            k * state.BarStep, height - TextTopAboveBottom, UnicodeString(1, char16_t(u'A' + k - 1)));
     }
     canvas.MoveTo(0, baseline);
     canvas.LineTo(width, baseline);
@@ -42,8 +41,8 @@ void DrawTotalColumns(const TAnalysisState &state, TCanvas &canvas, int, int hei
 {
     const int baseline = height - BaselineAboveBottom;
     canvas.Brush.Color = ChartBackground;
-    canvas.TextOut(VowelColumn * state.BarStep, height - TextTopAboveBottom, u"sam"_s);
-    canvas.TextOut(ConsonantColumn * state.BarStep, height - TextTopAboveBottom, u"sou"_s);
+    canvas.TextOut(VowelColumn * state.BarStep, height - TextTopAboveBottom, u"sam");
+    canvas.TextOut(ConsonantColumn * state.BarStep, height - TextTopAboveBottom, u"sou");
     DrawColumn(canvas, VowelColumn * state.BarStep, baseline, state.VowelCount);
     DrawColumn(canvas, ConsonantColumn * state.BarStep, baseline, state.ConsonantCount);
 }

@@ -8,22 +8,25 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
-constexpr qsizetype LongLength = 10 * 1000 * 1000;
+constexpr std::size_t LongLength = 10 * 1000 * 1000;
 
-QString Sample(
-    qsizetype length, const QString &line = u"Příliš žluťoučký kůň úpěl ďábelské ódy à la carte. "_s)
+UnicodeString Sample(
+    std::size_t length, const UnicodeString &line = u"Příliš žluťoučký kůň úpěl ďábelské ódy à la carte. ")
 {
-    return line.repeated(length / line.size() + 1).left(length);
+    UnicodeString text;
+    text.reserve(length + line.size());
+    while (text.size() < length)
+        text += line;
+    text.resize(length);
+    return text;
 }
 
 // Characters that Windows-1250 lacks, each found by another rule of the best fit or none.
-const QString NotInCodePage = u"æøħŧıªºℂℕ£¥ƒ\u200Dạ中ǎ"_s;
+const UnicodeString NotInCodePage = u"æøħŧıªºℂℕ£¥ƒ\u200Dạ中ǎ";
 
-void Analyze(benchmark::State &state, const QString &text)
+void Analyze(benchmark::State &state, const UnicodeString &text)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(AnalyzeText(text, 1250));
@@ -34,8 +37,8 @@ void Analyze(benchmark::State &state, const QString &text)
 
 int main(int argc, char **argv)
 {
-    const QString shortText = Sample(255);
-    const QString longText = Sample(LongLength);
+    const UnicodeString shortText = Sample(255);
+    const UnicodeString longText = Sample(LongLength);
     benchmark::RegisterBenchmark("AnalyzeText/255 characters", Analyze, shortText)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("AnalyzeText/10M characters", Analyze, longText)

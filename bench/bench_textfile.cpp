@@ -3,7 +3,8 @@
 // load of a 50 MB file takes at its peak, in the double-byte code page 932 next to 1250, each
 // in a process of its own (the goal is at most 4 times the file's size).
 
-#include "CodePage.h"
+#include "IcuCodePage.h"
+#include "QtString.h"
 #include "RatioReport.h"
 #include "TextFile.h"
 
@@ -147,7 +148,10 @@ void PrintPeaksOfLoad(const QTemporaryDir &dir)
     };
     std::printf("\nPeak memory of loading a 50 MB file, against the file's size (goal: at most 4):\n");
     for (const CodePageSample &sample : samples) {
-        const std::optional<QByteArray> line = WideCharToMultiByte(sample.CodePage, sample.Line, 511);
+        const std::optional<std::string> converted
+            = WideCharToMultiByte(sample.CodePage, ToUnicodeString(sample.Line), 511);
+        const std::optional<QByteArray> line
+            = converted ? std::optional(QByteArray::fromStdString(*converted)) : std::nullopt;
         const QString path = dir.filePath(u"cp%1.txt"_s.arg(sample.CodePage));
         QFile file(path);
         QFile small(path + u".small"_s);

@@ -1,7 +1,7 @@
 // MultiByteToWideChar, the decoding of a text file without a byte-order mark, over any bytes
 // in every code page a locale can choose. The first input byte picks the code page.
 
-#include "CodePage.h"
+#include "IcuCodePage.h"
 
 #include <QString>
 

@@ -4,7 +4,8 @@
 // at least one byte and that ASCII characters come through as the bytes of the same value.
 
 #include "AnalyzeText.h"
-#include "CodePage.h"
+#include "IcuCodePage.h"
+#include "QtString.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ namespace {
 constexpr std::array CodePages { 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 874u, 932u,
     936u, 949u, 950u, 65001u };
 
-constexpr qsizetype ConversionArea = 511;
+constexpr std::size_t ConversionArea = 511;
 constexpr unsigned Utf8CodePage = 65001;
 
 void Check(bool condition)
@@ -41,7 +42,8 @@ void CheckPerCharacter(unsigned codePage, QStringView head, const QByteArray &co
     for (qsizetype i = 0; i < head.size();) {
         const bool isPair = head[i].isHighSurrogate() && i + 1 < head.size() && head[i + 1].isLowSurrogate();
         const QStringView character = head.sliced(i, isPair ? 2 : 1);
-        const QByteArray bytes = WideCharToMultiByte(codePage, character, ConversionArea).value();
+        const QByteArray bytes = QByteArray::fromStdString(
+            WideCharToMultiByte(codePage, ToUnicodeString(character), ConversionArea).value());
         Check(!bytes.isEmpty());
         if (character[0].unicode() < 0x80)
             Check(bytes == QByteArray(1, static_cast<char>(character[0].unicode())));
@@ -53,10 +55,10 @@ void CheckPerCharacter(unsigned codePage, QStringView head, const QByteArray &co
     Check(pieces == converted);
 }
 
-void CheckCounts(const QByteArray &bytes, const std::array<QString, 4> &labels)
+void CheckCounts(const QByteArray &bytes, const std::array<UnicodeString, 4> &labels)
 {
     const TAnalysisState &state = AnalysisState;
-    Check(state.AnalysisText.Bytes() == bytes);
+    Check(QByteArrayView(state.AnalysisText.Bytes()) == bytes);
     Check(state.TextLength == bytes.size() && state.TextLength <= 255);
     Check(state.BarStep == 20);
 
@@ -79,7 +81,7 @@ void CheckCounts(const QByteArray &bytes, const std::array<QString, 4> &labels)
 
     const std::array<int, 4> numbers { state.TextLength, state.VowelCount, state.ConsonantCount, otherCount };
     for (int i = 0; i < 4; ++i)
-        Check(labels[i].endsWith(u": "_s + QString::number(numbers[i])));
+        Check(ToQString(labels[i]).endsWith(u": "_s + QString::number(numbers[i])));
 }
 
 } // namespace
@@ -93,17 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (qsizetype i = 0; i < text.size(); ++i)
         text[i] = QChar(static_cast<char16_t>(data[1 + 2 * i] | data[2 + 2 * i] << 8));
 
-    const QByteArray bytes = ToSingleByteText(text, codePage);
+    const QByteArray bytes = QByteArray::fromStdString(ToSingleByteText(ToUnicodeString(text), codePage));
     Check(bytes.size() <= 255);
     const QStringView head = QStringView(text).first(std::min<qsizetype>(text.size(), 255));
-    const auto converted = WideCharToMultiByte(codePage, head, ConversionArea);
+    const auto converted = WideCharToMultiByte(codePage, ToUnicodeString(head), ConversionArea);
     if (head.isEmpty() || !converted) {
         Check(bytes.isEmpty());
     } else {
-        Check(bytes == converted->left(255));
-        CheckPerCharacter(codePage, head, *converted);
+        const QByteArray whole = QByteArray::fromStdString(*converted);
+        Check(bytes == whole.left(255));
+        CheckPerCharacter(codePage, head, whole);
     }
 
-    CheckCounts(bytes, AnalyzeText(text, codePage));
+    CheckCounts(bytes, AnalyzeText(ToUnicodeString(text), codePage));
     return 0;
 }

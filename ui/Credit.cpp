@@ -3,10 +3,6 @@
 #include "Random.h"
 #include "TForm1.h"
 
-#include <QString>
-
-using namespace Qt::StringLiterals;
-
 int CreditPos = 0;
 
 namespace {
@@ -22,16 +18,16 @@ constexpr int CreditAboveBottom = 45;
 void StepCredit()
 {
     TCanvas &canvas = *Form1->Canvas;
-    canvas.Font.Name = u"Courier New"_s;
+    canvas.Font.Name = u"Courier New";
     ++CreditPos;
     // A pass ends after the last character; the next one is drawn in a new shade. The first
     // pass keeps the font's own colour.
     if (CreditPos > int(CreditText.size())) {
         CreditPos = 1;
-        canvas.Font.Color = qRgb(Random(256), 0, 0);
+        canvas.Font.Color = ColorFromRGB(Random(256), 0, 0);
     }
     // Half the outer width, rounded down when the width is odd.
     const int x = Form1->Width() / 2 - CreditLeftOfMiddle + CreditPitch * CreditPos;
     const int y = Form1->Height() - CreditAboveBottom;
-    canvas.TextOut(x, y, QString(QChar(CreditText[CreditPos - 1])));
+    canvas.TextOut(x, y, UnicodeString(1, CreditText[CreditPos - 1]));
 }

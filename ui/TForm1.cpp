@@ -4,16 +4,20 @@
 #include "Credit.h"
 #include "DrawHistogram.h"
 
-using namespace Qt::StringLiterals;
-
 TForm1 *Form1 = nullptr;
 
 namespace {
 
 // The hint for assistive tools on the key that shows a control's explanation, Alt+1 to Alt+5.
-QString ExplanationKey(int digit)
+UnicodeString ExplanationKey(int digit)
 {
-    return u"Alt+%1 zobrazí vysvětlení."_s.arg(digit);
+    return u"Alt+" + IntToStr(digit) + u" zobrazí vysvětlení.";
+}
+
+// A key of the window for a control's explanation.
+TShortCut AltKey(int digit)
+{
+    return { char16_t(u'0' + digit), true };
 }
 
 } // namespace
@@ -25,43 +29,43 @@ QString ExplanationKey(int digit)
 TForm1::TForm1()
 {
     SetClientSize(792, 566);
-    SetCaption(u"Analýza znaků"_s);
+    SetCaption(u"Analýza znaků");
     SetColor(clBtnFace);
-    SetFont(u"Tahoma"_s, 11);
-    LoadIcon(u":/TForm1"_s);
+    SetFont(u"Tahoma", 11);
+    LoadIcon(u"TForm1");
 
-    Label1 = new TLabel(this, 256, 52, 31, 13, u"Label1"_s);
-    Label2 = new TLabel(this, 376, 52, 31, 13, u"Label2"_s);
-    Label3 = new TLabel(this, 504, 52, 31, 13, u"Label3"_s);
-    Label4 = new TLabel(this, 616, 52, 31, 13, u"Label4"_s);
+    Label1 = new TLabel(this, 256, 52, 31, 13, u"Label1");
+    Label2 = new TLabel(this, 376, 52, 31, 13, u"Label2");
+    Label3 = new TLabel(this, 504, 52, 31, 13, u"Label3");
+    Label4 = new TLabel(this, 616, 52, 31, 13, u"Label4");
     Image1 = new TImage(this, 40, 80, 713, 217);
     Edit1 = new TEdit(
-        this, 40, 8, 713, 21, u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s);
-    Button1 = new TButton(this, 40, 35, 169, 30, u"Button1"_s);
-    Memo1 = new TMemo(this, 40, 312, 713, 246, u"Memo1"_s);
+        this, 40, 8, 713, 21, u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky");
+    Button1 = new TButton(this, 40, 35, 169, 30, u"Button1");
+    Memo1 = new TMemo(this, 40, 312, 713, 246, u"Memo1");
     Timer1 = new TTimer(this, 100);
 
     // Names for assistive tools where no text of the control's own says what it is for. The
     // button and the labels are named by their captions.
-    Edit1->setAccessibleName(u"Text k analýze"_s);
-    Image1->setAccessibleName(u"Graf četnosti písmen"_s);
-    Memo1->setAccessibleName(u"Zadání a vysvětlení"_s);
+    Edit1->SetAccessibleName(u"Text k analýze");
+    Image1->SetAccessibleName(u"Graf četnosti písmen");
+    Memo1->SetAccessibleName(u"Zadání a vysvětlení");
     // The credit line, which is drawn a character at a time, is read whole as the window's
     // description, so that a screen reader neither misses it nor follows every tick.
-    setAccessibleDescription(QStringView(CreditText).trimmed().toString());
+    SetAccessibleDescription(CreditText.substr(CreditText.find_first_not_of(u' ')));
 
     // Keys of the window for the explanations, which otherwise only the mouse reaches. Each
     // does what a click on its control does; a hidden label's key does nothing, as the label
     // takes no click. They leave the tab order and the focus as they are.
-    Label1->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_1));
-    Label2->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_2));
-    Label3->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_3));
-    Label4->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_4));
-    Image1->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_5));
-    Label1->setAccessibleDescription(ExplanationKey(1));
-    Label2->setAccessibleDescription(ExplanationKey(2));
-    Label3->setAccessibleDescription(ExplanationKey(3));
-    Label4->setAccessibleDescription(ExplanationKey(4));
+    Label1->SetShortCut(AltKey(1));
+    Label2->SetShortCut(AltKey(2));
+    Label3->SetShortCut(AltKey(3));
+    Label4->SetShortCut(AltKey(4));
+    Image1->SetShortCut(AltKey(5));
+    Label1->SetAccessibleDescription(ExplanationKey(1));
+    Label2->SetAccessibleDescription(ExplanationKey(2));
+    Label3->SetAccessibleDescription(ExplanationKey(3));
+    Label4->SetAccessibleDescription(ExplanationKey(4));
     Image1->SetDescription(ExplanationKey(5));
 
     OnCreate = Handler(this, &TForm1::FormCreate);
@@ -82,8 +86,8 @@ void TForm1::FormCreate(TObject * /*Sender*/)
     Form1->Label4->SetVisible(false);
     Form1->SetWidth(800);
     Form1->SetHeight(600);
-    Form1->Button1->SetCaption(u"Spuštění analýzy"_s);
-    Form1->Memo1->Lines->LoadFromFile(u"t13_zadani.txt"_s);
+    Form1->Button1->SetCaption(u"Spuštění analýzy");
+    Form1->Memo1->Lines->LoadFromFile(u"t13_zadani.txt");
 }
 
 // The chart is cleared before the analysis and drawn in two parts around the label texts; the
@@ -97,7 +101,7 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     Form1->Label3->SetVisible(true);
     Form1->Label4->SetVisible(true);
     image->Canvas->Rectangle(0, 0, image->Width(), image->Height());
-    const std::array<QString, 4> captions = AnalyzeText(Form1->Edit1->Text());
+    const std::array<UnicodeString, 4> captions = AnalyzeText(Form1->Edit1->Text());
     Form1->Label1->SetCaption(captions[0]);
     DrawLetterColumns(AnalysisState, *image->Canvas, image->Width(), image->Height());
     Form1->Label2->SetCaption(captions[1]);
@@ -109,27 +113,27 @@ void TForm1::Button1Click(TObject * /*Sender*/)
 
 void TForm1::Label1Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab1.txt"_s);
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab1.txt");
 }
 
 void TForm1::Label2Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab2.txt"_s);
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab2.txt");
 }
 
 void TForm1::Label3Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab3.txt"_s);
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab3.txt");
 }
 
 void TForm1::Label4Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab4.txt"_s);
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab4.txt");
 }
 
 void TForm1::Image1Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Img1.txt"_s);
+    Form1->Memo1->Lines->LoadFromFile(u"t13_Img1.txt");
 }
 
 void TForm1::Timer1Timer(TObject * /*Sender*/)

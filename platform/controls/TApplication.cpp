@@ -2,6 +2,7 @@
 
 #include "FontFace.h"
 #include "IconGroup.h"
+#include "QtString.h"
 #include "Random.h"
 #include "TCanvas.h"
 #include "TForm.h"
@@ -124,6 +125,8 @@ void CloseOnTerm(QWidget *window)
 TApplication::TApplication(int &argc, char **argv)
     : OwnApplication(StartQt(argc, argv))
 {
+    // Docks pair the window with the installed desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
     Start();
 }
 
@@ -140,7 +143,7 @@ void TApplication::Start()
     // would otherwise be loaded as well, for the texts a control lays out before it takes
     // its window's font.
     const TFont dialogFont;
-    QApplication::setFont(FontFace(dialogFont.Name, -dialogFont.Height));
+    QApplication::setFont(FontFace(ToQString(dialogFont.Name), -dialogFont.Height));
     Icon = IconGroup(u":/MAINICON"_s);
     // Without Qt's Czech translations installed, Qt's texts stay English.
     if (QtTexts.load(u"qtbase_cs"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -201,7 +204,7 @@ void TApplication::HandleException(TObject * /*sender*/)
     } catch (const std::bad_alloc &) {
         ShowException(EOutOfMemory());
     } catch (const std::exception &exception) {
-        ShowException(Exception(QString::fromLocal8Bit(exception.what())));
+        ShowException(Exception(ToUnicodeString(QString::fromLocal8Bit(exception.what()))));
     }
 }
 
@@ -215,11 +218,7 @@ void TApplication::StartFailed()
 
 void TApplication::ShowException(const Exception &exception)
 {
-    QString text = exception.Message;
-    // A message that ends in a letter or a digit gets a full stop; one that ends in
-    // punctuation or a blank (codes up to U+002E) is left as it is.
-    if (!text.isEmpty() && text.back().unicode() > u'.')
-        text += u'.';
+    const QString text = ToQString(ReportText(exception.Message));
     if (ReportSink) {
         ReportSink(text, Title);
         return;

@@ -4,8 +4,8 @@
 
 #include <QKeyEvent>
 
-TButton::TButton(QWidget *parent, int left, int top, int width, int height, const QString &caption)
-    : QPushButton(caption, parent)
+TButton::TButton(QWidget *parent, int left, int top, int width, int height, QStringView caption)
+    : QPushButton(caption.toString(), parent)
 {
     setGeometry(left, top, width, height);
     connect(this, &QPushButton::clicked, this, [this] {

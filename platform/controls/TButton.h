@@ -10,9 +10,9 @@
 class TButton : public QPushButton
 {
 public:
-    TButton(QWidget *parent, int left, int top, int width, int height, const QString &caption);
+    TButton(QWidget *parent, int left, int top, int width, int height, QStringView caption);
 
-    void SetCaption(const QString &caption) { setText(caption); }
+    void SetCaption(QStringView caption) { setText(caption.toString()); }
 
     TNotifyEvent OnClick;
 

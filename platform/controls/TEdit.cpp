@@ -49,9 +49,9 @@ QString Excerpt(const QString &text, int position, int length)
 
 } // namespace
 
-TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, const QString &text)
+TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringView text)
     : QWidget(parent)
-    , Content(text)
+    , Content(text.toString())
     , Cursor(int(text.size()))
 {
     // What QLineEdit sets up for itself.

@@ -12,6 +12,8 @@
 // inserted and removed runs, not copies of the text. Text can be dropped on it, not dragged
 // out of it (QLineEdit does not either, unless told to).
 
+#include "QtString.h"
+
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QTextLayout>
@@ -27,9 +29,11 @@ class TEdit : public QWidget
     Q_OBJECT
 
 public:
-    TEdit(QWidget *parent, int left, int top, int width, int height, const QString &text);
+    TEdit(QWidget *parent, int left, int top, int width, int height, QStringView text);
 
-    QString Text() const { return Content; }
+    UnicodeString Text() const { return ToUnicodeString(Content); }
+
+    void SetAccessibleName(QStringView name) { setAccessibleName(name.toString()); }
 
     QString text() const { return Content; }
 

@@ -45,7 +45,7 @@ QAccessible::State TEditAccessible::state() const
 QString TEditAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value)
-        return Edit()->Text();
+        return Edit()->text();
     return QAccessibleWidget::text(type);
 }
 
@@ -101,7 +101,7 @@ void TEditAccessible::setCursorPosition(int position)
 
 QString TEditAccessible::text(int startOffset, int endOffset) const
 {
-    const QString all = Edit()->Text();
+    const QString all = Edit()->text();
     if (endOffset < 0)
         endOffset = int(all.size());
     if (startOffset < 0 || startOffset > endOffset)
@@ -113,7 +113,7 @@ QString TEditAccessible::textAtOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = -1;
-    const QString all = Edit()->Text();
+    const QString all = Edit()->text();
     const int size = int(all.size());
     if (offset == -2)
         offset = cursorPosition();
@@ -173,7 +173,7 @@ QString TEditAccessible::textAfterOffset(
 
 int TEditAccessible::characterCount() const
 {
-    return int(Edit()->Text().size());
+    return int(Edit()->text().size());
 }
 
 QRect TEditAccessible::characterRect(int offset) const

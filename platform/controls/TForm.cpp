@@ -37,14 +37,14 @@ void TForm::ApplyColor()
     setPalette(palette);
 }
 
-void TForm::SetFont(const QString &name, int height)
+void TForm::SetFont(QStringView name, int height)
 {
-    setFont(FontFace(name, height));
+    setFont(FontFace(name.toString(), height));
 }
 
-void TForm::LoadIcon(const QString &folder)
+void TForm::LoadIcon(QStringView name)
 {
-    setWindowIcon(IconGroup(folder));
+    setWindowIcon(IconGroup(QStringLiteral(":/") + name.toString()));
 }
 
 void TForm::SetWidth(int width)

@@ -17,14 +17,19 @@ class TForm : public QWidget
 public:
     TForm();
 
-    void SetCaption(const QString &caption) { setWindowTitle(caption); }
+    void SetCaption(QStringView caption) { setWindowTitle(caption.toString()); }
 
     void SetClientSize(int width, int height) { resize(width, height); }
 
     void SetColor(TColor color);
-    void SetFont(const QString &name, int height);
-    // The pictures of the resource folder become the window's icon.
-    void LoadIcon(const QString &folder);
+    void SetFont(QStringView name, int height);
+    // The icon resource of that name becomes the window's icon.
+    void LoadIcon(QStringView name);
+
+    void SetAccessibleDescription(QStringView description)
+    {
+        setAccessibleDescription(description.toString());
+    }
 
     int Width() const { return OuterFrame().width(); }
 

@@ -1,6 +1,8 @@
 #include "TImage.h"
 
 #include "Exceptions.h"
+#include "QtShortCut.h"
+#include "QtString.h"
 #include "TApplication.h"
 
 #include <QMouseEvent>
@@ -33,9 +35,9 @@ void TImage::BitmapCanvas::Changed(const QRect &area)
     Owner.update(area);
 }
 
-void TImage::SetShortCut(const QKeySequence &keys)
+void TImage::SetShortCut(TShortCut key)
 {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, &TImage::Click);
+    connect(new QShortcut(ToKeySequence(key), this), &QShortcut::activated, this, &TImage::Click);
 }
 
 void TImage::Click()

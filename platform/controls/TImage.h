@@ -8,9 +8,10 @@
 #include "MouseClick.h"
 #include "TCanvas.h"
 #include "TNotifyEvent.h"
+#include "TShortCut.h"
+#include "UnicodeString.h"
 
 #include <QImage>
-#include <QKeySequence>
 #include <QWidget>
 
 class TImage : public QWidget
@@ -26,9 +27,11 @@ public:
     const QImage &Picture() const { return Bitmap; }
 
     // What the picture shows, in words, for assistive tools.
-    void SetDescription(const QString &description) { setAccessibleDescription(description); }
+    void SetDescription(QStringView description) { setAccessibleDescription(description.toString()); }
 
-    void SetShortCut(const QKeySequence &keys);
+    void SetAccessibleName(QStringView name) { setAccessibleName(name.toString()); }
+
+    void SetShortCut(TShortCut key);
 
     // Runs OnClick, as a click with the mouse does.
     void Click();

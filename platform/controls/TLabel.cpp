@@ -1,31 +1,33 @@
 #include "TLabel.h"
 
+#include "QtShortCut.h"
+#include "QtString.h"
 #include "TApplication.h"
 
 #include <QMouseEvent>
 #include <QShortcut>
 
-TLabel::TLabel(QWidget *parent, int left, int top, int width, int height, const QString &caption)
+TLabel::TLabel(QWidget *parent, int left, int top, int width, int height, QStringView caption)
     : QLabel(parent)
 {
     // Set here, not by QLabel's constructor: the change of text may ask for the label's
     // accessible interface, and made while the label is only a QLabel it would be Qt's own.
-    setText(caption);
+    setText(caption.toString());
     setGeometry(left, top, width, height);
     adjustSize();
 }
 
-void TLabel::SetCaption(const QString &caption)
+void TLabel::SetCaption(QStringView caption)
 {
-    setText(caption);
+    setText(caption.toString());
     adjustSize();
 }
 
 // Qt keeps a shortcut of a hidden widget inactive, so the key does nothing until the label
 // is shown, and it leaves the key to a focused control that takes it as typing.
-void TLabel::SetShortCut(const QKeySequence &keys)
+void TLabel::SetShortCut(TShortCut key)
 {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, &TLabel::Click);
+    connect(new QShortcut(ToKeySequence(key), this), &QShortcut::activated, this, &TLabel::Click);
 }
 
 void TLabel::Click()

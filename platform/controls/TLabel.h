@@ -6,21 +6,27 @@
 
 #include "MouseClick.h"
 #include "TNotifyEvent.h"
+#include "TShortCut.h"
+#include "UnicodeString.h"
 
-#include <QKeySequence>
 #include <QLabel>
 
 class TLabel : public QLabel
 {
 public:
-    TLabel(QWidget *parent, int left, int top, int width, int height, const QString &caption);
+    TLabel(QWidget *parent, int left, int top, int width, int height, QStringView caption);
 
-    void SetCaption(const QString &caption);
+    void SetCaption(QStringView caption);
 
     void SetVisible(bool visible) { setVisible(visible); }
 
+    void SetAccessibleDescription(QStringView description)
+    {
+        setAccessibleDescription(description.toString());
+    }
+
     // A key combination anywhere in the window that clicks the label while it is shown.
-    void SetShortCut(const QKeySequence &keys);
+    void SetShortCut(TShortCut key);
 
     // Runs OnClick, as a click with the mouse does, if the label is shown.
     void Click();

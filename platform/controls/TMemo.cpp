@@ -81,14 +81,14 @@ void CheckHeadroom(qsizetype bytes)
 
 } // namespace
 
-TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, const QString &text)
+TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text)
     : QPlainTextEdit(parent)
 {
     setGeometry(left, top, width, height);
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SetText(text);
+    SetText(text.toString());
     // At a fractional scale Qt rounds the viewport's edges outwards, and its bottom edge then
     // covers the frame's bottom line; one logical pixel less of viewport leaves the line free.
     if (devicePixelRatioF() != qRound(devicePixelRatioF()))
@@ -100,7 +100,7 @@ void TMemo::SetText(const QString &text)
     if (TextSet == text)
         return;
     if (text.size() > Capacity)
-        throw EInvalidOperation(u"Text exceeds memo capacity"_s);
+        throw EInvalidOperation(u"Text exceeds memo capacity");
     std::unique_ptr<QTextDocument> replacement;
     try {
         CheckHeadroom(DocumentBytes(text));

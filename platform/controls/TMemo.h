@@ -23,7 +23,9 @@ public:
     // The longest block a paragraph is held in; a longer one is split by soft breaks.
     static constexpr qsizetype MaxBlockLength = 4096;
 
-    TMemo(QWidget *parent, int left, int top, int width, int height, const QString &text);
+    TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text);
+
+    void SetAccessibleName(QStringView name) { setAccessibleName(name.toString()); }
 
     // Replaces the whole text, lines separated by CR LF. A text equal to the one set last,
     // with no edit since, changes nothing: caret, selection and scroll position stay. A text

@@ -3,7 +3,7 @@
 #include "TMemo.h"
 #include "TextFile.h"
 
-void TMemoStrings::LoadFromFile(const QString &fileName)
+void TMemoStrings::LoadFromFile(QStringView fileName)
 {
-    Memo.SetText(LoadTextFile(fileName));
+    Memo.SetText(LoadTextFile(fileName.toString()));
 }

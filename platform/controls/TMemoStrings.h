@@ -15,7 +15,7 @@ public:
 
     // Reads the file whole, decoded by its byte-order mark, and makes it the memo's text.
     // Raises EFOpenError when the file cannot be opened; the memo then keeps its text.
-    void LoadFromFile(const QString &fileName);
+    void LoadFromFile(QStringView fileName);
 
 private:
     TMemo &Memo;

@@ -1,6 +1,5 @@
-#include "CodePage.h"
-
 #include "BestFit.h"
+#include "IcuCodePage.h"
 
 #include <QtGlobal>
 
@@ -252,13 +251,15 @@ unsigned GetACP()
     return codePage;
 }
 
-std::optional<QByteArray> WideCharToMultiByte(unsigned codePage, QStringView text, qsizetype outputSize)
+std::optional<std::string> WideCharToMultiByte(
+    unsigned codePage, std::u16string_view units, std::size_t outputSize)
 {
+    const QStringView text(units.data(), qsizetype(units.size()));
     CodePageConverter *entry = ConverterFor(codePage);
     if (!entry)
         return std::nullopt;
     const QString fitted = WithBestFit(text, *entry);
-    QByteArray bytes(outputSize, Qt::Uninitialized);
+    std::string bytes(outputSize, '\0');
     std::vector<int32_t> offsets(entry->KeepsAscii ? 0 : bytes.size());
     const auto *source = reinterpret_cast<const UChar *>(fitted.utf16());
     char *target = bytes.data();
@@ -268,9 +269,9 @@ std::optional<QByteArray> WideCharToMultiByte(unsigned codePage, QStringView tex
         source + fitted.size(), offsets.empty() ? nullptr : offsets.data(), true, &error);
     if (U_FAILURE(error))
         return std::nullopt;
-    bytes.truncate(target - bytes.data());
+    bytes.resize(target - bytes.data());
     // Every code page writes an ASCII character as one byte, so the byte takes its value.
-    for (qsizetype i = 0; i < bytes.size() && !offsets.empty(); ++i) {
+    for (std::size_t i = 0; i < bytes.size() && !offsets.empty(); ++i) {
         if (offsets[i] >= 0 && fitted[offsets[i]].unicode() < 0x80)
             bytes[i] = static_cast<char>(fitted[offsets[i]].unicode());
     }

@@ -3,20 +3,21 @@
 // The exception classes of the stand-in library. Every error the program reports is one of
 // these: the application's error report shows Message.
 
-#include <QString>
+#include "UnicodeString.h"
 
 #include <exception>
+#include <utility>
 
 class Exception : public std::exception
 {
 public:
-    explicit Exception(QString message)
+    explicit Exception(UnicodeString message)
         : Message(std::move(message))
     { }
 
     const char *what() const noexcept override { return "Exception"; }
 
-    QString Message;
+    UnicodeString Message;
 };
 
 // A file could not be opened.
@@ -33,11 +34,20 @@ public:
     using Exception::Exception;
 };
 
+// The text of the error report for a message: one that ends in a letter or a digit gets a
+// full stop; one that ends in punctuation or a blank (codes up to U+002E) is left as it is.
+inline UnicodeString ReportText(UnicodeString message)
+{
+    if (!message.empty() && message.back() > u'.')
+        message += u'.';
+    return message;
+}
+
 // Memory for a buffer or a text could not be had.
 class EOutOfMemory : public Exception
 {
 public:
     EOutOfMemory()
-        : Exception(QStringLiteral("Out of memory"))
+        : Exception(u"Out of memory")
     { }
 };

@@ -1,14 +1,13 @@
 #include "Random.h"
 
-#include <QRandomGenerator>
-
 #include <chrono>
+#include <random>
 
 namespace {
 
-QRandomGenerator &Generator()
+std::mt19937 &Generator()
 {
-    static QRandomGenerator generator;
+    static std::mt19937 generator;
     return generator;
 }
 
@@ -17,15 +16,15 @@ QRandomGenerator &Generator()
 void Randomize()
 {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    Generator().seed(static_cast<quint32>(ticks ^ (ticks >> 32)));
+    Generator().seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
 }
 
-void RandSeed(quint32 seed)
+void RandSeed(std::uint32_t seed)
 {
     Generator().seed(seed);
 }
 
 int Random(int range)
 {
-    return Generator().bounded(range);
+    return std::uniform_int_distribution<int>(0, range - 1)(Generator());
 }

@@ -3,11 +3,10 @@
 // A string of at most 255 single-byte characters with its length in one byte, as the
 // program's analysis keeps its text. Longer input is cut without notice.
 
-#include <QByteArrayView>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 class ShortString
 {
@@ -16,8 +15,8 @@ public:
 
     ShortString() = default;
 
-    explicit ShortString(QByteArrayView bytes)
-        : LengthByte(static_cast<std::uint8_t>(std::min<qsizetype>(bytes.size(), MaxLength)))
+    explicit ShortString(std::string_view bytes)
+        : LengthByte(static_cast<std::uint8_t>(std::min<std::size_t>(bytes.size(), MaxLength)))
     {
         std::copy_n(bytes.data(), LengthByte, Chars.begin());
     }
@@ -26,7 +25,7 @@ public:
 
     unsigned char operator[](int index) const { return static_cast<unsigned char>(Chars[index]); }
 
-    QByteArrayView Bytes() const { return { Chars.data(), LengthByte }; }
+    std::string_view Bytes() const { return { Chars.data(), LengthByte }; }
 
 private:
     std::uint8_t LengthByte = 0;

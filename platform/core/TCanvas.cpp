@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "FontFace.h"
+#include "QtString.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -197,8 +198,9 @@ void TCanvas::LineTo(int x, int y)
     Changed(area);
 }
 
-void TCanvas::TextOut(int x, int y, const QString &text)
+void TCanvas::TextOut(int x, int y, const UnicodeString &units)
 {
+    const QString text = ToQString(units);
     QImage &image = Surface();
     const qreal scale = image.devicePixelRatio();
     const TextCell &cell = Cell(text, scale);
@@ -244,7 +246,7 @@ const TCanvas::TextCell &TCanvas::Cell(const QString &text, qreal scale)
 {
     if (Font.Name != CellFontName || Font.Height != CellFontHeight || scale != CellScale) {
         Q_ASSERT(Font.Height < 0);
-        CellFont = FontFace(Font.Name, -Font.Height);
+        CellFont = FontFace(ToQString(Font.Name), -Font.Height);
         CellFont.setStyleStrategy(QFont::NoAntialias);
         CellFontName = Font.Name;
         CellFontHeight = Font.Height;

@@ -11,7 +11,8 @@
 // e × ratio, rounded half up: at 1.5 the even logical rows and columns take two device pixels
 // and the odd ones one.
 
-#include "TColor.h"
+#include "SystemColor.h"
+#include "UnicodeString.h"
 
 #include <QFont>
 #include <QHash>
@@ -33,7 +34,7 @@ struct TPen
 // The default is the dialog font: "Tahoma", 11 pixels high (8 points at 96 pixels per inch).
 struct TFont
 {
-    QString Name = QStringLiteral("Tahoma");
+    UnicodeString Name = u"Tahoma";
     int Height = -11; // negative: the character height in pixels, without internal leading
     TColor Color = clWindowText;
 };
@@ -51,7 +52,7 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2);
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
-    void TextOut(int x, int y, const QString &text);
+    void TextOut(int x, int y, const UnicodeString &text);
 
     QPoint PenPos() const { return Position; }
 
@@ -89,7 +90,7 @@ private:
 
     // The cells of one font; emptied when Font's name or height change.
     QFont CellFont;
-    QString CellFontName;
+    UnicodeString CellFontName;
     int CellFontHeight = 0;
     qreal CellScale = 1;
     QHash<QString, TextCell> Cells;

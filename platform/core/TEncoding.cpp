@@ -1,6 +1,6 @@
 #include "TEncoding.h"
 
-#include "CodePage.h"
+#include "IcuCodePage.h"
 
 #include <QStringDecoder>
 #include <QtEndian>

@@ -1,5 +1,7 @@
 #include "TFileStream.h"
 
+#include "QtString.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -126,6 +128,6 @@ EFOpenError TFileStream::OpenError(const QString &fileName, int errorCode)
             fullPath = directory + u'/' + fileName;
     }
     fullPath = QDir::cleanPath(fullPath);
-    return EFOpenError(
-        QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, SystemErrorText(errorCode)));
+    return EFOpenError(ToUnicodeString(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, SystemErrorText(errorCode))));
 }

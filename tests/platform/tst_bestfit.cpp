@@ -4,7 +4,7 @@
 // shared/reference/windows-bestfit beside the source tree or one of its parents, and is
 // skipped without them.
 
-#include "CodePage.h"
+#include "IcuCodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,8 +151,8 @@ void TestBestFit::CountsFollowWindows()
         if (QChar::isSurrogate(unit))
             continue;
         ++total;
-        const QByteArray ours
-            = ::WideCharToMultiByte(codePage, QStringView(&unit, 1), 511).value_or(QByteArray());
+        const QByteArray ours = QByteArray::fromStdString(
+            ::WideCharToMultiByte(codePage, std::u16string_view(&unit, 1), 511).value_or(std::string()));
         const QByteArray windows = reference->value(unit, QByteArrayLiteral("?"));
         if (ours.isEmpty())
             vanished += Hex(unit);

@@ -192,7 +192,7 @@ void TestCanvas::TextOut()
     QImage image(80, 20, QImage::Format_RGB32);
     image.fill(Blue);
     RecordingCanvas canvas(&image);
-    canvas.TextOut(position.x(), position.y(), text);
+    canvas.TextOut(position.x(), position.y(), ToUnicodeString(text));
 
     const QRect cell = Drawn(image, Blue);
     QCOMPARE(cell.topLeft(), position);
@@ -218,20 +218,20 @@ void TestCanvas::TextOut()
 void TestCanvas::TextOutClippedAtEdges()
 {
     QImage whole = WhiteImage(20, 16);
-    TCanvas(&whole).TextOut(0, 0, u"Wa"_s);
+    TCanvas(&whole).TextOut(0, 0, u"Wa");
 
     QImage cut(20, 16, QImage::Format_RGB32);
     cut.fill(Blue);
     TCanvas canvas(&cut);
-    canvas.TextOut(-3, -4, u"Wa"_s);
+    canvas.TextOut(-3, -4, u"Wa");
     QCOMPARE(cut.copy(0, 0, 10, 8), whole.copy(3, 4, 10, 8));
     QCOMPARE(canvas.PenPos().y(), -4);
 
     const QImage before = cut;
-    canvas.TextOut(INT_MAX - 2, INT_MIN, u"sam"_s);
+    canvas.TextOut(INT_MAX - 2, INT_MIN, u"sam");
     QCOMPARE(canvas.PenPos(), QPoint(INT_MAX, INT_MIN));
-    canvas.TextOut(INT_MIN, 0, u"sam"_s);
-    canvas.TextOut(0, INT_MAX, u"sam"_s);
+    canvas.TextOut(INT_MIN, 0, u"sam");
+    canvas.TextOut(0, INT_MAX, u"sam");
     QCOMPARE(cut, before);
 }
 
@@ -241,17 +241,17 @@ void TestCanvas::TextOutFollowsFontChanges()
     QImage image = WhiteImage(60, 16);
     TCanvas canvas(&image);
     const auto width = [&canvas](const QString &text) {
-        canvas.TextOut(0, 0, text);
+        canvas.TextOut(0, 0, ToUnicodeString(text));
         return canvas.PenPos().x();
     };
 
     QVERIFY(width(u"iii"_s) < width(u"WWW"_s));
-    canvas.Font.Name = u"Courier New"_s;
+    canvas.Font.Name = u"Courier New";
     QCOMPARE(width(u"iii"_s), width(u"WWW"_s));
 
     image.fill(clWhite);
     canvas.Font.Color = clRed;
-    canvas.TextOut(0, 0, u"W"_s);
+    canvas.TextOut(0, 0, u"W");
     QVERIFY(Picture(image).join(QString()).contains(u'r'));
     QVERIFY(!Picture(image).join(QString()).contains(u'#'));
 }
@@ -260,14 +260,14 @@ void TestCanvas::TextOutFollowsFontChanges()
 void TestCanvas::TextOutAgainReplacesCell()
 {
     QImage once = WhiteImage(30, 16);
-    TCanvas(&once).TextOut(3, 2, u"Wj"_s);
+    TCanvas(&once).TextOut(3, 2, u"Wj");
 
     QImage twice = WhiteImage(30, 16);
     TCanvas canvas(&twice);
     canvas.Font.Color = clRed;
-    canvas.TextOut(3, 2, u"Wj"_s);
+    canvas.TextOut(3, 2, u"Wj");
     canvas.Font.Color = clBlack;
-    canvas.TextOut(3, 2, u"Wj"_s);
+    canvas.TextOut(3, 2, u"Wj");
     QCOMPARE(twice, once);
 }
 
@@ -277,7 +277,7 @@ void TestCanvas::NullImageDrawsNothing()
     RecordingCanvas canvas(&image);
     canvas.Rectangle(0, 0, 10, 10);
     canvas.LineTo(5, 5);
-    canvas.TextOut(1, 2, u"sam"_s);
+    canvas.TextOut(1, 2, u"sam");
     QVERIFY(canvas.ChangedAreas.isEmpty());
     QVERIFY(canvas.PenPos().x() > 1);
 }
@@ -304,7 +304,7 @@ void TestCanvas::SameOnEveryFormat()
         canvas.MoveTo(0, 1);
         canvas.LineTo(30, 1);
         canvas.Font.Color = clWhite;
-        canvas.TextOut(8, 4, u"sou"_s);
+        canvas.TextOut(8, 4, u"sou");
         return image.convertToFormat(QImage::Format_RGB32);
     };
     const QImage expected = draw(QImage(30, 20, QImage::Format_RGB32));

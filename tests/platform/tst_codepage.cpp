@@ -1,4 +1,5 @@
-#include "CodePage.h"
+#include "IcuCodePage.h"
+#include "QtString.h"
 
 #include <QTest>
 
@@ -202,10 +203,11 @@ void TestCodePage::WideCharToMultiByte()
     QFETCH(qsizetype, outputSize);
     QFETCH(bool, converts);
     QFETCH(QByteArray, bytes);
-    const std::optional<QByteArray> result = ::WideCharToMultiByte(codePage, text, outputSize);
+    const std::optional<std::string> result
+        = ::WideCharToMultiByte(codePage, ToUnicodeString(text), std::size_t(outputSize));
     QCOMPARE(result.has_value(), converts);
     if (converts)
-        QCOMPARE(*result, bytes);
+        QCOMPARE(QByteArray::fromStdString(*result), bytes);
 }
 
 void TestCodePage::AsciiIsUnchanged_data()
@@ -220,7 +222,9 @@ void TestCodePage::AsciiIsUnchanged()
 {
     QFETCH(unsigned, codePage);
     const QByteArray ascii = FirstBytes(128);
-    QCOMPARE(::WideCharToMultiByte(codePage, QString::fromLatin1(ascii), 511).value_or(QByteArray()), ascii);
+    const UnicodeString text(ascii.begin(), ascii.end());
+    QCOMPARE(
+        QByteArray::fromStdString(::WideCharToMultiByte(codePage, text, 511).value_or(std::string())), ascii);
     QCOMPARE(::MultiByteToWideChar(codePage, ascii), QString::fromLatin1(ascii));
 }
 

@@ -353,8 +353,8 @@ void TestEdit::LargePasteKeepsText()
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     edit->repaint();
-    QCOMPARE(edit->Text().size(), text.size());
-    QVERIFY(edit->Text() == text);
+    QCOMPARE(edit->text().size(), text.size());
+    QVERIFY(edit->text() == text);
     QCOMPARE(edit->cursorPosition(), text.size());
 
     QTest::keyClicks(edit, u"yz"_s);
@@ -373,7 +373,7 @@ void TestEdit::LargePasteKeepsText()
     const QString copied = QGuiApplication::clipboard()->text();
     QCOMPARE(copied.size(), text.size() + 4);
     QVERIFY(copied == u"ab"_s + text + u"yz"_s);
-    QVERIFY(edit->Text() == copied);
+    QVERIFY(edit->text() == copied);
 }
 
 void TestEdit::LargeTextUndo()
@@ -385,14 +385,14 @@ void TestEdit::LargeTextUndo()
     QTest::keyClick(edit, Qt::Key_Home);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     edit->repaint();
-    QCOMPARE(edit->Text().size(), StartSentence.size() + text.size());
+    QCOMPARE(edit->text().size(), StartSentence.size() + text.size());
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     edit->repaint();
-    QCOMPARE(edit->Text(), StartSentence);
+    QCOMPARE(edit->text(), StartSentence);
     QCOMPARE(edit->cursorPosition(), 0);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     edit->repaint();
-    QVERIFY(edit->Text() == text + StartSentence);
+    QVERIFY(edit->text() == text + StartSentence);
     QCOMPARE(edit->cursorPosition(), text.size());
 }
 
@@ -422,17 +422,17 @@ void TestEdit::HostileInputIsKept()
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     edit->repaint();
-    QVERIFY(edit->Text() == text);
+    QVERIFY(edit->text() == text);
     for (const char *step :
         { "Home", "Right", "Right", "Ctrl+Right", "End", "Left", "Left", "Ctrl+Left", "@150", "@5" })
         Apply(edit, QString::fromLatin1(step));
     edit->repaint();
-    QVERIFY(edit->Text() == text);
+    QVERIFY(edit->text() == text);
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     edit->repaint();
-    QVERIFY(edit->Text() == text);
+    QVERIFY(edit->text() == text);
 }
 
 // A shortcut of the window on a key that edits text is the box's while it has the focus, as
@@ -541,7 +541,7 @@ void TestEdit::AccessibleTextIsBounded()
     QCOMPARE(word, text.mid(start, end - start));
     QVERIFY(end - start < 100);
     accessible->editableTextInterface()->replaceText(0, 5, u"Jiný"_s);
-    QVERIFY(own->Control->Text().startsWith(u"Jiný text"_s));
+    QVERIFY(own->Control->text().startsWith(u"Jiný text"_s));
 }
 
 QTEST_MAIN(TestEdit)

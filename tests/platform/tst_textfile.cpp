@@ -205,7 +205,7 @@ void TestTextFile::OpenErrors()
         QFAIL("no error raised");
     } catch (const EFOpenError &error) {
         const QString path = QDir::current().filePath(fullPath);
-        QCOMPARE(error.Message, u"Cannot open file \"%1\". %2"_s.arg(path, reason));
+        QCOMPARE(ToQString(error.Message), u"Cannot open file \"%1\". %2"_s.arg(path, reason));
     }
 }
 
@@ -267,7 +267,7 @@ void TestTextFile::OpenErrorNamesTruePath()
     try {
         LoadTextFile(u"t13_Lab3.txt"_s);
     } catch (const EFOpenError &error) {
-        message = error.Message;
+        message = ToQString(error.Message);
     }
     qputenv("PWD", shellDirectory);
     for (; levels > 0; --levels)

@@ -4,6 +4,8 @@
 // of an area, device pixels under logical ones, the writing of a fixture file, the sentence
 // with which the edit box starts, with its counts, and long texts made of a repeated piece.
 
+#include "QtString.h"
+#include "StartSentence.h"
 #include "TCanvas.h"
 #include "TColor.h"
 
@@ -66,21 +68,8 @@ inline QString WriteFile(const QString &fileName, const QByteArray &bytes)
     return QFileInfo(file).absoluteFilePath();
 }
 
-// The sentence with which the edit box starts: ASCII only, so its counts are the same in
-// every code page.
-inline const QString StartSentence
-    = QStringLiteral("Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky");
-constexpr int StartSentenceVowels = 26;
-constexpr int StartSentenceConsonants = 36;
-// Index 1 = A ... 26 = Z, as in the analysis state.
-constexpr std::array<int, 27> StartSentenceLetterCounts = [] {
-    std::array<int, 27> counts {};
-    for (const auto &[letter, times] : { std::pair { 'A', 4 }, { 'B', 1 }, { 'C', 2 }, { 'D', 1 },
-             { 'E', 10 }, { 'I', 5 }, { 'K', 5 }, { 'L', 2 }, { 'M', 1 }, { 'N', 3 }, { 'O', 3 }, { 'R', 2 },
-             { 'S', 2 }, { 'T', 8 }, { 'U', 2 }, { 'V', 2 }, { 'X', 2 }, { 'Y', 2 }, { 'Z', 5 } })
-        counts[letter - 'A' + 1] = times;
-    return counts;
-}();
+// The sentence with which the edit box starts, as Qt's string.
+inline const QString StartSentence = ToQString(StartSentenceText);
 
 // Pieces of long texts: Czech with every diacritic, and mixed scripts with right-to-left
 // runs, pairs, an emoji with a modifier and a combining mark.

@@ -343,7 +343,7 @@ void TestCredit::ControlUnderneathRepaints()
     label->SetVisible(true);
     QCoreApplication::processEvents();
     Form1->Canvas->Font.Color = clRed;
-    Form1->Canvas->TextOut(label->x(), label->y(), u"W"_s);
+    Form1->Canvas->TextOut(label->x(), label->y(), u"W");
     QVERIFY(ColoursIn(Screen(), label->geometry()).contains(clRed));
 
     label->SetCaption(u"Label1 again"_s);

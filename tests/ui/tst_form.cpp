@@ -214,7 +214,7 @@ void TestForm::StartUp()
     QCOMPARE(QApplication::font(), Form1->font());
     QCOMPARE(Form1->windowIcon().availableSizes(), (QList<QSize> { { 16, 16 }, { 32, 32 } }));
     QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
-    QCOMPARE(Form1->Edit1->Text(), StartSentence);
+    QCOMPARE(Form1->Edit1->text(), StartSentence);
     QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
     for (TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 })
         QVERIFY(label->isHidden());
@@ -322,7 +322,7 @@ void TestForm::PressCountsFirst255Characters()
     // Beyond QLineEdit's default limit of 32767 characters.
     Form1->Edit1->selectAll();
     Form1->Edit1->insert(QString(40000, u'a'));
-    QCOMPARE(Form1->Edit1->Text().size(), 40000);
+    QCOMPARE(Form1->Edit1->text().size(), 40000);
     PressButton1();
     QCOMPARE(Form1->Label1->text(), u"Počet znaků: 255"_s);
     QCOMPARE(Form1->Label2->text(), u"Počet samohlásek: 255"_s);
@@ -462,7 +462,7 @@ void TestForm::ErrorReport()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    Application->ShowException(Exception(message));
+    Application->ShowException(Exception(ToUnicodeString(message)));
     QCOMPARE(Reports.size(), 1);
     QCOMPARE(Reports[0].Text, shown);
     QCOMPARE(Reports[0].Caption, Application->Title);
@@ -473,7 +473,7 @@ void TestForm::HandlerExceptions_data()
     QTest::addColumn<Action>("raise");
     QTest::addColumn<QString>("shown");
     QTest::newRow("program's exception") << Action([] {
-        throw EInvalidOperation(u"Text exceeds memo capacity"_s);
+        throw EInvalidOperation(u"Text exceeds memo capacity");
     }) << u"Text exceeds memo capacity."_s;
     QTest::newRow("out of memory") << Action([] {
         throw std::bad_alloc();
@@ -528,7 +528,7 @@ void TestForm::AutoSelectOnActivation()
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
-    QCOMPARE(Form1->Edit1->selectedText(), Form1->Edit1->Text());
+    QCOMPARE(Form1->Edit1->selectedText(), Form1->Edit1->text());
 
     // Coming back to the front later keeps a selection that the user made.
     Form1->Edit1->setSelection(6, 4);
@@ -555,7 +555,7 @@ void TestForm::TabOrder()
     // Back through the memo to the edit box, which selects its whole text again.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
-    QCOMPARE(Form1->Edit1->selectedText(), Form1->Edit1->Text());
+    QCOMPARE(Form1->Edit1->selectedText(), Form1->Edit1->text());
 }
 
 void TestForm::KeysOnButton1_data()
@@ -648,13 +648,13 @@ void TestForm::ExplanationKeys()
     QWidget *focused[] = { Form1->Edit1, Form1->Button1, Form1->Memo1 };
     QWidget *target = focused[focus];
     target->setFocus(Qt::TabFocusReason);
-    const QString edit = Form1->Edit1->Text();
+    const QString edit = Form1->Edit1->text();
 
     QTest::keyClick(target, Qt::Key(Qt::Key_0 + digit), Qt::AltModifier);
     QVERIFY(Reports.isEmpty());
     QCOMPARE(Form1->Memo1->toPlainText(), text);
     QCOMPARE(QApplication::focusWidget(), target);
-    QCOMPARE(Form1->Edit1->Text(), edit);
+    QCOMPARE(Form1->Edit1->text(), edit);
 }
 
 // Before the first analysis the labels are hidden and their keys do nothing; the chart's key
@@ -690,11 +690,11 @@ void TestForm::NumberRowOfAnyLayout()
     PressButton1();
     QWidget *target = focus == 0 ? static_cast<QWidget *>(Form1->Edit1) : Form1->Memo1;
     target->setFocus();
-    const QString edit = Form1->Edit1->Text();
+    const QString edit = Form1->Edit1->text();
     QKeyEvent press(QEvent::KeyPress, 0x11A, Qt::AltModifier, 11, 0x1ec, 0, u"ě"_s);
     QApplication::sendEvent(target, &press);
     QCOMPARE(Form1->Memo1->toPlainText(), u"Lab2 without a mark"_s);
-    QCOMPARE(Form1->Edit1->Text(), edit);
+    QCOMPARE(Form1->Edit1->text(), edit);
 
     QVERIFY(Reports.isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "TColor.h"
+#include "SystemColor.h"
 
 #include <QPalette>
 
