@@ -14,7 +14,20 @@ target_compile_definitions(project_options INTERFACE UNICODE _UNICODE NOMINMAX W
 
 enable_language(RC)
 add_subdirectory(platform/win32)
+# The analysis and the window's code are the same on both platforms; they know the Win32
+# layer under the names of the platform's libraries.
+add_library(platform-core ALIAS platform-win32)
+add_library(platform-controls ALIAS platform-win32)
+add_subdirectory(analysis)
+add_library(ui STATIC ui/TForm1.h ui/TForm1.cpp ui/Credit.h ui/Credit.cpp)
+target_include_directories(ui PUBLIC ui)
+target_link_libraries(ui PUBLIC platform-controls PRIVATE analysis project_options)
+
 add_subdirectory(app/windows)
+# -municode would want wmain; the program's entry is main, which mingw's start-up calls under
+# -mwindows as well.
+add_executable(AnalyzaZnaku WIN32 app/main.cpp $<TARGET_OBJECTS:app_resources>)
+target_link_libraries(AnalyzaZnaku PRIVATE ui project_options)
 
 include(CTest)
 if(BUILD_TESTING)

@@ -15,11 +15,6 @@ std::optional<std::string> WideCharToMultiByte(
     return SystemToMultiByte(codePage, text, outputSize);
 }
 
-UnicodeString MultiByteToWideChar(unsigned codePage, std::string_view bytes)
-{
-    return SystemToWideChar(codePage, bytes);
-}
-
 unsigned RunAnsiCodePage()
 {
     return GetACP();

@@ -22,9 +22,9 @@ TButton::TButton(TForm *form, int left, int top, int width, int height, const Un
     : TWinControl(form, u"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, left, top, width, height, caption)
 { }
 
-void TButton::SetCaption(const UnicodeString &caption)
+void TButton::SetCaption(std::u16string_view caption)
 {
-    SetWindowTextW(Handle(), Wide(caption));
+    SetWindowTextW(Handle(), Wide(UnicodeString(caption)));
 }
 
 void TButton::Click()
@@ -69,8 +69,9 @@ TLabel::TLabel(TForm *form, int left, int top, int width, int height, const Unic
 { }
 
 // The width follows the text in the control's font; the height stays.
-void TLabel::SetCaption(const UnicodeString &caption)
+void TLabel::SetCaption(std::u16string_view view)
 {
+    const UnicodeString caption(view);
     SetWindowTextW(Handle(), Wide(caption));
     HDC dc = GetDC(Handle());
     const HGDIOBJ old = SelectObject(dc, Form->ControlFont());

@@ -9,7 +9,7 @@ class TButton : public TWinControl
 {
 public:
     TButton(TForm *form, int left, int top, int width, int height, const UnicodeString &caption);
-    void SetCaption(const UnicodeString &caption);
+    void SetCaption(std::u16string_view caption);
     void Click() override;
     TNotifyEvent OnClick;
 

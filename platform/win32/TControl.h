@@ -7,6 +7,7 @@
 #include "UnicodeString.h"
 
 #include <cstdint>
+#include <string_view>
 
 class TForm;
 struct HWND__;

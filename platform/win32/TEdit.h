@@ -14,5 +14,5 @@ public:
 
     // The system reads an edit box's text and caret by itself; a name would need a label
     // window or an IAccessible of our own. FIXME: the edit box has no accessible name.
-    void SetAccessibleName(const UnicodeString &) { }
+    void SetAccessibleName(std::u16string_view) { }
 };

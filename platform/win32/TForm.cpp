@@ -92,9 +92,9 @@ void TForm::SetClientSize(int width, int height)
     SetOuterSize(frame.right - frame.left, frame.bottom - frame.top);
 }
 
-void TForm::SetCaption(const UnicodeString &caption)
+void TForm::SetCaption(std::u16string_view caption)
 {
-    SetWindowTextW(Window, Wide(caption));
+    SetWindowTextW(Window, Wide(UnicodeString(caption)));
 }
 
 void TForm::SetColor(TColor color)
@@ -105,9 +105,9 @@ void TForm::SetColor(TColor color)
     InvalidateRect(Window, nullptr, TRUE);
 }
 
-void TForm::SetFont(const UnicodeString &name, int pixelHeight)
+void TForm::SetFont(std::u16string_view name, int pixelHeight)
 {
-    HFONT font = CreateTextFont(name, pixelHeight);
+    HFONT font = CreateTextFont(UnicodeString(name), pixelHeight);
     if (!font)
         return;
     for (TWinControl *control : Controls)
@@ -117,8 +117,9 @@ void TForm::SetFont(const UnicodeString &name, int pixelHeight)
     Font = font;
 }
 
-void TForm::LoadIcon(const UnicodeString &name)
+void TForm::LoadIcon(std::u16string_view view)
 {
+    const UnicodeString name(view);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     const auto load = [&](int size) {
         return reinterpret_cast<LPARAM>(LoadImageW(instance, Wide(name), IMAGE_ICON, size, size, LR_SHARED));

@@ -13,6 +13,7 @@
 #include "UnicodeString.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 struct HWND__;
@@ -30,11 +31,11 @@ public:
     TForm &operator=(const TForm &) = delete;
 
     void SetClientSize(int width, int height);
-    void SetCaption(const UnicodeString &caption);
+    void SetCaption(std::u16string_view caption);
     void SetColor(TColor color);
-    void SetFont(const UnicodeString &name, int pixelHeight);
+    void SetFont(std::u16string_view name, int pixelHeight);
     // The icon resource of that name, in the sizes of the title bar and the task switcher.
-    void LoadIcon(const UnicodeString &name);
+    void LoadIcon(std::u16string_view name);
     int Width() const;
     int Height() const;
     void SetWidth(int width);
@@ -43,7 +44,7 @@ public:
     // The system's accessibility reads the standard controls and the caption by itself; a
     // description of the window beyond them would need an IAccessible of our own.
     // FIXME: the credit line is not offered to screen readers on Windows.
-    void SetAccessibleDescription(const UnicodeString &) { }
+    void SetAccessibleDescription(std::u16string_view) { }
 
     TNotifyEvent OnCreate;
     TControlCanvas *const Canvas = &FormCanvas;

@@ -20,9 +20,9 @@ public:
     // A window of our own class is no more than a pane to the system's accessibility; names
     // and descriptions would need an IAccessible of our own.
     // FIXME: the chart has no accessible name or description on Windows.
-    void SetDescription(const UnicodeString &) { }
+    void SetDescription(std::u16string_view) { }
 
-    void SetAccessibleName(const UnicodeString &) { }
+    void SetAccessibleName(std::u16string_view) { }
 
     void SetShortCut(TShortCut keys);
     void Click() override;

@@ -10,12 +10,12 @@ class TLabel : public TWinControl
 {
 public:
     TLabel(TForm *form, int left, int top, int width, int height, const UnicodeString &caption);
-    void SetCaption(const UnicodeString &caption);
+    void SetCaption(std::u16string_view caption);
     void SetShortCut(TShortCut keys);
 
     // A static control is read by its text; a description beyond it would need an
     // IAccessible of our own. FIXME: the key's description is not offered on Windows.
-    void SetAccessibleDescription(const UnicodeString &) { }
+    void SetAccessibleDescription(std::u16string_view) { }
 
     void Click() override;
     TNotifyEvent OnClick;

@@ -35,7 +35,7 @@ public:
 
     // The system reads an edit box's text by itself; see TEdit.
     // FIXME: the memo has no accessible name on Windows.
-    void SetAccessibleName(const UnicodeString &) { }
+    void SetAccessibleName(std::u16string_view) { }
 
     TMemoStrings *const Lines = &Strings;
 

@@ -59,8 +59,6 @@ TEST(CodePage, TextsOfTheRunsCodePage)
         const auto bytes = WideCharToMultiByte(GetACP(), row.Text, 511);
         ASSERT_TRUE(bytes.has_value());
         EXPECT_EQ(*bytes, row.Bytes);
-        EXPECT_EQ(
-            MultiByteToWideChar(GetACP(), row.Bytes).size(), row.Bytes == "??????" ? 6U : row.Text.size());
         ++checked;
     }
     EXPECT_GT(checked, 0);

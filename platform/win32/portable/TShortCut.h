@@ -1,7 +1,0 @@
-#pragma once
-
-struct TShortCut
-{
-    char16_t Key;
-    bool Alt;
-};
