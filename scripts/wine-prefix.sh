@@ -31,4 +31,4 @@ if [ ! -f "$prefix/ready" ]; then
     wineserver --wait
     touch "$prefix/ready"
 fi
-wineserver --persistent=60 </dev/null >/dev/null 2>&1
+wineserver --persistent=60 </dev/null >/dev/null 2>&1 || true # already running

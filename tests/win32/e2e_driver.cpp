@@ -1,0 +1,181 @@
+// Drives the program's window from inside the same Wine prefix, as assistive tools cannot
+// (Wine has no accessibility bridge). Runs its commands in order and prints what they read,
+// in UTF-8, one line each:
+//   wait                 waits up to 30 s for the main window; prints "window"
+//   controls             "<class> <visible 0/1> <left>,<top> <width>x<height> <text>" per control
+//                        in the order of creation, positions in the client area
+//   image                "<left>,<top>" of Image1 on the screen
+//   size                 "<width>x<height>" of the main window, frame included
+//   press                clicks Button1 (BM_CLICK)
+//   click N              a left click on the N-th control (mouse messages to it)
+//   alt DIGIT            Alt+DIGIT typed with SendInput into the foreground window
+//   settext TEXT         the edit box's text (WM_SETTEXT)
+//   box                  waits for the error report, prints "<caption>|<text>" and presses OK
+//   close                WM_CLOSE to the main window
+// Exit code 1 when a command fails.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+const wchar_t MainTitle[] = L"Analýza znaků";
+
+void Print(const std::wstring &line)
+{
+    const std::wstring text = line + L"\n";
+    const int length
+        = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(std::size_t(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), length, nullptr, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void Fail(const std::wstring &message)
+{
+    Print(L"FAIL " + message);
+    std::exit(1);
+}
+
+// A control's text on one line: CR LF as the two characters \n.
+std::wstring Text(HWND window)
+{
+    wchar_t buffer[4096] = {};
+    SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
+    std::wstring text;
+    for (const wchar_t *c = buffer; *c; ++c) {
+        if (*c == L'\n')
+            text += L"\\n";
+        else if (*c != L'\r')
+            text += *c;
+    }
+    return text;
+}
+
+HWND MainWindow()
+{
+    return FindWindowW(L"TForm", MainTitle);
+}
+
+std::vector<HWND> Controls(HWND form)
+{
+    std::vector<HWND> controls;
+    EnumChildWindows(
+        form,
+        [](HWND child, LPARAM list) {
+            reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}
+
+HWND Control(HWND form, const wchar_t *className, int index = 0)
+{
+    for (HWND child : Controls(form)) {
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        if (lstrcmpiW(name, className) == 0 && index-- == 0)
+            return child;
+    }
+    Fail(std::wstring(L"no control of class ") + className);
+}
+
+// The error report: a dialog titled with the application's title.
+HWND ErrorBox()
+{
+    for (int i = 0; i < 300; ++i) {
+        if (HWND box = FindWindowW(L"#32770", nullptr))
+            return box;
+        Sleep(100);
+    }
+    Fail(L"no message box");
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring command = argv[i];
+        HWND form = MainWindow();
+        if (command == L"wait") {
+            for (int tries = 0; !form && tries < 300; ++tries) {
+                Sleep(100);
+                form = MainWindow();
+            }
+            if (!form)
+                Fail(L"no main window");
+            Print(L"window");
+            continue;
+        }
+        if (!form)
+            Fail(L"no main window for " + command);
+        if (command == L"controls") {
+            for (HWND child : Controls(form)) {
+                wchar_t name[64] = {};
+                GetClassNameW(child, name, 64);
+                RECT frame {};
+                GetWindowRect(child, &frame);
+                MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&frame), 2);
+                Print(std::wstring(name) + L" " + (IsWindowVisible(child) ? L"1 " : L"0 ")
+                    + std::to_wstring(frame.left) + L"," + std::to_wstring(frame.top) + L" "
+                    + std::to_wstring(frame.right - frame.left) + L"x"
+                    + std::to_wstring(frame.bottom - frame.top) + L" " + Text(child));
+            }
+        } else if (command == L"image") {
+            RECT frame {};
+            GetWindowRect(Control(form, L"TImage"), &frame);
+            Print(std::to_wstring(frame.left) + L"," + std::to_wstring(frame.top));
+        } else if (command == L"size") {
+            RECT frame {};
+            GetWindowRect(form, &frame);
+            Print(
+                std::to_wstring(frame.right - frame.left) + L"x" + std::to_wstring(frame.bottom - frame.top));
+        } else if (command == L"press") {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(Control(form, L"Button"), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &result);
+        } else if (command == L"click" && i + 1 < argc) {
+            const std::vector<HWND> controls = Controls(form);
+            const std::size_t index = std::size_t(_wtoi(argv[++i]));
+            if (index >= controls.size())
+                Fail(L"no such control");
+            HWND control = controls[index];
+            // Sent with a time limit: a click that opens the error report returns only when
+            // the report is closed.
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(
+                control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2), SMTO_NORMAL, 2000, &result);
+            SendMessageTimeoutW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2), SMTO_NORMAL, 2000, &result);
+        } else if (command == L"alt" && i + 1 < argc) {
+            SetForegroundWindow(form);
+            const WORD key = WORD(argv[++i][0]);
+            INPUT keys[4] = {};
+            for (INPUT &input : keys)
+                input.type = INPUT_KEYBOARD;
+            keys[0].ki.wVk = VK_MENU;
+            keys[1].ki.wVk = key;
+            keys[2].ki.wVk = key;
+            keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+            keys[3].ki.wVk = VK_MENU;
+            keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(4, keys, sizeof(INPUT));
+            // The keys are handled before the next command reads the window.
+            Sleep(500);
+        } else if (command == L"settext" && i + 1 < argc) {
+            SendMessageW(Control(form, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[++i]));
+        } else if (command == L"box") {
+            HWND box = ErrorBox();
+            Print(Text(box) + L"|" + Text(GetDlgItem(box, 0xFFFF)));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        } else if (command == L"close") {
+            PostMessageW(form, WM_CLOSE, 0, 0);
+        } else {
+            Fail(L"unknown command " + command);
+        }
+    }
+    return 0;
+}

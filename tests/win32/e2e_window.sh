@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The Windows program's real window under Wine on a virtual screen, driven by a small Win32
+# program in the same prefix:
+#   e2e_window.sh PROGRAM.exe DRIVER.exe TEXTS-FOLDER
+# WINEPREFIX names a prefix made by scripts/wine-prefix.sh. Prints the warm start time.
+set -euo pipefail
+
+program=$1
+driver=$2
+texts=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/virtual-display.sh
+source "$here/../../scripts/virtual-display.sh"
+start_virtual_display
+export WINEDEBUG=-all
+
+drive() {
+    wine "$driver" "$@" | tr -d '\r'
+}
+
+expect() {
+    local what=$1 expected=$2 actual=$3
+    [ "$actual" = "$expected" ] || fail "$what: expected [$expected], got [$actual]"
+    echo "ok: $what"
+}
+
+expect_start() {
+    local what=$1 expected=$2 actual=$3
+    [[ $actual == "$expected"* ]] || fail "$what: expected [$expected...], got [${actual:0:120}]"
+    echo "ok: $what"
+}
+
+# The memo's text, from the list of controls.
+memo() {
+    drive controls | sed -n 8p | cut -d' ' -f5-
+}
+
+# The texts beside the program's working folder, all but the chart's explanation.
+mkdir "$work/texts"
+cp "$texts"/t13_*.txt "$work/texts/"
+rm "$work/texts/t13_Img1.txt"
+
+# The server and the driver run before the program, so that its start is a warm one.
+wineserver --persistent=30 2>/dev/null || true # already running
+drive size >/dev/null 2>&1 || true
+
+start=$(date +%s%N)
+(cd "$work/texts" && exec wine "$program") &
+pid=$!
+started+=("$pid")
+drive wait >/dev/null || fail "no window"
+elapsed=$((($(date +%s%N) - start) / 1000000))
+echo "warm start to the window: $elapsed ms"
+
+expect "outer size" "800x600" "$(drive size)"
+controls=$(drive controls)
+line() { sed -n "$1p" <<<"$controls"; }
+expect "Label1 hidden" "Static 0" "$(line 1 | cut -d' ' -f1-2)"
+expect "Edit1" "Edit 1 40,8 713x21 Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky" "$(line 6)"
+expect "Button1" "Button 1 40,35 169x30 Spuštění analýzy" "$(line 7)"
+expect_start "Memo1 holds the assignment" 'Edit 1 40,312 713x246 Zadání: Analýza znaků\n\nProgram' "$(line 8)"
+
+drive press
+controls=$(drive controls)
+expect "Label1 after a press" "Static 1 256,52 Počet znaků: 73" "$(line 1 | cut -d' ' -f1-3,5-)"
+expect "Label2" "Static 1 Počet samohlásek: 26" "$(line 2 | cut -d' ' -f1-2,5-)"
+expect "Label3" "Static 1 Počet souhlásek: 36" "$(line 3 | cut -d' ' -f1-2,5-)"
+expect "Label4" "Static 1 Počet jiných znaků: 11" "$(line 4 | cut -d' ' -f1-2,5-)"
+
+# The chart: a red column for each of the 19 letters of the sentence, read two rows above the
+# baseline, which stands 30 pixels above the image's bottom edge.
+sleep 0.5
+import -window root "$work/screen.png"
+cp "$work/screen.png" "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null || true
+IFS=, read -r left top <<<"$(drive image)"
+columns=$(convert "$work/screen.png" -crop "713x1+$left+$((top + 217 - 32))" +repage txt:- |
+    awk '/#FF0000/ { split($1, p, ","); x = p[1] + 0; if (x != last + 1) runs++; last = x } END { print runs + 0 }')
+expect "red columns in the screenshot" 19 "$columns"
+
+# A click on Label2 and Alt+3 load their explanations.
+drive click 1
+expect_start "Label2's explanation" 'Počet samohlásek\n' "$(memo)"
+drive alt 3
+expect_start "Alt+3 shows Label3's" 'Počet souhlásek\n' "$(memo)"
+
+# The chart's explanation is missing: the error report names it, and the memo keeps its text.
+drive click 4
+report=$(drive box)
+case $report in
+"Analyzaznaku|Cannot open file \""*'\t13_Img1.txt". '*.) echo "ok: error report: $report" ;;
+*) fail "error report: $report" ;;
+esac
+expect_start "memo kept" 'Počet souhlásek\n' "$(memo)"
+
+drive close
+code=0
+wait "$pid" || code=$?
+expect "exit code" 0 "$code"
