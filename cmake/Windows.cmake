@@ -28,6 +28,10 @@ add_subdirectory(app/windows)
 # -mwindows as well.
 add_executable(AnalyzaZnaku WIN32 app/main.cpp $<TARGET_OBJECTS:app_resources>)
 target_link_libraries(AnalyzaZnaku PRIVATE ui project_options)
+# Without its symbols: the exe is what users download.
+target_link_options(AnalyzaZnaku PRIVATE -s)
+
+add_subdirectory(packaging/windows)
 
 include(CTest)
 if(BUILD_TESTING)
