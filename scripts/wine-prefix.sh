@@ -21,14 +21,16 @@ unset DISPLAY WAYLAND_DISPLAY
 exec 9>"$prefix.lock"
 flock 9
 if [ ! -f "$prefix/ready" ]; then
-    wineboot --init >/dev/null 2>&1
-    wineserver --wait
+    # Wine's server and services outlive this script: they must not hold the lock.
+    wineboot --init >/dev/null 2>&1 9>&-
+    wineserver --wait 9>&-
     fonts="$prefix/drive_c/windows/Fonts"
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/tahoma*.ttf "$fonts/"
     cp /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf "$fonts/"
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f >/dev/null 2>&1
-    wineserver --wait
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f >/dev/null 2>&1 9>&-
+    wineserver --wait 9>&-
     touch "$prefix/ready"
 fi
+exec 9>&-
 wineserver --persistent=60 </dev/null >/dev/null 2>&1 || true # already running

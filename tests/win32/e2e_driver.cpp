@@ -1,7 +1,7 @@
 // Drives the program's window from inside the same Wine prefix, as assistive tools cannot
 // (Wine has no accessibility bridge). Runs its commands in order and prints what they read,
 // in UTF-8, one line each:
-//   wait                 waits up to 30 s for the main window; prints "window"
+//   wait                 waits up to 30 s for the main window, shown and painted; prints "window"
 //   controls             "<class> <visible 0/1> <left>,<top> <width>x<height> <text>" per control
 //                        in the order of creation, positions in the client area
 //   image                "<left>,<top>" of Image1 on the screen
@@ -103,11 +103,18 @@ int wmain(int argc, wchar_t **argv)
         const std::wstring command = argv[i];
         HWND form = MainWindow();
         if (command == L"wait") {
-            for (int tries = 0; !form && tries < 300; ++tries) {
-                Sleep(100);
+            // Shown, and its message loop answers: Run paints the window before it takes the
+            // first message.
+            const auto ready = [](HWND window) {
+                DWORD_PTR result = 0;
+                return window && IsWindowVisible(window)
+                    && SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+            };
+            for (int tries = 0; !ready(form) && tries < 1500; ++tries) {
+                Sleep(20);
                 form = MainWindow();
             }
-            if (!form)
+            if (!ready(form))
                 Fail(L"no main window");
             Print(L"window");
             continue;

@@ -50,7 +50,7 @@ pid=$!
 started+=("$pid")
 drive wait >/dev/null || fail "no window"
 elapsed=$((($(date +%s%N) - start) / 1000000))
-echo "warm start to the window: $elapsed ms"
+echo "warm start to the painted window: $elapsed ms"
 
 expect "outer size" "800x600" "$(drive size)"
 controls=$(drive controls)

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds and tests the Windows side with mingw-w64 and Wine: the windows preset's configure and
+# build, the zip and the installer, then every Windows test (the Win32 layer, the shared
+# analysis tests, the real window on a virtual screen, the packages). Prints the targets: the
+# exe's size (at most 1 MB), the DLLs it imports (the system's only) and the warm start to a
+# painted window under Wine (at most 1 s).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows --parallel "${JOBS:-2}"
+cmake --build --preset windows --target installer
+cpack --preset windows >/dev/null
+
+# The prefix made, and its server up, before the tests: ctest ends what a test leaves
+# running, so the server would otherwise start anew for each test program.
+scripts/wine-prefix.sh build/windows/wine-prefix
+status=0
+ctest --preset windows || status=$?
+
+build=build/windows
+exe=$build/AnalyzaZnaku.exe
+size=$(stat -c %s "$exe")
+echo "Windows targets:"
+echo "  AnalyzaZnaku.exe: $((size / 1024)) KiB (at most 1024 KiB)$([ "$size" -le 1048576 ] || echo '  OVER')"
+dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | sort -f | tr '\n' ' ')
+echo "  imports: $dlls"
+for dll in $dlls; do
+    case ${dll,,} in
+    gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll | shell32.dll | comctl32.dll) ;;
+    *)
+        echo "  not a system DLL: $dll"
+        status=1
+        ;;
+    esac
+done
+start=$(sed -n 's/^warm start to the painted window: \([0-9]*\) ms$/\1/p' "$build/Testing/Temporary/LastTest.log" | tail -1)
+echo "  warm start to a painted window under Wine: ${start:-?} ms (at most 1000 ms)"
+exit "$status"
