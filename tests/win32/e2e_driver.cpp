@@ -9,6 +9,8 @@
 //   press                clicks Button1 (BM_CLICK)
 //   click N              a left click on the N-th control (mouse messages to it)
 //   alt DIGIT            Alt+DIGIT typed with SendInput into the foreground window
+//   key tab|enter|space  the key typed with SendInput into the foreground window
+//   focus                the index of the focused control in the order of "controls"
 //   settext TEXT         the edit box's text (WM_SETTEXT)
 //   box                  waits for the error report, prints "<caption>|<text>" and presses OK
 //   close                WM_CLOSE to the main window
@@ -172,6 +174,25 @@ int wmain(int argc, wchar_t **argv)
             SendInput(4, keys, sizeof(INPUT));
             // The keys are handled before the next command reads the window.
             Sleep(500);
+        } else if (command == L"key" && i + 1 < argc) {
+            SetForegroundWindow(form);
+            const std::wstring name = argv[++i];
+            const WORD key = name == L"tab" ? VK_TAB : name == L"enter" ? VK_RETURN : VK_SPACE;
+            INPUT keys[2] = {};
+            keys[0].type = keys[1].type = INPUT_KEYBOARD;
+            keys[0].ki.wVk = keys[1].ki.wVk = key;
+            keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(2, keys, sizeof(INPUT));
+            Sleep(500);
+        } else if (command == L"focus") {
+            GUITHREADINFO info {};
+            info.cbSize = sizeof(info);
+            GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
+            const std::vector<HWND> controls = Controls(form);
+            std::size_t index = 0;
+            while (index < controls.size() && controls[index] != info.hwndFocus)
+                ++index;
+            Print(index < controls.size() ? std::to_wstring(index) : L"none");
         } else if (command == L"settext" && i + 1 < argc) {
             SendMessageW(Control(form, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[++i]));
         } else if (command == L"box") {

@@ -60,6 +60,20 @@ expect "Edit1" "Edit 1 40,8 713x21 Tento text slouzi k analyze znaku v textovem 
 expect "Button1" "Button 1 40,35 169x30 Spuštění analýzy" "$(line 7)"
 expect_start "Memo1 holds the assignment" 'Edit 1 40,312 713x246 Zadání: Analýza znaků\n\nProgram' "$(line 8)"
 
+# The keyboard: Edit1 has the focus; Enter there does not press the button; Tab moves on to
+# Button1, whose Enter presses it; Tab leaves Memo1 for Edit1 again.
+expect "focus at start: Edit1" 5 "$(drive focus)"
+drive key enter
+expect "Enter in Edit1 presses nothing" "Static 0" "$(drive controls | sed -n 1p | cut -d' ' -f1-2)"
+drive key tab
+expect "Tab to Button1" 6 "$(drive focus)"
+drive key enter
+expect "Enter on Button1 presses it" "Static 1" "$(drive controls | sed -n 1p | cut -d' ' -f1-2)"
+drive key tab
+expect "Tab to Memo1" 7 "$(drive focus)"
+drive key tab
+expect "Tab leaves Memo1 for Edit1" 5 "$(drive focus)"
+
 drive press
 controls=$(drive controls)
 expect "Label1 after a press" "Static 1 256,52 Počet znaků: 73" "$(line 1 | cut -d' ' -f1-3,5-)"
