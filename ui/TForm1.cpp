@@ -16,6 +16,13 @@ QString ExplanationKey(int digit)
     return u"Alt+%1 zobrazí vysvětlení."_s.arg(digit);
 }
 
+// Loads an explanation into Memo1 and has it read out, as the focus stays where it is.
+void LoadExplanation(const QString &fileName)
+{
+    Form1->Memo1->Lines->LoadFromFile(fileName);
+    Form1->Announce(Form1->Memo1->toPlainText());
+}
+
 } // namespace
 
 // The form resource: first the window's own settings, which the controls take on (font,
@@ -105,31 +112,34 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     Form1->Label4->SetCaption(captions[3]);
     DrawTotalColumns(AnalysisState, *image->Canvas, image->Width(), image->Height());
     image->SetDescription(ChartDescription(AnalysisState) + u' ' + ExplanationKey(5));
+    // The counts appear away from the focus, which stays on the button.
+    Form1->Announce(
+        captions[0] + u". "_s + captions[1] + u". "_s + captions[2] + u". "_s + captions[3] + u'.');
 }
 
 void TForm1::Label1Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab1.txt"_s);
+    LoadExplanation(u"t13_Lab1.txt"_s);
 }
 
 void TForm1::Label2Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab2.txt"_s);
+    LoadExplanation(u"t13_Lab2.txt"_s);
 }
 
 void TForm1::Label3Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab3.txt"_s);
+    LoadExplanation(u"t13_Lab3.txt"_s);
 }
 
 void TForm1::Label4Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Lab4.txt"_s);
+    LoadExplanation(u"t13_Lab4.txt"_s);
 }
 
 void TForm1::Image1Click(TObject * /*Sender*/)
 {
-    Form1->Memo1->Lines->LoadFromFile(u"t13_Img1.txt"_s);
+    LoadExplanation(u"t13_Img1.txt"_s);
 }
 
 void TForm1::Timer1Timer(TObject * /*Sender*/)
