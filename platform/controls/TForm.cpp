@@ -113,8 +113,9 @@ int NumberRowDigit(const QKeyEvent &event)
 
 // Whether the key types a character: Alt with a key of the number row, a letter or Space does
 // on X11, and the controls would insert it. AltGr, which types the characters of the layout's
-// third level, is no Alt: X11 gives it without the Alt modifier, or with GroupSwitchModifier;
-// Ctrl+Alt, which stands for AltGr on Windows, is left alone as well.
+// third level, is no Alt: Qt on X11 gives it as GroupSwitchModifier without Alt (AltGr+Q on
+// the Czech layout is a backslash with that modifier). Ctrl+Alt, which stands for AltGr on
+// Windows, is left alone as well.
 bool AltTypes(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();

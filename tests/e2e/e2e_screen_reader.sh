@@ -123,7 +123,7 @@ expect_spoken 0 "the start" "Text k analýze"
 echo "== Alt keys before the first press type nothing; AltGr types"
 # End leaves the selected text and puts the caret after it. Alt+Space is left out: it opens the
 # window manager's menu of the window.
-xdotool key --window "$window" End alt+a alt+x alt+6 alt+1
+xdotool key End alt+a alt+x alt+6 alt+1
 edit_holds "$start_text" "Alt with a key typed into the edit box"
 setxkbmap cz
 xdotool keydown ISO_Level3_Shift key q keyup ISO_Level3_Shift

@@ -738,10 +738,10 @@ void TestForm::AltKeysNeverType_data()
         { "Alt+Shift+A", Qt::Key_A, alt | Qt::ShiftModifier, u"A"_s, {}, {}, false },
         { "Alt+Space", Qt::Key_Space, alt, u" "_s, {}, {}, false },
         { "Alt+Enter", Qt::Key_Return, alt, u"\r"_s, {}, {}, false },
-        // AltGr types the third level of the layout: X11 gives it without Alt, or as a group
-        // switch.
-        { "AltGr+q on the Czech layout", Qt::Key_Backslash, Qt::NoModifier, u"\\"_s, {}, {}, true },
-        { "AltGr as a group switch", Qt::Key_Backslash, Qt::GroupSwitchModifier, u"\\"_s, {}, {}, true },
+        // AltGr types the third level of the layout: Qt on X11 gives AltGr+Q on the Czech
+        // layout as a backslash with GroupSwitchModifier and without Alt.
+        { "AltGr+q on the Czech layout", Qt::Key_Backslash, Qt::GroupSwitchModifier, u"\\"_s, {}, {}, true },
+        { "AltGr without a modifier", Qt::Key_Backslash, Qt::NoModifier, u"\\"_s, {}, {}, true },
     };
     for (const bool afterPress : { false, true }) {
         for (const bool inMemo : { false, true }) {
