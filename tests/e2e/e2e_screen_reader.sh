@@ -107,7 +107,7 @@ echo "== Orca"
 "$python" "$here/run_orca.py" "$orca_log" "$work/orca-settings" >"$work/orca.out" 2>&1 &
 orca=$!
 started+=("$orca")
-wait_for grep -q "ORCA: ATSPI registry initialized" "$orca_log" ||
+wait_tries 600 grep -q "ORCA: ATSPI registry initialized" "$orca_log" ||
     fail "Orca did not start: $(cat "$work/orca.out")"
 
 echo "== start: the edit box is spoken"

@@ -567,24 +567,31 @@ void TestForm::KeysOnButton1_data()
 {
     QTest::addColumn<bool>("onButton");
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("pressed");
-    QTest::newRow("Enter on Button1") << true << int(Qt::Key_Return) << true;
-    QTest::newRow("keypad Enter on Button1") << true << int(Qt::Key_Enter) << true;
-    QTest::newRow("Space on Button1") << true << int(Qt::Key_Space) << true;
-    QTest::newRow("Enter in Edit1") << false << int(Qt::Key_Return) << false;
+    const int none = Qt::NoModifier;
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Enter on Button1") << true << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter on Button1") << true << int(Qt::Key_Enter) << none << true;
+    QTest::newRow("Space on Button1") << true << int(Qt::Key_Space) << none << true;
+    QTest::newRow("Enter in Edit1") << false << int(Qt::Key_Return) << none << false;
+    // Alt with a key is a key of the window, not one of the button.
+    QTest::newRow("Alt+Space on Button1") << true << int(Qt::Key_Space) << alt << false;
+    QTest::newRow("Alt+Enter on Button1") << true << int(Qt::Key_Return) << alt << false;
 }
 
 void TestForm::KeysOnButton1()
 {
     QFETCH(bool, onButton);
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     QFETCH(bool, pressed);
     StartAndShow();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QWidget *target = onButton ? static_cast<QWidget *>(Form1->Button1) : Form1->Edit1;
     target->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(target, Qt::Key(key));
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Form1->Label1->isVisible(), pressed);
 }
 
