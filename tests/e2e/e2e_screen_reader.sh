@@ -95,6 +95,10 @@ expect_spoken() {
     done
 }
 
+gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
 edit_holds() {
     "$python" "$here/accessible_window.py" --edit "$1" >/dev/null || fail "$2"
 }
@@ -117,7 +121,7 @@ pid=$!
 started+=("$pid")
 wait_for has_window "$pid" || fail "no window of process $pid"
 window=$(window_of "$pid")
-xdotool windowactivate --sync "$window"
+timeout 30 xdotool windowactivate --sync "$window" || fail "the window did not become active"
 expect_spoken 0 "the start" "Text k analýze"
 
 echo "== Alt keys before the first press type nothing; AltGr types"
@@ -153,6 +157,7 @@ expect_spoken "$before" "Alt+1" "Udává, z kolika znaků se text skládá."
 [ -s "$spoken" ] || fail "speech-dispatcher wrote nothing to $spoken"
 
 wmctrl -i -c "$window"
+wait_for gone "$pid" || fail "the program did not end when its window was closed"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
