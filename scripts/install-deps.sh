@@ -12,6 +12,7 @@ packages=(
     xvfb xauth fluxbox xdotool x11-utils x11-xkb-utils wmctrl imagemagick dbus-x11
     qt6-translations-l10n desktop-file-utils file libglib2.0-bin
     at-spi2-core python3-gi gir1.2-atspi-2.0
+    orca speech-dispatcher libao4
     weston qt6-wayland lintian appstream
     g++-mingw-w64-x86-64 wine wine64 fonts-wine nsis googletest icoutils zip
 )

@@ -109,6 +109,8 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     Form1->Label4->SetCaption(captions[3]);
     DrawTotalColumns(AnalysisState, *image->Canvas, image->Width(), image->Height());
     image->SetDescription(ChartDescription(AnalysisState) + u' ' + ExplanationKey(5));
+    // The counts appear away from the focus, which stays on the button.
+    Form1->Announce(captions[0] + u". " + captions[1] + u". " + captions[2] + u". " + captions[3] + u'.');
 }
 
 void TForm1::Label1Click(TObject * /*Sender*/)

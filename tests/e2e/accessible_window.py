@@ -3,6 +3,7 @@
 
 Usage: accessible_window.py ASSIGNMENT_FILE [--press]
        accessible_window.py --memo FILE
+       accessible_window.py --edit TEXT
 
 Waits for the window "Analýza znaků", checks that it is a frame that carries the credit line
 as its description, that every control shown has a Czech name and that the memo holds the
@@ -10,7 +11,8 @@ assignment text; with --press, presses the button through its accessible action,
 labels and the chart (their roles and descriptions) and clicks a label and the chart through
 their accessible actions, which must load their explanations into the memo. Prints the
 program's process id on success; exits non-zero with the reason otherwise. With --memo, only
-waits for the memo to show the text of FILE.
+waits for the memo to show the text of FILE; with --edit, only waits for the edit box to hold
+TEXT.
 """
 
 import os
@@ -117,6 +119,16 @@ def main():
         memo = by_name(showing_controls(window), "Zadání a vysvětlení")
         expected = read_file(sys.argv[2])
         wait_for(f"{sys.argv[2]} in the memo", lambda: memo_text(memo) == expected)
+        print(window.get_application().get_process_id())
+        return
+    if sys.argv[1:2] == ["--edit"] and len(sys.argv) == 3:
+        window = wait_for(f"a window named {TITLE!r}", find_window)
+        edit = by_name(showing_controls(window), "Text k analýze")
+        deadline = time.monotonic() + 10
+        while Atspi.Text.get_text(edit, 0, -1) != sys.argv[2]:
+            if time.monotonic() > deadline:
+                fail(f"the edit box holds {Atspi.Text.get_text(edit, 0, -1)!r}, not {sys.argv[2]!r}")
+            time.sleep(0.2)
         print(window.get_application().get_process_id())
         return
     if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--press"]):

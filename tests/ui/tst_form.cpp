@@ -2,6 +2,7 @@
 // button, the explanation texts, the error report and the keyboard. Runs in a temporary
 // working directory that holds the explanation files.
 
+#include "Announcement.h"
 #include "Credit.h"
 #include "TApplication.h"
 #include "TForm1.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -131,11 +133,14 @@ private Q_SLOTS:
     void ExplanationKeysWaitForLabels();
     void NumberRowOfAnyLayout_data();
     void NumberRowOfAnyLayout();
+    void AltKeysNeverType_data();
+    void AltKeysNeverType();
 
     void AccessibleNamesAndChartDescription();
     void AccessibleRolesAndPress_data();
     void AccessibleRolesAndPress();
     void ContextMenusAreCzech();
+    void ResultsAndExplanationsAreAnnounced();
 
 private:
     void StartAndShow();
@@ -562,24 +567,31 @@ void TestForm::KeysOnButton1_data()
 {
     QTest::addColumn<bool>("onButton");
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("pressed");
-    QTest::newRow("Enter on Button1") << true << int(Qt::Key_Return) << true;
-    QTest::newRow("keypad Enter on Button1") << true << int(Qt::Key_Enter) << true;
-    QTest::newRow("Space on Button1") << true << int(Qt::Key_Space) << true;
-    QTest::newRow("Enter in Edit1") << false << int(Qt::Key_Return) << false;
+    const int none = Qt::NoModifier;
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Enter on Button1") << true << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad Enter on Button1") << true << int(Qt::Key_Enter) << none << true;
+    QTest::newRow("Space on Button1") << true << int(Qt::Key_Space) << none << true;
+    QTest::newRow("Enter in Edit1") << false << int(Qt::Key_Return) << none << false;
+    // Alt with a key is a key of the window, not one of the button.
+    QTest::newRow("Alt+Space on Button1") << true << int(Qt::Key_Space) << alt << false;
+    QTest::newRow("Alt+Enter on Button1") << true << int(Qt::Key_Return) << alt << false;
 }
 
 void TestForm::KeysOnButton1()
 {
     QFETCH(bool, onButton);
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     QFETCH(bool, pressed);
     StartAndShow();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QWidget *target = onButton ? static_cast<QWidget *>(Form1->Button1) : Form1->Edit1;
     target->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(target, Qt::Key(key));
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Form1->Label1->isVisible(), pressed);
 }
 
@@ -699,6 +711,92 @@ void TestForm::NumberRowOfAnyLayout()
     QVERIFY(Reports.isEmpty());
 }
 
+void TestForm::AltKeysNeverType_data()
+{
+    QTest::addColumn<bool>("afterPress");
+    QTest::addColumn<bool>("inMemo");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    // The memo's text afterwards: an explanation, empty where the key leaves it as it was.
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<bool>("types");
+
+    struct Case
+    {
+        const char *Name;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        QString Text;
+        QString Before; // what it loads before the first press
+        QString After; // and after it
+        bool Types;
+    };
+
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    const Case cases[] = {
+        // A hidden label's key does nothing, and types nothing either.
+        { "Alt+1", Qt::Key_1, alt, u"1"_s, {}, Lab1Text, false },
+        { "Alt+4", Qt::Key_4, alt, u"4"_s, {}, u"Lab4\nLF only\n"_s, false },
+        { "Alt+5", Qt::Key_5, alt, u"5"_s, u"Img1"_s, u"Img1"_s, false },
+        { "Alt+6", Qt::Key_6, alt, u"6"_s, {}, {}, false },
+        { "Alt+a", Qt::Key_A, alt, u"a"_s, {}, {}, false },
+        { "Alt+x", Qt::Key_X, alt, u"x"_s, {}, {}, false },
+        { "Alt+Shift+A", Qt::Key_A, alt | Qt::ShiftModifier, u"A"_s, {}, {}, false },
+        { "Alt+Space", Qt::Key_Space, alt, u" "_s, {}, {}, false },
+        { "Alt+Enter", Qt::Key_Return, alt, u"\r"_s, {}, {}, false },
+        // AltGr types the third level of the layout: Qt on X11 gives AltGr+Q on the Czech
+        // layout as a backslash with GroupSwitchModifier and without Alt.
+        { "AltGr+q on the Czech layout", Qt::Key_Backslash, Qt::GroupSwitchModifier, u"\\"_s, {}, {}, true },
+        { "AltGr without a modifier", Qt::Key_Backslash, Qt::NoModifier, u"\\"_s, {}, {}, true },
+    };
+    for (const bool afterPress : { false, true }) {
+        for (const bool inMemo : { false, true }) {
+            for (const Case &c : cases) {
+                QTest::addRow("%s in %s %s", c.Name, inMemo ? "Memo1" : "Edit1",
+                    afterPress ? "after the first press" : "before the first press")
+                    << afterPress << inMemo << int(c.Key) << int(c.Modifiers) << c.Text
+                    << (afterPress ? c.After : c.Before) << c.Types;
+            }
+        }
+    }
+}
+
+// Alt with a key is a key of the window: it shows an explanation whose control is shown, and
+// otherwise does nothing; it never types into Edit1 or Memo1, which AltGr does.
+void TestForm::AltKeysNeverType()
+{
+    QFETCH(bool, afterPress);
+    QFETCH(bool, inMemo);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, memo);
+    QFETCH(bool, types);
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    if (afterPress)
+        PressButton1();
+    QWidget *target = inMemo ? static_cast<QWidget *>(Form1->Memo1) : Form1->Edit1;
+    target->setFocus(Qt::MouseFocusReason);
+    const QString edit = Form1->Edit1->text();
+    const QString memoBefore = Form1->Memo1->toPlainText();
+
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(Reports.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), target);
+    if (types) {
+        QVERIFY((inMemo ? Form1->Memo1->toPlainText() : Form1->Edit1->text()).contains(text));
+        return;
+    }
+    QCOMPARE(Form1->Edit1->text(), edit);
+    QCOMPARE(Form1->Memo1->toPlainText(), memo.isEmpty() ? memoBefore : memo);
+    // A press counts the text as it was.
+    PressButton1();
+    QCOMPARE(Form1->Label1->text(), u"Počet znaků: 73"_s);
+}
+
 void TestForm::AccessibleRolesAndPress_data()
 {
     ExplanationClicks_data();
@@ -753,6 +851,63 @@ void TestForm::ContextMenusAreCzech()
             QStringList({ u"Zpět"_s, u"Znovu"_s, u"Vyjmout"_s, u"Kopírovat"_s, u"Vložit"_s, u"Smazat"_s,
                 u"Vybrat vše"_s }));
     }
+}
+
+namespace {
+
+// The accessible names that a control has each time it is shown.
+class ShowRecorder : public QObject
+{
+public:
+    QStringList Names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            Names.append(static_cast<QWidget *>(watched)->accessibleName());
+        return false;
+    }
+};
+
+} // namespace
+
+// A screen reader reads out what a notification says when it is shown: the counts after a press
+// of the button and the explanation after a key or click of a label, since neither has the
+// focus. The notification is hidden again, so that the window's controls are what they were,
+// and the focus stays where it was.
+void TestForm::ResultsAndExplanationsAreAnnounced()
+{
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Announcement *announcement = nullptr;
+    for (QWidget *child : Form1->findChildren<QWidget *>()) {
+        if (auto *found = dynamic_cast<Announcement *>(child)) {
+            QVERIFY(!announcement);
+            announcement = found;
+        }
+    }
+    QVERIFY(announcement);
+    QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->role(), QAccessible::Notification);
+    ShowRecorder shown;
+    announcement->installEventFilter(&shown);
+    Form1->Button1->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(Form1->Button1, Qt::Key_Space);
+    QCOMPARE(shown.Names,
+        QStringList {
+            u"Počet znaků: 73. Počet samohlásek: 26. Počet souhlásek: 36. Počet jiných znaků: 11."_s });
+    QVERIFY(announcement->isHidden());
+
+    QTest::keyClick(Form1->Button1, Qt::Key_1, Qt::AltModifier);
+    ClickInWindow(Form1->Label2, QPoint(2, 2));
+    QTest::keyClick(Form1->Button1, Qt::Key_5, Qt::AltModifier);
+    QCOMPARE(shown.Names.mid(1), (QStringList { Lab1Text, u"Lab2 without a mark"_s, u"Img1"_s }));
+    QVERIFY(announcement->isHidden());
+    QVERIFY(announcement->geometry().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+    QVERIFY(Reports.isEmpty());
 }
 
 int main(int argc, char **argv)

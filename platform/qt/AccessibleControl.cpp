@@ -1,5 +1,6 @@
 #include "AccessibleControl.h"
 
+#include "Announcement.h"
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
@@ -20,6 +21,8 @@ QAccessibleInterface *Factory(const QString & /*key*/, QObject *object)
         });
     if (auto *form = dynamic_cast<TForm *>(object))
         return new AccessibleControl(form, QAccessible::Window);
+    if (auto *announcement = dynamic_cast<Announcement *>(object))
+        return new AccessibleControl(announcement, QAccessible::Notification);
     return nullptr;
 }
 

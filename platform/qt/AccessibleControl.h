@@ -2,8 +2,8 @@
 
 // What assistive tools see of the form and of the windowless controls that Qt describes
 // poorly: the form is a window (a frame) rather than a plain container, the image is a
-// graphic, and a label or an image that takes clicks offers the action "Press", which does
-// what a click with the mouse does.
+// graphic, an announcement is a notification, and a label or an image that takes clicks
+// offers the action "Press", which does what a click with the mouse does.
 
 #include <QAccessibleWidget>
 
@@ -19,7 +19,7 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
 
-    // Installs the factory that gives TForm, TLabel and TImage their interfaces; call it
+    // Installs the factory that gives TForm, TLabel, TImage and Announcement their interfaces; call it
     // before the first control is asked for its interface.
     static void Install();
 

@@ -111,30 +111,44 @@ int NumberRowDigit(const QKeyEvent &event)
     return int(code - 9) % 10;
 }
 
+// Whether the key types a character: Alt with a key of the number row, a letter or Space does
+// on X11, and the controls would insert it. AltGr, which types the characters of the layout's
+// third level, is no Alt: Qt on X11 gives it as GroupSwitchModifier without Alt (AltGr+Q on
+// the Czech layout is a backslash with that modifier). Ctrl+Alt, which stands for AltGr on
+// Windows, is left alone as well.
+bool AltTypes(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return modifiers.testFlag(Qt::AltModifier)
+        && !(modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier)) && !event.text().isEmpty();
+}
+
 } // namespace
 
-// On a layout whose number row types letters (the Czech one types + ě š č ř ž ý á í é), Alt
-// with a key of that row stands for Alt with the key's digit, as it does on the classic
-// platform, whose digit keys are the same on every layout; Qt's shortcuts know only the
+// Alt with a key is a key of the window, as on the classic platform, where it never reaches
+// an edit control as a character. On a layout whose number row types letters (the Czech one
+// types + ě š č ř ž ý á í é), Alt with a key of that row stands for Alt with the key's digit,
+// as there, whose digit keys are the same on every layout; Qt's shortcuts know only the
 // character. So such a key runs the shortcut of its digit before the focused control can type
-// the character, as Alt with the digit itself does.
+// the character, as Alt with the digit itself does; and any Alt combination left over, such as
+// the key of a label still hidden, is dropped instead of typed.
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto &key = *static_cast<QKeyEvent *>(event);
     const int digit = NumberRowDigit(key);
-    if (digit < 0 || key.modifiers() != Qt::AltModifier)
-        return false;
-    const QKeySequence keys(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_0 + digit)));
-    for (QShortcut *shortcut : findChildren<QShortcut *>()) {
-        const auto *owner = qobject_cast<QWidget *>(shortcut->parent());
-        if (shortcut->key() == keys && shortcut->isEnabled() && owner && owner->isVisible()) {
-            Q_EMIT shortcut->activated();
-            return true;
+    if (digit >= 0 && key.modifiers() == Qt::AltModifier) {
+        const QKeySequence keys(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_0 + digit)));
+        for (QShortcut *shortcut : findChildren<QShortcut *>()) {
+            const auto *owner = qobject_cast<QWidget *>(shortcut->parent());
+            if (shortcut->key() == keys && shortcut->isEnabled() && owner && owner->isVisible()) {
+                Q_EMIT shortcut->activated();
+                return true;
+            }
         }
     }
-    return false;
+    return AltTypes(key);
 }
 
 void TForm::AfterConstruction()

@@ -1,9 +1,12 @@
 #pragma once
 
 // A top-level window. Width and Height are the outer size, frame included; the controls
-// stand at fixed places in the client area, and the window shows no scroll bars. Its
-// controls' shortcut keys Alt+digit work on any keyboard layout (see eventFilter).
+// stand at fixed places in the client area, and the window shows no scroll bars. Alt with a
+// key is a key of the window, never typing: its controls' shortcut keys Alt+digit work on any
+// keyboard layout, and no other Alt combination types into the focused control (see
+// eventFilter).
 
+#include "Announcement.h"
 #include "TControlCanvas.h"
 #include "TNotifyEvent.h"
 
@@ -42,6 +45,10 @@ public:
     // its place among the controls, then runs OnCreate.
     void AfterConstruction();
 
+    // Has a screen reader read the text out, where the window shows something new away from
+    // the focus; the focus and the pixels stay as they are.
+    void Announce(QStringView text) { Announcer.Say(text.toString()); }
+
     TNotifyEvent OnCreate;
     TControlCanvas *const Canvas = &FormCanvas;
 
@@ -62,4 +69,5 @@ private:
     std::optional<QSize> OuterSize;
     std::optional<TColor> Color; // until SetColor, the palette's own window colour
     TControlCanvas FormCanvas;
+    Announcement Announcer { this };
 };

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The program in a real window with Debian's screen reader Orca attached, as a blind user meets
+# it: Xvfb with fluxbox, the accessibility bus, speech-dispatcher with a private configuration
+# that writes every text to a file (libao's null driver as the sound device), and Orca, whose
+# debug log carries one "SPEECH OUTPUT" entry per utterance (run_orca.py, orca_speech.py).
+# Usage: e2e_screen_reader.sh PROGRAM TEXTS_FOLDER
+#   Alt with a letter or a digit types nothing into the edit box before the first
+#   press, while AltGr on the Czech layout does; Tab to the button is spoken; after Space on the
+#   button the four counts are spoken, and after Alt+1 the explanation of the first count. The
+#   program must end with exit code 0 when its window is closed.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian's own Python, which Orca and the AT-SPI bindings are installed for.
+python=/usr/bin/python3
+# The sentence that the edit box starts with.
+start_text="Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"
+
+# shellcheck source=../../scripts/virtual-display.sh
+source "$here/../../scripts/virtual-display.sh"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Orca, speech-dispatcher and libao read their settings from the throw-away home; the buses
+# keep their sockets in the runtime folder.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+[ $# -eq 2 ] || fail "usage: $0 PROGRAM TEXTS_FOLDER"
+program=$(realpath "$1")
+texts=$work/texts
+mkdir "$texts"
+cp "$2"/t13_*.txt "$texts/"
+
+orca_log=$work/orca.log
+spoken=$work/spoken.txt
+
+# The failure also shows what Orca said, and its last words.
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$orca_log" ]; then
+        echo "-- Orca said:" >&2
+        "$python" "$here/orca_speech.py" "$orca_log" >&2 || true
+        echo "-- the end of Orca's log:" >&2
+        tail -n 30 "$orca_log" >&2
+    fi
+    if [ -s "$work/program.err" ]; then
+        echo "-- the program's errors:" >&2
+        sort "$work/program.err" | uniq -c >&2
+    fi
+    exit 1
+}
+
+# A speech-dispatcher of this test's own, whose one module writes each text to $spoken, on a
+# socket that Orca is pointed to; no sound device is opened.
+start_speech_dispatcher() {
+    local config=$work/speechd
+    mkdir -p "$config/modules" "$work/speechd-log"
+    echo 'default_driver=null' >"$HOME/.libao"
+    cat >"$config/speechd.conf" <<CONF
+LogLevel 3
+LogDir "$work/speechd-log"
+AudioOutputMethod "libao"
+AddModule "file" "sd_generic" "file.conf"
+DefaultModule file
+DefaultLanguage "en"
+CONF
+    cat >"$config/modules/file.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >>'$spoken'"
+GenericLanguage "en" "en" "utf-8"
+AddVoice "en" "MALE1" "default"
+CONF
+    local socket=$XDG_RUNTIME_DIR/speechd.sock
+    speech-dispatcher --run-single --timeout 0 --config-dir "$config" \
+        --communication-method unix_socket --socket-path "$socket" >"$work/speechd.out" 2>&1 &
+    started+=($!)
+    export SPEECHD_ADDRESS=unix_socket:$socket
+    wait_for test -S "$socket" || fail "speech-dispatcher did not start: $(cat "$work/speechd.out")"
+}
+
+utterances() {
+    "$python" "$here/orca_speech.py" "$orca_log"
+}
+
+# Whether an utterance after the first $1 holds the text $2.
+spoken_after() {
+    utterances | tail -n "+$(($1 + 1))" | grep -qF -- "$2"
+}
+
+# Waits up to 60 s, as Orca on a loaded machine may lag well behind the window.
+expect_spoken() {
+    local after=$1 what=$2
+    shift 2
+    for text in "$@"; do
+        wait_tries 600 spoken_after "$after" "$text" || fail "$what: Orca did not say \"$text\""
+    done
+}
+
+gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
+edit_holds() {
+    "$python" "$here/accessible_window.py" --edit "$1" >/dev/null || fail "$2"
+}
+
+start_virtual_display
+start_accessibility_bus
+start_speech_dispatcher
+
+echo "== Orca"
+"$python" "$here/run_orca.py" "$orca_log" "$work/orca-settings" >"$work/orca.out" 2>&1 &
+orca=$!
+started+=("$orca")
+wait_tries 600 grep -q "ORCA: ATSPI registry initialized" "$orca_log" ||
+    fail "Orca did not start: $(cat "$work/orca.out")"
+
+echo "== start: the edit box is spoken"
+# Qt's complaints about key events that Orca answered late go to a file.
+(cd "$texts" && exec "$program" 2>"$work/program.err") &
+pid=$!
+started+=("$pid")
+wait_for has_window "$pid" || fail "no window of process $pid"
+window=$(window_of "$pid")
+timeout 30 xdotool windowactivate --sync "$window" || fail "the window did not become active"
+expect_spoken 0 "the start" "Text k analýze"
+
+echo "== Alt keys before the first press type nothing; AltGr types"
+# End leaves the selected text and puts the caret after it. Alt+Space is left out: it opens the
+# window manager's menu of the window.
+xdotool key End alt+a alt+x alt+6 alt+1
+edit_holds "$start_text" "Alt with a key typed into the edit box"
+setxkbmap cz
+xdotool keydown ISO_Level3_Shift key q keyup ISO_Level3_Shift
+setxkbmap us
+edit_holds "$start_text\\" "AltGr+q on the Czech layout did not type a backslash"
+xdotool key BackSpace
+edit_holds "$start_text" "BackSpace did not take the backslash away"
+
+echo "== Tab to the button"
+before=$(utterances | wc -l)
+xdotool key Tab
+expect_spoken "$before" "Tab" "Spuštění analýzy"
+
+echo "== Space on the button: the counts are spoken"
+before=$(utterances | wc -l)
+xdotool key space
+expect_spoken "$before" "the press" "Počet znaků: 73" "Počet samohlásek: 26" "Počet souhlásek: 36" \
+    "Počet jiných znaků: 11"
+
+echo "== Alt+1: the explanation of the first count is spoken"
+before=$(utterances | wc -l)
+xdotool key alt+1
+"$python" "$here/accessible_window.py" --memo "$texts/t13_Lab1.txt" >/dev/null ||
+    fail "Alt+1 did not show the explanation of Label1"
+# A sentence from the middle of the text, which no label says.
+expect_spoken "$before" "Alt+1" "Udává, z kolika znaků se text skládá."
+[ -s "$spoken" ] || fail "speech-dispatcher wrote nothing to $spoken"
+
+wmctrl -i -c "$window"
+wait_for gone "$pid" || fail "the program did not end when its window was closed"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+echo "-- Orca said:"
+utterances
+# Orca takes its time over a polite end; it has nothing left to say.
+kill -KILL "$orca"
+wait "$orca" 2>/dev/null || true
+echo "PASS"
