@@ -46,6 +46,11 @@ public:
     // FIXME: the credit line is not offered to screen readers on Windows.
     void SetAccessibleDescription(std::u16string_view) { }
 
+    // Words for a screen reader to say now. Windows has no way for a window of plain Win32
+    // controls to speak without an accessibility provider of its own.
+    // FIXME: the results of a press are not announced on Windows.
+    void Announce(std::u16string_view) { }
+
     TNotifyEvent OnCreate;
     TControlCanvas *const Canvas = &FormCanvas;
 
