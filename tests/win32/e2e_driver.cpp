@@ -12,6 +12,8 @@
 //   key tab|enter|space  the key typed with SendInput into the foreground window
 //   focus                the index of the focused control in the order of "controls"
 //   settext TEXT         the edit box's text (WM_SETTEXT)
+//   select FROM TO       selects that part of the memo's text (EM_SETSEL)
+//   selection            "<from> <to>" of the memo's selection
 //   box                  waits for the error report, prints "<caption>|<text>" and presses OK
 //   close                WM_CLOSE to the main window
 // Exit code 1 when a command fails.
@@ -90,7 +92,9 @@ HWND Control(HWND form, const wchar_t *className, int index = 0)
 HWND ErrorBox()
 {
     for (int i = 0; i < 300; ++i) {
-        if (HWND box = FindWindowW(L"#32770", nullptr))
+        // Found once its text is in place: the box is a window before it is filled.
+        HWND box = FindWindowW(L"#32770", nullptr);
+        if (box && IsWindowVisible(box) && !Text(GetDlgItem(box, 0xFFFF)).empty())
             return box;
         Sleep(100);
     }
@@ -104,6 +108,13 @@ int wmain(int argc, wchar_t **argv)
     for (int i = 1; i < argc; ++i) {
         const std::wstring command = argv[i];
         HWND form = MainWindow();
+        if (command == L"box") {
+            // Also before the main window exists: the report of a failed start.
+            HWND box = ErrorBox();
+            Print(Text(box) + L"|" + Text(GetDlgItem(box, 0xFFFF)));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            continue;
+        }
         if (command == L"wait") {
             // Shown, and its message loop answers: Run paints the window before it takes the
             // first message.
@@ -193,12 +204,18 @@ int wmain(int argc, wchar_t **argv)
             while (index < controls.size() && controls[index] != info.hwndFocus)
                 ++index;
             Print(index < controls.size() ? std::to_wstring(index) : L"none");
+        } else if (command == L"select" && i + 2 < argc) {
+            const int from = _wtoi(argv[++i]);
+            const int to = _wtoi(argv[++i]);
+            SendMessageW(Control(form, L"Edit", 1), EM_SETSEL, WPARAM(from), LPARAM(to));
+        } else if (command == L"selection") {
+            DWORD from = 0;
+            DWORD to = 0;
+            SendMessageW(Control(form, L"Edit", 1), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                reinterpret_cast<LPARAM>(&to));
+            Print(std::to_wstring(from) + L" " + std::to_wstring(to));
         } else if (command == L"settext" && i + 1 < argc) {
             SendMessageW(Control(form, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[++i]));
-        } else if (command == L"box") {
-            HWND box = ErrorBox();
-            Print(Text(box) + L"|" + Text(GetDlgItem(box, 0xFFFF)));
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
         } else if (command == L"close") {
             PostMessageW(form, WM_CLOSE, 0, 0);
         } else {

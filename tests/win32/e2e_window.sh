@@ -97,6 +97,11 @@ expect_start "Label2's explanation" 'Počet samohlásek\n' "$(memo)"
 drive alt 3
 expect_start "Alt+3 shows Label3's" 'Počet souhlásek\n' "$(memo)"
 
+# The same text again changes nothing in the memo, its selection included.
+drive select 3 9
+drive alt 3
+expect "same text keeps the selection" "3 9" "$(drive selection)"
+
 # The chart's explanation is missing: the error report names it, and the memo keeps its text.
 drive click 4
 report=$(drive box)
@@ -110,3 +115,25 @@ drive close
 code=0
 wait "$pid" || code=$?
 expect "exit code" 0 "$code"
+
+# Started where the assignment is missing: the error report comes before the window, which
+# then opens with the memo's own line and the start-up settings made.
+mkdir "$work/empty"
+(cd "$work/empty" && exec wine "$program") &
+pid=$!
+started+=("$pid")
+report=$(drive box)
+case $report in
+"Analyzaznaku|Cannot open file \""*'\t13_zadani.txt". '*.) echo "ok: start-up report: $report" ;;
+*) fail "start-up report: $report" ;;
+esac
+drive wait >/dev/null || fail "no window after the start-up report"
+controls=$(drive controls)
+expect "Memo1 after a failed start" "Edit 1 40,312 713x246 Memo1" "$(line 8)"
+expect "Button1 after a failed start" "Button 1 40,35 169x30 Spuštění analýzy" "$(line 7)"
+expect "labels hidden after a failed start" "Static 0" "$(line 4 | cut -d' ' -f1-2)"
+expect "outer size after a failed start" "800x600" "$(drive size)"
+drive close
+code=0
+wait "$pid" || code=$?
+expect "exit code after a failed start" 0 "$code"
