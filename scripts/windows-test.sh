@@ -3,7 +3,7 @@
 # build, the zip and the installer, then every Windows test (the Win32 layer, the shared
 # analysis tests, the real window on a virtual screen, the packages). Prints the targets: the
 # exe's size (at most 1 MB), the DLLs it imports (the system's only) and the warm start to a
-# painted window under Wine (at most 1 s).
+# painted window under Wine (at most 1 s), and how long a press takes to be answered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,4 +37,6 @@ for dll in $dlls; do
 done
 start=$(sed -n 's/^warm start to the painted window: \([0-9]*\) ms$/\1/p' "$build/Testing/Temporary/LastTest.log" | tail -1)
 echo "  warm start to a painted window under Wine: ${start:-?} ms (at most 1000 ms)"
+press=$(sed -n 's/^press answered in \([0-9]*\) us$/\1/p' "$build/Testing/Temporary/LastTest.log" | tail -1)
+echo "  a press answered under Wine (sent from another process): ${press:-?} us"
 exit "$status"

@@ -6,7 +6,8 @@
 //                        in the order of creation, positions in the client area
 //   image                "<left>,<top>" of Image1 on the screen
 //   size                 "<width>x<height>" of the main window, frame included
-//   press                clicks Button1 (BM_CLICK)
+//   press                clicks Button1 (BM_CLICK); prints how long the window took to answer,
+//                        the analysis and the drawing of the chart included
 //   click N              a left click on the N-th control (mouse messages to it)
 //   alt DIGIT            Alt+DIGIT typed with SendInput into the foreground window
 //   key tab|enter|space  the key typed with SendInput into the foreground window
@@ -156,8 +157,17 @@ int wmain(int argc, wchar_t **argv)
             Print(
                 std::to_wstring(frame.right - frame.left) + L"x" + std::to_wstring(frame.bottom - frame.top));
         } else if (command == L"press") {
+            HWND button = Control(form, L"Button");
+            LARGE_INTEGER frequency {};
+            LARGE_INTEGER start {};
+            LARGE_INTEGER end {};
+            QueryPerformanceFrequency(&frequency);
+            QueryPerformanceCounter(&start);
             DWORD_PTR result = 0;
-            SendMessageTimeoutW(Control(form, L"Button"), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &result);
+            SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &result);
+            QueryPerformanceCounter(&end);
+            Print(L"press answered in "
+                + std::to_wstring((end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart) + L" us");
         } else if (command == L"click" && i + 1 < argc) {
             const std::vector<HWND> controls = Controls(form);
             const std::size_t index = std::size_t(_wtoi(argv[++i]));
