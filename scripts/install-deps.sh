@@ -14,7 +14,7 @@ packages=(
     at-spi2-core python3-gi gir1.2-atspi-2.0
     orca speech-dispatcher libao4
     weston qt6-wayland lintian appstream
-    g++-mingw-w64-x86-64 wine wine64 fonts-wine nsis googletest icoutils zip
+    g++-mingw-w64-x86-64 wine wine64 fonts-wine nsis googletest icoutils zip unzip
 )
 
 missing=()
