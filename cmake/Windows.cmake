@@ -1,14 +1,6 @@
 # The Windows build: the program on the Win32 API, its resources, its tests under Wine and its
 # package. Included by the top CMakeLists.txt when the target system is Windows.
 
-set(APP_ID analyza-znaku)
-
-add_library(project_options INTERFACE)
-target_compile_options(project_options INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-align -Wformat=2 -Wundef -Wzero-as-null-pointer-constant
-    -Wsuggest-override -Wlogical-op
-    $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
 # Wide functions only; nothing of the Windows headers that the program does not use.
 target_compile_definitions(project_options INTERFACE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 
@@ -19,9 +11,7 @@ add_subdirectory(platform/win32)
 add_library(platform-core ALIAS platform-win32)
 add_library(platform-controls ALIAS platform-win32)
 add_subdirectory(analysis)
-add_library(ui STATIC ui/TForm1.h ui/TForm1.cpp ui/Credit.h ui/Credit.cpp)
-target_include_directories(ui PUBLIC ui)
-target_link_libraries(ui PUBLIC platform-controls PRIVATE analysis project_options)
+add_subdirectory(ui)
 
 add_subdirectory(app/windows)
 # -municode would want wmain; the program's entry is main, which mingw's start-up calls under

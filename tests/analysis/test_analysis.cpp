@@ -172,9 +172,6 @@ TEST(ToSingleByteText, CutsConvertsAndFails)
         { "empty", u"", 1250, "" },
         { "Škola in 1250", u"Škola", 1250, "\x8Akola" },
         { "300 ASCII characters", Times(300, u"q"), 1250, std::string(255, 'q') },
-        // Were the whole pair converted, UTF-8 would give its first byte 0xF0 instead of '?'.
-        { "cut between the halves of a surrogate pair", Times(254, u"x") + u"😀", 65001,
-            std::string(254, 'x') + '?' },
         { "cut inside a double-byte character", Times(254, u"x") + u"日", 932,
             std::string(254, 'x') + '\x93' },
         { "UTF-8: 511 bytes convert", Times(170, u"€") + u"a", 65001, euros },
@@ -186,6 +183,21 @@ TEST(ToSingleByteText, CutsConvertsAndFails)
         SCOPED_TRACE(row.Name);
         EXPECT_EQ(ToSingleByteText(row.Text, row.CodePage), row.Bytes);
     }
+}
+
+// The cut at 255 units can leave half of a pair. What the code page makes of it is the
+// system's: a default character, or (Windows in UTF-8) the replacement character's bytes; in
+// either case the byte is no letter, and the whole pair, whose form begins with 0xF0, is not
+// converted.
+TEST(ToSingleByteText, CutPairIsOtherCharacter)
+{
+    AnalyzeText(Times(254, u"x") + u"😀", 65001);
+    const std::string_view bytes = AnalysisState.AnalysisText.Bytes();
+    ASSERT_EQ(bytes.size(), 255U);
+    EXPECT_EQ(bytes.substr(0, 254), std::string(254, 'x'));
+    EXPECT_NE(bytes[254], '\xF0');
+    EXPECT_EQ(AnalysisState.ConsonantCount, 254);
+    EXPECT_EQ(AnalysisState.VowelCount, 0);
 }
 
 // The chart as the button draws it, W = 713 and H = 217: the clearing rectangle first, over a

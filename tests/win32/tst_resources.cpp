@@ -1,5 +1,5 @@
 // The resources of the executable: both icons in their sizes, the manifest as Windows reads it,
-// the version.
+// and no version resource.
 
 #include <gtest/gtest.h>
 #include <string>
@@ -73,15 +73,10 @@ TEST(Resources, Manifest)
     EXPECT_EQ(manifest.find("supportedOS"), std::string::npos);
 }
 
-TEST(Resources, Version)
+// The executable carries no version resource.
+TEST(Resources, NoVersion)
 {
-    const std::string version = Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16)); // RT_VERSION
-    ASSERT_FALSE(version.empty());
-    const std::size_t signature = version.find("\xBD\x04\xEF\xFE");
-    ASSERT_NE(signature, std::string::npos);
-    const auto *fixed = reinterpret_cast<const VS_FIXEDFILEINFO *>(version.data() + signature);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000U);
-    EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
+    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16)), nullptr); // RT_VERSION
 }
 
 } // namespace
