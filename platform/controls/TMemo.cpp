@@ -512,6 +512,9 @@ void TMemo::PageUpDown(bool down, bool select)
     const qreal height = viewport()->height();
     qsizetype position = Position;
     bool moved = false;
+    // The steps keep the caret's x, as the arrow keys do.
+    if (VerticalX < 0)
+        VerticalX = CaretX(Position);
     if (down) {
         const qreal visibleBottom = VerticalOffset() + height;
         Block block = BlockAt(TopLine.Start);
@@ -580,7 +583,7 @@ void TMemo::PageUpDown(bool down, bool select)
                 break;
         }
     }
-    const int x = VerticalX;
+    const qreal x = VerticalX;
     const qreal y = PageLastY;
     if (moved)
         MoveCaret(position, select);
@@ -601,12 +604,12 @@ qsizetype TMemo::FirstVisiblePosition() const
 
 // ---- The caret --------------------------------------------------------------------------------
 
-int TMemo::CaretX(qsizetype position) const
+qreal TMemo::CaretX(qsizetype position) const
 {
     const Block block = BlockAt(position);
     const int relative = int(position - block.Start);
     const QTextLine line = LayoutOf(block).lineForTextPosition(relative);
-    return line.isValid() ? int(line.cursorToX(relative)) : 0;
+    return line.isValid() ? line.cursorToX(relative) : 0;
 }
 
 bool TMemo::MoveCursor(qsizetype &position, Move move) const
@@ -651,7 +654,7 @@ bool TMemo::MoveCursor(qsizetype &position, Move move) const
     case Move::Down: {
         const QTextLayout *layout = &LayoutOf(block);
         const QTextLine line = layout->lineForTextPosition(relative);
-        const int x = VerticalX >= 0 ? VerticalX : CaretX(position);
+        const qreal x = VerticalX >= 0 ? VerticalX : CaretX(position);
         int target = line.lineNumber() + (move == Move::Down ? 1 : -1);
         if (target < 0) {
             if (!Previous(block))
@@ -719,8 +722,7 @@ void TMemo::MoveCaret(qsizetype position, bool select, bool scroll)
         ForgetLayouts();
     }
     if (scroll)
-        SetTop(TopLine);
-    EnsureVisible(Position);
+        EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
@@ -739,8 +741,7 @@ void TMemo::SelectRange(qsizetype anchor, qsizetype position, bool scroll)
     PageLastYValid = false;
     MergeOpen = false;
     if (scroll)
-        SetTop(TopLine);
-    EnsureVisible(Position);
+        EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
@@ -1210,7 +1211,7 @@ void TMemo::HandleKey(QKeyEvent *event)
             return;
         }
         const bool vertical = operation == Move::Up || operation == Move::Down;
-        const int x = vertical ? (VerticalX >= 0 ? VerticalX : CaretX(Position)) : -1;
+        const qreal x = vertical ? (VerticalX >= 0 ? VerticalX : CaretX(Position)) : -1;
         if (vertical)
             VerticalX = x;
         if (vertical && move.Select) {

@@ -168,7 +168,7 @@ private:
     bool MoveCursor(qsizetype &position, Move move) const;
     void MoveCaret(qsizetype position, bool select, bool scroll = true);
     void SelectRange(qsizetype anchor, qsizetype position, bool scroll);
-    int CaretX(qsizetype position) const;
+    qreal CaretX(qsizetype position) const;
     qsizetype WordStart(qsizetype position) const;
     qsizetype WordEnd(qsizetype position) const;
 
@@ -200,7 +200,7 @@ private:
     qsizetype Anchor = 0;
     qsizetype Position = 0;
     // The x of the caret kept by vertical moves; -1 when it is to be taken afresh.
-    int VerticalX = -1;
+    qreal VerticalX = -1;
     Top TopLine;
     // The part of a pixel by which a scroll moved the view less than its lines: the view moves
     // by whole pixels.

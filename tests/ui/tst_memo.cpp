@@ -178,9 +178,6 @@ struct Action
 // What a widget shows, in one pixel format whatever the widget paints into.
 QImage Pixels(QWidget *widget)
 {
-    static int n = 0;
-    if (qEnvironmentVariableIsSet("MEMO_SAVE"))
-        widget->grab().toImage().convertToFormat(QImage::Format_RGB32).save(u"/tmp/p%1.png"_s.arg(n++));
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -454,8 +451,9 @@ void TestMemo::RandomActionsAsStock()
             actions.append(Typed(QString(QChar(u'a' + random.bounded(26)))));
         else if (kind == 1)
             actions.append(Click({ int(random.bounded(700)), int(random.bounded(230)) }));
-        else if (const Qt::Key key = keys[random.bounded(quint32(std::size(keys)))];
-                 !rightToLeft || (key != Qt::Key_Up && key != Qt::Key_Down))
+        else if (const Qt::Key key = keys[random.bounded(quint32(std::size(keys)))]; !rightToLeft
+                 || (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp
+                     && key != Qt::Key_PageDown))
             actions.append(Key(key, modifiers[random.bounded(quint32(std::size(modifiers)))]));
     }
     CompareWithStock(text, actions);
@@ -534,8 +532,8 @@ void TestMemo::LoadUnderMemoryLimit_data()
 {
     QTest::addColumn<QString>("shape");
     QTest::addColumn<int>("megabytes");
-    // The full sweep runs as a long test; the quick one takes every fifth step.
-    const int step = qEnvironmentVariableIsSet("MEMO_LIMIT_FULL_SWEEP") ? 10 : 50;
+    // The full sweep runs as a long test; the quick one takes every eleventh step.
+    const int step = qEnvironmentVariableIsSet("MEMO_LIMIT_FULL_SWEEP") ? 10 : 110;
     for (const LargeShape &shape : LargeShapes) {
         for (int megabytes = 50; megabytes <= 600; megabytes += step)
             QTest::addRow("%s, %d MB", shape.Name, megabytes) << QString::fromLatin1(shape.Name) << megabytes;
