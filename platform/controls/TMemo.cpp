@@ -251,9 +251,13 @@ bool TMemo::Previous(Block &block) const
 
 QTextLayout &TMemo::LayoutOf(const Block &block) const
 {
-    for (const auto &cached : Layouts) {
-        if (cached->Piece == block)
-            return cached->Layout;
+    // The layouts used last stay at the back, and the oldest half goes when the cache is full,
+    // so that the few a step uses stay valid through it.
+    for (auto cached = Layouts.begin(); cached != Layouts.end(); ++cached) {
+        if ((*cached)->Piece == block) {
+            std::rotate(cached, cached + 1, Layouts.end());
+            return Layouts.back()->Layout;
+        }
     }
     if (Layouts.size() >= KeptLayouts)
         Layouts.erase(Layouts.begin(), Layouts.begin() + KeptLayouts / 2);
@@ -292,11 +296,7 @@ QTextLayout &TMemo::LayoutOf(const Block &block) const
 qreal TMemo::HeightOf(const Block &block) const
 {
     LayoutOf(block);
-    for (const auto &cached : Layouts) {
-        if (cached->Piece == block)
-            return cached->Height + (IsLast(block) ? Margin() : 0);
-    }
-    return 0;
+    return Layouts.back()->Height + (IsLast(block) ? Margin() : 0);
 }
 
 void TMemo::ForgetLayouts()
@@ -341,12 +341,13 @@ qreal TMemo::BlockTop(const Block &block) const
 QRectF TMemo::CaretRectangle(qsizetype position) const
 {
     const Block block = BlockAt(position);
+    const qreal top = BlockTop(block);
     const QTextLayout &layout = LayoutOf(block);
     const int relative = int(position - block.Start);
     const QTextLine line = layout.lineForTextPosition(relative);
     if (!line.isValid())
         return {};
-    return { line.cursorToX(relative), BlockTop(block) + line.y(), 1, line.height() };
+    return { line.cursorToX(relative), top + line.y(), 1, line.height() };
 }
 
 qsizetype TMemo::HitTest(QPointF point) const
@@ -1457,6 +1458,7 @@ QRect TMemo::CharacterRect(qsizetype offset) const
     if (offset < 0 || offset >= Text.size())
         return {};
     const Block block = BlockAt(offset);
+    const qreal blockTop = BlockTop(block);
     const QTextLayout &layout = LayoutOf(block);
     const int relative = int(offset - block.Start);
     const QTextLine line = layout.lineForTextPosition(relative);
@@ -1464,7 +1466,7 @@ QRect TMemo::CharacterRect(qsizetype offset) const
         return {};
     const qreal left = line.cursorToX(relative);
     const qreal right = line.cursorToX(relative + 1);
-    const qreal top = BlockTop(block) + line.y() - VerticalOffset();
+    const qreal top = blockTop + line.y() - VerticalOffset();
     return QRectF(std::min(left, right), top, std::abs(right - left), line.height())
         .translated(viewport()->pos())
         .toRect();
