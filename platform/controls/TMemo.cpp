@@ -846,8 +846,10 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
             break;
         start = next + 1;
     }
-    if (start != TopLine.Start || lineEnds == 0)
-        TopLine = { BlockAt(start).Start, lineEnds == 0 ? 0 : TopLine.Line };
+    if (lineEnds > 0)
+        TopLine.Start = BlockAt(start).Start;
+    else if (TopLine.Start > Text.size() || BlockAt(TopLine.Start).Start != TopLine.Start)
+        TopLine.Start = BlockAt(std::min(TopLine.Start, Text.size())).Start;
     const QTextLayout &layout = LayoutOf(BlockAt(TopLine.Start));
     TopLine.Line = std::min(TopLine.Line, std::max(0, layout.lineCount() - 1));
 }

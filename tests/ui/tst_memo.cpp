@@ -250,6 +250,8 @@ private Q_SLOTS:
     void RandomActionsAsStock();
     void LooksAsStock_data();
     void LooksAsStock();
+    void EditsKeepPiecesOfLongParagraph_data();
+    void EditsKeepPiecesOfLongParagraph();
     void LargeTextsStayResponsive();
     void LoadUnderMemoryLimit_data();
     void LoadUnderMemoryLimit();
@@ -501,6 +503,48 @@ void TestMemo::LooksAsStock()
         QTest::keyClick(edit, Qt::Key_Up, Qt::ShiftModifier);
     }
     QCOMPARE(Pixels(Form1->Memo1), Pixels(stock.get()));
+}
+
+void TestMemo::EditsKeepPiecesOfLongParagraph_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words") << Repeat(u"slovo "_s, 300'000);
+    QTest::newRow("no blanks") << Repeat(u"abcdefghij"_s, 300'000);
+}
+
+// Typing and deleting in a paragraph of many pieces cuts it where a memo given the edited
+// text cuts it: the caret goes down the same lines in both.
+void TestMemo::EditsKeepPiecesOfLongParagraph()
+{
+    QFETCH(QString, text);
+    TMemo edited(nullptr, 0, 0, 713, 246, text);
+    edited.show();
+    for (const qsizetype at : { qsizetype(299'990), qsizetype(100'000), qsizetype(8190), qsizetype(5) }) {
+        edited.SetSelection(at, at);
+        QTest::keyClicks(&edited, u"xy z"_s);
+        QTest::keyClick(&edited, Qt::Key_Backspace);
+        QTest::keyClick(&edited, Qt::Key_Delete);
+        QTest::keyClick(&edited, Qt::Key_Delete, Qt::ControlModifier);
+    }
+    TMemo fresh(nullptr, 0, 0, 713, 246, edited.PlainText());
+    fresh.show();
+    edited.SetSelection(0, 0);
+    int lines = 0;
+    for (; edited.CaretPosition() < edited.PlainText().size(); ++lines) {
+        const qsizetype before = edited.CaretPosition();
+        QTest::keyClick(&edited, Qt::Key_Down);
+        QTest::keyClick(&fresh, Qt::Key_Down);
+        QCOMPARE(edited.CaretPosition(), fresh.CaretPosition());
+        if (edited.CaretPosition() == before)
+            break;
+    }
+    // Down went through every line to the last.
+    QVERIFY(lines > 1000);
+    const qsizetype reached = edited.CaretPosition();
+    QTest::keyClick(&fresh, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&fresh, Qt::Key_Home);
+    QVERIFY(reached >= fresh.CaretPosition());
+    QCOMPARE(edited.FirstVisiblePosition(), fresh.FirstVisiblePosition());
 }
 
 // Every shape of text just under the capacity answers Page Down, Ctrl+End, a typed letter
