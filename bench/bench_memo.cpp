@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype Megabyte = 1024 * 1024;
+constexpr qsizetype Kilobyte = 1024;
 
 // The shapes by their line: the text is that line repeated to just under size bytes, as the
 // loader gives it (one UTF-16 unit a byte, CR LF kept).
@@ -74,18 +74,19 @@ void ResetPeak()
 template<class Widget, class Set> void Show(benchmark::State &state, Widget &widget, Set set)
 {
     const int shape = int(state.range(0));
-    const qsizetype size = state.range(1) * Megabyte;
+    const qsizetype size = state.range(1) * Kilobyte;
     const QString texts[] = { ShapeText(shape, size, u'a'), ShapeText(shape, size, u'b') };
     widget.resize(713, 246);
     widget.show();
-    QCoreApplication::processEvents();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        state.SkipWithError("not shown");
     ResetPeak();
     const qint64 before = StatusBytes("VmRSS:");
     int turn = 0;
     bool first = true;
     for (auto _ : state) {
         set(widget, texts[turn ^= 1]);
-        widget.repaint();
+        widget.viewport()->repaint();
         if (first) {
             state.counters["peak_growth_x_file"] = double(StatusBytes("VmHWM:") - before) / double(size);
             first = false;
@@ -113,10 +114,13 @@ void BM_StockShow(benchmark::State &state)
 }
 
 BENCHMARK(BM_MemoShow)
-    ->ArgsProduct({ { 0, 1, 2, 3 }, { 1, 16 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 64, 16384 } })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_StockShow)->ArgsProduct({ { 0, 1, 2, 3 }, { 1 } })->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockShow)
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 64 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One user action and the repaint it asks for: 0 Page Down (from the start again at the end),
 // 1 Ctrl+End and Ctrl+Home in turn, 2 a typed letter, 3 a click in the middle of the view.
@@ -125,7 +129,9 @@ template<class Widget> void Act(benchmark::State &state, Widget &widget)
     const int action = int(state.range(2));
     widget.resize(713, 246);
     widget.show();
-    widget.repaint();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        state.SkipWithError("not shown");
+    widget.viewport()->repaint();
     int turn = 0;
     for (auto _ : state) {
         switch (action) {
@@ -144,7 +150,7 @@ template<class Widget> void Act(benchmark::State &state, Widget &widget)
             QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, QPoint(200 + (turn ^= 1) * 50, 120));
             break;
         }
-        widget.repaint();
+        widget.viewport()->repaint();
     }
     const char *const actions[] = { "page_down", "ctrl_end", "typing", "click" };
     state.SetLabel(std::string(ShapeNames[state.range(0)]) + "/" + actions[action]);
@@ -152,31 +158,31 @@ template<class Widget> void Act(benchmark::State &state, Widget &widget)
 
 void BM_MemoAction(benchmark::State &state)
 {
-    TMemo memo(nullptr, 0, 0, 713, 246, ShapeText(int(state.range(0)), state.range(1) * Megabyte, u'a'));
+    TMemo memo(nullptr, 0, 0, 713, 246, ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a'));
     Act(state, memo);
 }
 
 void BM_StockAction(benchmark::State &state)
 {
     QPlainTextEdit stock(
-        ShapeText(int(state.range(0)), state.range(1) * Megabyte, u'a').replace(u"\r\n"_s, u"\n"_s));
+        ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a').replace(u"\r\n"_s, u"\n"_s));
     stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stock.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Act(state, stock);
 }
 
 BENCHMARK(BM_MemoAction)
-    ->ArgsProduct({ { 0, 1, 2, 3 }, { 1, 16 }, { 0, 1, 2, 3 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 64, 16384 }, { 0, 1, 2, 3 } })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockAction)
-    ->ArgsProduct({ { 0, 1, 2, 3 }, { 1 }, { 0, 1, 2, 3 } })
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 64 }, { 0, 1, 2, 3 } })
     ->Unit(benchmark::kMillisecond);
 
 // What a screen reader does to read the whole text: the character count, then the text in
 // pieces of 4096 characters.
 void BM_MemoAccessibleRead(benchmark::State &state)
 {
-    TMemo memo(nullptr, 0, 0, 713, 246, ShapeText(int(state.range(0)), state.range(1) * Megabyte, u'a'));
+    TMemo memo(nullptr, 0, 0, 713, 246, ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a'));
     memo.show();
     QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&memo)->textInterface();
     for (auto _ : state) {
@@ -189,7 +195,7 @@ void BM_MemoAccessibleRead(benchmark::State &state)
     state.SetLabel(ShapeNames[state.range(0)]);
 }
 
-BENCHMARK(BM_MemoAccessibleRead)->ArgsProduct({ { 1, 3 }, { 16 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoAccessibleRead)->ArgsProduct({ { 1, 3 }, { 16384 } })->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -202,23 +208,23 @@ int main(int argc, char **argv)
     if (!report.RunSelected(argc, argv))
         return 1;
 
-    std::printf("\nShowing 1 MB, the memo against Qt's widget:\n");
+    std::printf("\nShowing 64 KB, the memo against Qt's widget:\n");
     for (int shape = 0; shape < 4; ++shape) {
-        const std::string args = "/" + std::to_string(shape) + "/1/iterations:3";
+        const std::string args = "/" + std::to_string(shape) + "/64/iterations:3";
         if (const auto ratio = report.Ratio("BM_MemoShow" + args, "BM_StockShow" + args))
             std::printf("  %-9s %8.3f\n", ShapeNames[shape], *ratio);
     }
-    std::printf("Actions in 1 MB, the memo against Qt's widget (page down, ctrl+end, typing, click):\n");
+    std::printf("Actions in 64 KB, the memo against Qt's widget (page down, ctrl+end, typing, click):\n");
     for (int shape = 0; shape < 4; ++shape) {
         std::printf("  %-9s", ShapeNames[shape]);
         for (int action = 0; action < 4; ++action) {
-            const std::string args = "/" + std::to_string(shape) + "/1/" + std::to_string(action);
+            const std::string args = "/" + std::to_string(shape) + "/64/" + std::to_string(action);
             if (const auto ratio = report.Ratio("BM_MemoAction" + args, "BM_StockAction" + args))
                 std::printf(" %8.3f", *ratio);
         }
         std::printf("\n");
     }
-    if (const auto ratio = report.Ratio("BM_MemoAccessibleRead/3/16", "BM_MemoAccessibleRead/1/16"))
+    if (const auto ratio = report.Ratio("BM_MemoAccessibleRead/3/16384", "BM_MemoAccessibleRead/1/16384"))
         std::printf("Reading 16 MB through accessibility, one line against short lines: %.3f\n", *ratio);
     return 0;
 }
