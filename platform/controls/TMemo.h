@@ -39,10 +39,10 @@ public:
     ~TMemo() override;
 
     // Replaces the whole text; CR LF, CR, LF, U+2029 and U+FDD0/U+FDD1 each end a line, as in
-    // Qt's widget. A text equal to the
-    // one set last, with no edit since, changes nothing: caret, selection and scroll position
-    // stay. A text of more than Capacity UTF-16 units raises EInvalidOperation, and one the
-    // memory does not suffice for raises EOutOfMemory; either changes nothing.
+    // Qt's widget. A text equal to the one set last, with no edit since, changes nothing:
+    // caret, selection and scroll position stay. A text of more than Capacity UTF-16 units
+    // raises EInvalidOperation, and one the memory does not suffice for raises EOutOfMemory;
+    // either changes nothing.
     void SetText(const QString &text);
 
     // The text, lines joined by LF.
