@@ -1,12 +1,18 @@
-// Memo1 with one long line against the same amount of text in 80-character lines: showing
-// 1 MB and 16 MB (the goal is at most 2 times the lines), and a Page Down in 10 MB (the goal
-// is at most 100 ms), and the lines against Qt's own widget. The figures and ratios are
-// printed after the benchmarks.
+// Memo1 with texts of every shape just under its capacity (16 MB of CR LF, of "a" CR LF, of
+// 98-character lines, one line): showing a new text, with the growth of the peak memory as a
+// multiple of the file; Page Down, Ctrl+End, a typed letter and a click; reading the whole text
+// through the accessibility interface. Qt's own widget runs the same in the same batch with
+// 1 MB of each shape (16 MB of short lines take it half a minute), and the memo with 1 MB too,
+// so that the ratios compare like with like. The goals: showing within 1 s and peak growth at
+// most 4 times the file, each key or click within 50 ms, in every shape.
 
 #include "RatioReport.h"
 #include "TMemo.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -17,86 +23,179 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype Megabyte = 1024 * 1024;
+constexpr qsizetype Kilobyte = 1024;
 
-// length units of letter, in one line or in lines of 80 characters and CR LF.
-QString Text(qsizetype length, bool oneLine, char16_t letter)
+// The shapes by their line: the text is that line repeated to just under size bytes, as the
+// loader gives it (one UTF-16 unit a byte, CR LF kept).
+const char *const ShapeNames[] = { "crlf", "a_crlf", "lines98", "one_line" };
+
+QString ShapeText(int shape, qsizetype size, char16_t letter)
 {
-    if (oneLine)
-        return QString(length, QChar(letter));
-    return (QString(78, QChar(letter)) + u"\r\n"_s).repeated(length / 80);
+    QString line;
+    switch (shape) {
+    case 0:
+        line = u"\r\n"_s;
+        break;
+    case 1:
+        line = QString(1, QChar(letter)) + u"\r\n"_s;
+        break;
+    case 2:
+        line = QString(98, QChar(letter)) + u"\r\n"_s;
+        break;
+    default:
+        line = QString(1, QChar(letter));
+        break;
+    }
+    return line.repeated((size - 1024) / line.size());
 }
 
-// Sets the text and paints the memo, which lays out what it shows. Two texts take turns,
-// since the memo leaves a text equal to the last one alone.
-void Show(benchmark::State &state, bool oneLine)
+// The resident memory of the process, now and at its peak since the last reset, in bytes.
+qint64 StatusBytes(const char *field)
 {
-    const qsizetype length = state.range(0) * Megabyte;
-    const QString texts[] = { Text(length, oneLine, u'a'), Text(length, oneLine, u'b') };
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+void ResetPeak()
+{
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Sets a text and paints; two texts take turns, since a text equal to the last is left alone.
+// The peak growth of the resident memory over the first set is reported against the file.
+template<class Widget, class Set> void Show(benchmark::State &state, Widget &widget, Set set)
+{
+    const int shape = int(state.range(0));
+    const qsizetype size = state.range(1) * Kilobyte;
+    const QString texts[] = { ShapeText(shape, size, u'a'), ShapeText(shape, size, u'b') };
+    widget.resize(713, 246);
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        state.SkipWithError("not shown");
+    ResetPeak();
+    const qint64 before = StatusBytes("VmRSS:");
+    int turn = 0;
+    bool first = true;
+    for (auto _ : state) {
+        set(widget, texts[turn ^= 1]);
+        widget.viewport()->repaint();
+        if (first) {
+            state.counters["peak_growth_x_file"] = double(StatusBytes("VmHWM:") - before) / double(size);
+            first = false;
+        }
+    }
+    state.SetLabel(ShapeNames[shape]);
+}
+
+void BM_MemoShow(benchmark::State &state)
+{
     TMemo memo(nullptr, 0, 0, 713, 246, u"Memo1"_s);
-    memo.show();
-    int turn = 0;
-    for (auto _ : state) {
-        memo.SetText(texts[turn ^= 1]);
-        memo.repaint();
-    }
+    Show(state, memo, [](TMemo &widget, const QString &text) {
+        widget.SetText(text);
+    });
 }
 
-void BM_ShowOneLine(benchmark::State &state)
+void BM_StockShow(benchmark::State &state)
 {
-    Show(state, true);
-}
-
-void BM_ShowLines(benchmark::State &state)
-{
-    Show(state, false);
-}
-
-// Qt's own widget with the lines, as the memo was before it split long paragraphs.
-void BM_StockShowLines(benchmark::State &state)
-{
-    const qsizetype length = state.range(0) * Megabyte;
-    const QString texts[] = { Text(length, false, u'a'), Text(length, false, u'b') };
     QPlainTextEdit stock;
-    stock.resize(713, 246);
-    stock.show();
+    stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stock.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Show(state, stock, [](QPlainTextEdit &widget, const QString &text) {
+        widget.setPlainText(text);
+    });
+}
+
+BENCHMARK(BM_MemoShow)
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 64, 16384 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_StockShow)
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 64 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// One user action and the repaint it asks for: 0 Page Down (from the start again at the end),
+// 1 Ctrl+End and Ctrl+Home in turn, 2 a typed letter, 3 a click in the middle of the view.
+template<class Widget> void Act(benchmark::State &state, Widget &widget)
+{
+    const int action = int(state.range(2));
+    widget.resize(713, 246);
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        state.SkipWithError("not shown");
+    widget.viewport()->repaint();
     int turn = 0;
     for (auto _ : state) {
-        stock.setPlainText(texts[turn ^= 1]);
-        stock.repaint();
+        switch (action) {
+        case 0:
+            QTest::keyClick(&widget, Qt::Key_PageDown);
+            if (++turn % 50 == 0)
+                QTest::keyClick(&widget, Qt::Key_Home, Qt::ControlModifier);
+            break;
+        case 1:
+            QTest::keyClick(&widget, (turn ^= 1) ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+            break;
+        case 2:
+            QTest::keyClick(&widget, Qt::Key_X);
+            break;
+        default:
+            QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, QPoint(200 + (turn ^= 1) * 50, 120));
+            break;
+        }
+        widget.viewport()->repaint();
     }
+    const char *const actions[] = { "page_down", "ctrl_end", "typing", "click" };
+    state.SetLabel(std::string(ShapeNames[state.range(0)]) + "/" + actions[action]);
 }
 
-BENCHMARK(BM_ShowOneLine)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowLines)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StockShowLines)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
-
-// One Page Down and the repaint it asks for, from the top of the text to its end and again.
-void PageDown(benchmark::State &state, bool oneLine)
+void BM_MemoAction(benchmark::State &state)
 {
-    TMemo memo(nullptr, 0, 0, 713, 246, Text(10 * Megabyte, oneLine, u'a'));
+    TMemo memo(nullptr, 0, 0, 713, 246, ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a'));
+    Act(state, memo);
+}
+
+void BM_StockAction(benchmark::State &state)
+{
+    QPlainTextEdit stock(
+        ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a').replace(u"\r\n"_s, u"\n"_s));
+    stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stock.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Act(state, stock);
+}
+
+BENCHMARK(BM_MemoAction)
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 64, 16384 }, { 0, 1, 2, 3 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockAction)
+    ->ArgsProduct({ { 0, 1, 2, 3 }, { 64 }, { 0, 1, 2, 3 } })
+    ->Unit(benchmark::kMillisecond);
+
+// What a screen reader does to read the whole text: the character count, then the text in
+// pieces of 4096 characters.
+void BM_MemoAccessibleRead(benchmark::State &state)
+{
+    TMemo memo(nullptr, 0, 0, 713, 246, ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a'));
     memo.show();
-    memo.repaint();
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&memo)->textInterface();
     for (auto _ : state) {
-        if (memo.textCursor().atEnd())
-            memo.moveCursor(QTextCursor::Start);
-        QTest::keyClick(&memo, Qt::Key_PageDown);
-        memo.repaint();
+        const int count = text->characterCount();
+        qsizetype read = 0;
+        for (int start = 0; start < count; start += 4096)
+            read += text->text(start, std::min(count, start + 4096)).size();
+        benchmark::DoNotOptimize(read);
     }
+    state.SetLabel(ShapeNames[state.range(0)]);
 }
 
-void BM_PageDownOneLine(benchmark::State &state)
-{
-    PageDown(state, true);
-}
-
-void BM_PageDownLines(benchmark::State &state)
-{
-    PageDown(state, false);
-}
-
-BENCHMARK(BM_PageDownOneLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageDownLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoAccessibleRead)->ArgsProduct({ { 1, 3 }, { 16384 } })->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -109,19 +208,23 @@ int main(int argc, char **argv)
     if (!report.RunSelected(argc, argv))
         return 1;
 
-    const auto printBySize
-        = [&report](const char *title, const std::string &numerator, const std::string &denominator) {
-              std::printf("%s\n", title);
-              for (const char *size : { "1", "16" }) {
-                  const std::string suffix = std::string("/") + size;
-                  if (const auto ratio = report.Ratio(numerator + suffix, denominator + suffix))
-                      std::printf("  %2s MB %5.2f\n", size, *ratio);
-              }
-          };
-    printBySize("\nShowing one line against the same amount in 80-character lines (goal: at most 2):",
-        "BM_ShowOneLine", "BM_ShowLines");
-    printBySize("Showing the lines against Qt's own widget:", "BM_ShowLines", "BM_StockShowLines");
-    if (const auto ratio = report.Ratio("BM_PageDownOneLine", "BM_PageDownLines"))
-        std::printf("Page Down in 10 MB of one line against 80-character lines: %.2f\n", *ratio);
+    std::printf("\nShowing 64 KB, the memo against Qt's widget:\n");
+    for (int shape = 0; shape < 4; ++shape) {
+        const std::string args = "/" + std::to_string(shape) + "/64/iterations:3";
+        if (const auto ratio = report.Ratio("BM_MemoShow" + args, "BM_StockShow" + args))
+            std::printf("  %-9s %8.3f\n", ShapeNames[shape], *ratio);
+    }
+    std::printf("Actions in 64 KB, the memo against Qt's widget (page down, ctrl+end, typing, click):\n");
+    for (int shape = 0; shape < 4; ++shape) {
+        std::printf("  %-9s", ShapeNames[shape]);
+        for (int action = 0; action < 4; ++action) {
+            const std::string args = "/" + std::to_string(shape) + "/64/" + std::to_string(action);
+            if (const auto ratio = report.Ratio("BM_MemoAction" + args, "BM_StockAction" + args))
+                std::printf(" %8.3f", *ratio);
+        }
+        std::printf("\n");
+    }
+    if (const auto ratio = report.Ratio("BM_MemoAccessibleRead/3/16384", "BM_MemoAccessibleRead/1/16384"))
+        std::printf("Reading 16 MB through accessibility, one line against short lines: %.3f\n", *ratio);
     return 0;
 }

@@ -130,25 +130,25 @@ const QString GoodText = u"Počet znaků je délka textu v bajtech, nejvýše 25
 // Each load goes through a click handler, as a click on a label or the chart does.
 void Load(int index)
 {
-    const QString before = Form1->Memo1->toPlainText();
+    const QString before = Form1->Memo1->PlainText();
     const int reportsBefore = Reports;
     switch (index % 5) {
     case 0:
         Dispatch(Form1->Label1->OnClick, Form1->Label1);
-        Check(Form1->Memo1->toPlainText() == GoodText, "good file not shown");
+        Check(Form1->Memo1->PlainText() == GoodText, "good file not shown");
         break;
     case 1:
         Dispatch(Form1->Label2->OnClick, Form1->Label2);
         Check(Reports == reportsBefore + 1, "missing file not reported");
-        Check(Form1->Memo1->toPlainText() == before, "memo changed by a missing file");
+        Check(Form1->Memo1->PlainText() == before, "memo changed by a missing file");
         break;
     case 2:
         Dispatch(Form1->Label3->OnClick, Form1->Label3);
-        Check(Form1->Memo1->toPlainText().isEmpty(), "invalid UTF-8 not empty");
+        Check(Form1->Memo1->PlainText().isEmpty(), "invalid UTF-8 not empty");
         break;
     case 3:
         Dispatch(Form1->Label4->OnClick, Form1->Label4);
-        Check(Form1->Memo1->toPlainText() == u"Lab4"_s, "odd last byte of UTF-16 not dropped");
+        Check(Form1->Memo1->PlainText() == u"Lab4"_s, "odd last byte of UTF-16 not dropped");
         break;
     default:
         Dispatch(Form1->Image1->OnClick, Form1->Image1);

@@ -1,5 +1,6 @@
-#include "BestFit.h"
 #include "IcuCodePage.h"
+
+#include "BestFit.h"
 
 #include <QtGlobal>
 

@@ -2,54 +2,91 @@
 
 #include "Exceptions.h"
 #include "GraphemeEdge.h"
+#include "TMemoAccessible.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
+#include <QPainter>
+#include <QStyleHints>
+#include <QTextLayout>
 
-#include <memory>
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The user state of a block that goes on with the paragraph of the block before it.
-constexpr int SoftBreakState = 1;
-
-// Text updates up to this length reach assistive technology whole, as Qt sends them; a larger
-// one is announced as a caret move, and the reader fetches what it reads in pieces.
+// Text updates up to this length reach assistive technology whole; a larger one is announced
+// as a caret move, and the reader fetches what it reads in pieces.
 constexpr qsizetype AccessibleTextLimit = 64 * 1024;
 
-bool FollowsSoftBreak(const QTextBlock &block)
-{
-    return block.isValid() && block.userState() == SoftBreakState;
-}
+// What showing a new text may take beside the text itself: the layouts of the lines in view
+// and the messages to assistive technology. Asked for before the old text is given up.
+constexpr qsizetype ShowingBytes = 4 * 1024 * 1024;
 
-// The characters with which QTextCursor::insertText ends a paragraph.
-bool EndsParagraph(QChar character)
+// How many laid-out blocks are kept; a screen holds a few dozen.
+constexpr size_t KeptLayouts = 256;
+
+// The characters that end a line of a text that is set, typed or pasted.
+bool EndsLine(QChar character)
 {
     switch (character.unicode()) {
     case u'\n':
     case u'\r':
     case QChar::ParagraphSeparator:
-    case 0xFDD0: // QTextBeginningOfFrame
-    case 0xFDD1: // QTextEndOfFrame
+    case 0xFDD0:
+    case 0xFDD1:
         return true;
     default:
         return false;
     }
 }
 
-// Where to split a paragraph that starts at start and runs past start + MaxBlockLength: after
-// a blank where there is one in the second half, else between two grapheme clusters, and in
-// any case not between the halves of a surrogate pair.
-qsizetype SoftBreakAt(const QString &text, qsizetype start)
+// The text with every line end as one LF; shares the text when it has no other line end.
+QString WithLineFeeds(const QString &text)
+{
+    const auto other = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return c != u'\n' && EndsLine(c);
+    });
+    if (other == text.cend())
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        result.append(EndsLine(c) ? QChar(u'\n') : c);
+    }
+    return result;
+}
+
+// Whether text, with its line ends made LF, is shown; compares without a copy.
+bool SameText(const QString &text, const QString &shown)
+{
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++j) {
+        QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            c = text[++i];
+        if (j >= shown.size() || (EndsLine(c) ? QChar(u'\n') : c) != shown[j])
+            return false;
+    }
+    return j == shown.size();
+}
+
+// Where a paragraph piece that starts at start and runs past start + MaxBlockLength ends:
+// after a blank where there is one in the second half, else between two grapheme clusters.
+qsizetype PieceEnd(const QString &text, qsizetype start)
 {
     const qsizetype limit = start + TMemo::MaxBlockLength;
     for (qsizetype i = limit; i > start + TMemo::MaxBlockLength / 2; --i) {
@@ -60,18 +97,6 @@ qsizetype SoftBreakAt(const QString &text, qsizetype start)
     return GraphemeEdge(text, limit, false, Reach);
 }
 
-// A bound on what building a document of the text takes and what showing it takes after: its
-// characters in the document's buffer, which grows as it fills, the blocks, and the lines laid
-// out in view with what assistive technology is sent (measured: a 16 M-unit line takes 1.4
-// times its own size). Asked for and given back before the document is built, so that neither
-// runs out of memory half way; once the new document has replaced the old one, the old one's
-// memory is free again. The margin is small, so that the memo's first text at start-up does
-// not ask for more than the rest of the window does.
-qsizetype DocumentBytes(const QString &text)
-{
-    return 2 * text.size() * qsizetype(sizeof(QChar)) + 4 * 1024 * 1024;
-}
-
 // Raises std::bad_alloc when that many bytes cannot be had now. A direct call of the
 // allocation function, which, unlike a new-expression, the compiler may not leave out.
 void CheckHeadroom(qsizetype bytes)
@@ -79,15 +104,34 @@ void CheckHeadroom(qsizetype bytes)
     ::operator delete(::operator new(static_cast<size_t>(bytes)));
 }
 
+// The start of an event's text for assistive technology.
+QString Excerpt(const QString &text)
+{
+    return text.size() <= AccessibleTextLimit ? text : text.first(AccessibleTextLimit);
+}
+
 } // namespace
 
-TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text)
-    : QPlainTextEdit(parent)
+struct TMemo::CachedLayout
 {
+    Block Piece;
+    QTextLayout Layout;
+    qreal Height = 0;
+};
+
+TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text)
+    : QAbstractScrollArea(parent)
+{
+    TMemoAccessible::Register();
     setGeometry(left, top, width, height);
-    setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_KeyCompression);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setInputMethodHints(Qt::ImhMultiLine);
     SetText(text.toString());
     // At a fractional scale Qt rounds the viewport's edges outwards, and its bottom edge then
     // covers the frame's bottom line; one logical pixel less of viewport leaves the line free.
@@ -95,157 +139,1342 @@ TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringV
         setViewportMargins(0, 0, 0, 1);
 }
 
+TMemo::~TMemo() = default;
+
 void TMemo::SetText(const QString &text)
 {
-    if (TextSet == text)
+    if (!EditedSinceSet && SameText(text, Text))
         return;
     if (text.size() > Capacity)
         throw EInvalidOperation(u"Text exceeds memo capacity");
-    std::unique_ptr<QTextDocument> replacement;
+    QString replacement;
     try {
-        CheckHeadroom(DocumentBytes(text));
-        replacement.reset(NewDocument(text));
+        CheckHeadroom(ShowingBytes);
+        replacement = WithLineFeeds(text);
+        Layouts.reserve(KeptLayouts + 1);
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }
-    ReplaceDocument(replacement.release(), document()->characterCount());
-    TextSet = text;
-}
-
-// The new text goes into a document of its own, off the widget, so that the memo keeps its
-// text, caret and scroll position until the new one is complete.
-QTextDocument *TMemo::NewDocument(const QString &text) const
-{
-    auto document = std::make_unique<QTextDocument>();
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-    const QTextDocument *current = this->document();
-    document->setDefaultFont(current->defaultFont());
-    document->setDefaultTextOption(current->defaultTextOption());
-    document->setDocumentMargin(current->documentMargin());
-    document->setUndoRedoEnabled(false);
-
-    QTextCursor cursor(document.get());
-    cursor.beginEditBlock();
-    qsizetype inserted = 0;
-    qsizetype paragraphStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (EndsParagraph(text[i])) {
-            paragraphStart = i + 1;
-        } else if (i - paragraphStart == MaxBlockLength) {
-            const qsizetype split = SoftBreakAt(text, paragraphStart);
-            cursor.insertText(QStringView(text).sliced(inserted, split - inserted).toString());
-            cursor.insertBlock();
-            cursor.block().setUserState(SoftBreakState);
-            inserted = paragraphStart = split;
-        }
-    }
-    cursor.insertText(inserted == 0 ? text : QStringView(text).sliced(inserted).toString());
-    cursor.endEditBlock();
-    document->setUndoRedoEnabled(true);
-    return document.release();
-}
-
-void TMemo::ReplaceDocument(QTextDocument *replacement, qsizetype oldLength)
-{
-    QTextDocument *old = document();
-    const bool ownsOld = old->parent() == this;
-    replacement->setParent(this);
-    // The widget's text control deletes a document of its own here.
-    setDocument(replacement);
-    if (ownsOld)
-        delete old;
-    connect(replacement, &QTextDocument::contentsChanged, this, [this] {
-        TextSet.reset();
-    });
+    const qsizetype oldLength = Text.size();
+    Text.swap(replacement);
+    replacement = QString();
+    Anchor = Position = 0;
+    VerticalX = -1;
+    TopLine = {};
+    Fracture = 0;
+    EditedSinceSet = false;
+    UndoStack.clear();
+    RedoStack.clear();
+    MergeOpen = false;
+    Preedit.clear();
+    PageLastYValid = false;
+    ForgetLayouts();
+    viewport()->update();
 
     if (!QAccessible::isActive())
         return;
-    // Qt sends the whole new text, with a blank for each character removed, on every change
-    // of a memo's document; with a large text that is megabytes in one message.
-    const qsizetype newLength = replacement->characterCount();
-    if (oldLength <= AccessibleTextLimit && newLength <= AccessibleTextLimit) {
-        QAccessibleTextUpdateEvent event(this, 0, QString(oldLength, u' '), replacement->toPlainText());
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextCursorEvent event(this, 0);
-        QAccessible::updateAccessibility(&event);
+    try {
+        if (oldLength <= AccessibleTextLimit && Text.size() <= AccessibleTextLimit) {
+            QAccessibleTextUpdateEvent event(this, 0, QString(oldLength, u' '), Text);
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextCursorEvent event(this, 0);
+            QAccessible::updateAccessibility(&event);
+        }
+    } catch (const std::bad_alloc &) {
+        // The text is shown; a reader that missed the news reads it on its next request.
     }
 }
 
+// ---- The pieces of the text ------------------------------------------------------------------
+
+const std::vector<qsizetype> &TMemo::PiecesOf(qsizetype paragraphStart, qsizetype paragraphEnd) const
+{
+    if (PiecesParagraph == paragraphStart && PiecesParagraphEnd == paragraphEnd)
+        return Pieces;
+    PiecesParagraph = PiecesParagraphEnd = -1;
+    Pieces.clear();
+    Pieces.push_back(paragraphStart);
+    for (qsizetype start = paragraphStart; paragraphEnd - start > MaxBlockLength;) {
+        start = PieceEnd(Text, start);
+        Pieces.push_back(start);
+    }
+    PiecesParagraph = paragraphStart;
+    PiecesParagraphEnd = paragraphEnd;
+    return Pieces;
+}
+
+TMemo::Block TMemo::BlockAt(qsizetype position) const
+{
+    position = std::clamp(position, qsizetype(0), Text.size());
+    qsizetype start = 0;
+    qsizetype end = 0;
+    if (PiecesParagraph >= 0 && position >= PiecesParagraph && position <= PiecesParagraphEnd) {
+        start = PiecesParagraph;
+        end = PiecesParagraphEnd;
+    } else {
+        start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
+        end = Text.indexOf(u'\n', position);
+        if (end < 0)
+            end = Text.size();
+    }
+    if (end - start <= MaxBlockLength)
+        return { start, end - start, false };
+    const std::vector<qsizetype> &pieces = PiecesOf(start, end);
+    const auto piece = std::upper_bound(pieces.begin(), pieces.end(), position) - 1;
+    if (piece + 1 == pieces.end())
+        return { *piece, end - *piece, false };
+    return { *piece, *(piece + 1) - *piece, true };
+}
+
+bool TMemo::Next(Block &block) const
+{
+    if (block.Joined) {
+        block = BlockAt(block.End());
+        return true;
+    }
+    if (block.End() >= Text.size())
+        return false;
+    block = BlockAt(block.End() + 1);
+    return true;
+}
+
+bool TMemo::Previous(Block &block) const
+{
+    if (block.Start == 0)
+        return false;
+    block = BlockAt(block.Start - 1);
+    return true;
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+QTextLayout &TMemo::LayoutOf(const Block &block) const
+{
+    // The layouts used last stay at the back, and the oldest half goes when the cache is full,
+    // so that the few a step uses stay valid through it.
+    for (auto cached = Layouts.begin(); cached != Layouts.end(); ++cached) {
+        if ((*cached)->Piece == block) {
+            std::rotate(cached, cached + 1, Layouts.end());
+            return Layouts.back()->Layout;
+        }
+    }
+    if (Layouts.size() >= KeptLayouts)
+        Layouts.erase(Layouts.begin(), Layouts.begin() + KeptLayouts / 2);
+    auto cached = std::make_unique<CachedLayout>();
+    cached->Piece = block;
+    QTextLayout &layout = cached->Layout;
+    layout.setText(Text.sliced(block.Start, block.Length));
+    layout.setFont(font());
+    layout.setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    if (!Preedit.isEmpty() && Position >= block.Start
+        && (Position < block.End() || (!block.Joined && Position == block.End())))
+        layout.setPreeditArea(int(Position - block.Start), Preedit);
+    qreal width = viewport()->width();
+    if (width <= 0)
+        width = qreal(INT_MAX);
+    width -= 2 * Margin();
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(Margin(), height));
+        height += line.height();
+        if (line.leading() < 0)
+            height += std::ceil(line.leading());
+    }
+    layout.endLayout();
+    cached->Height = layout.boundingRect().bottom();
+    Layouts.push_back(std::move(cached));
+    return Layouts.back()->Layout;
+}
+
+qreal TMemo::HeightOf(const Block &block) const
+{
+    LayoutOf(block);
+    return Layouts.back()->Height + (IsLast(block) ? Margin() : 0);
+}
+
+void TMemo::ForgetLayouts()
+{
+    Layouts.clear();
+    PiecesParagraph = PiecesParagraphEnd = -1;
+    Pieces.clear();
+}
+
+qreal TMemo::VerticalOffset(const Top &top) const
+{
+    qreal offset = 0;
+    if (top.Line > 0) {
+        const QTextLayout &layout = LayoutOf(BlockAt(top.Start));
+        if (top.Line <= layout.lineCount())
+            offset = layout.lineAt(top.Line - 1).naturalTextRect().bottom();
+    }
+    if (top.Start == 0 && top.Line == 0)
+        offset -= Margin();
+    return offset;
+}
+
+qreal TMemo::BlockTop(const Block &block) const
+{
+    // Far blocks are only known to be out of view.
+    const qreal reach = 4.0 * std::max(1, viewport()->height());
+    Block current = BlockAt(TopLine.Start);
+    qreal y = 0;
+    while (current.Start < block.Start && y <= reach) {
+        y += HeightOf(current);
+        if (!Next(current))
+            break;
+    }
+    while (current.Start > block.Start && y >= -reach) {
+        if (!Previous(current))
+            break;
+        y -= HeightOf(current);
+    }
+    return y;
+}
+
+QRectF TMemo::CaretRectangle(qsizetype position) const
+{
+    const Block block = BlockAt(position);
+    const qreal top = BlockTop(block);
+    const QTextLayout &layout = LayoutOf(block);
+    const int relative = int(position - block.Start);
+    const QTextLine line = layout.lineForTextPosition(relative);
+    if (!line.isValid())
+        return {};
+    return { line.cursorToX(relative), top + line.y(), 1, line.height() };
+}
+
+qsizetype TMemo::HitTest(QPointF point) const
+{
+    point.ry() += VerticalOffset();
+    Block block = BlockAt(TopLine.Start);
+    qreal top = 0;
+    qreal height = HeightOf(block);
+    for (Block next = block; top + height <= point.y() && Next(next); block = next, height = HeightOf(block))
+        top += height;
+    while (top > point.y()) {
+        Block previous = block;
+        if (!Previous(previous))
+            break;
+        block = previous;
+        top -= HeightOf(block);
+    }
+    const QTextLayout &layout = LayoutOf(block);
+    const QPointF inBlock(point.x(), point.y() - top);
+    int offset = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF rectangle = line.naturalTextRect();
+        if (rectangle.top() > inBlock.y()) {
+            offset = std::min(offset, line.textStart());
+        } else if (rectangle.bottom() <= inBlock.y()) {
+            offset = std::max(offset, line.textStart() + line.textLength());
+        } else {
+            offset = line.xToCursor(inBlock.x());
+            break;
+        }
+    }
+    return block.Start + std::clamp(qsizetype(offset), qsizetype(0), block.Length);
+}
+
+// ---- Scrolling --------------------------------------------------------------------------------
+
 namespace {
 
-// Removes the soft breaks from text, which holds one character for each position of the
-// document from position from on, as Qt's plain-text forms do.
-QString WithoutSoftBreaks(const QTextDocument &document, QString text, int from)
+template<class T> int Compare(const T &a, const T &b)
 {
-    const qsizetype to = from + text.size();
-    QString result;
-    qsizetype copied = 0;
-    for (QTextBlock block = document.findBlock(from).next(); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        const qsizetype breakAt = block.position() - 1 - from;
-        if (!FollowsSoftBreak(block) || breakAt < 0 || breakAt >= text.size())
-            continue;
-        if (result.isNull())
-            result.reserve(text.size());
-        result.append(QStringView(text).sliced(copied, breakAt - copied));
-        copied = breakAt + 1;
-    }
-    if (result.isNull())
-        return text;
-    result.append(QStringView(text).sliced(copied));
-    return result;
+    if (a.Start != b.Start)
+        return a.Start < b.Start ? -1 : 1;
+    return a.Line - b.Line;
 }
 
 } // namespace
 
-QString TMemo::PlainText() const
+// The last line that may be the first shown: the one from which the end of the text fills
+// the view.
+TMemo::Top TMemo::MaximumTop() const
 {
-    return WithoutSoftBreaks(*document(), document()->toPlainText(), 0);
+    Block block = BlockAt(Text.size());
+    if (!isVisible())
+        return { block.Start, std::max(0, LayoutOf(block).lineCount() - 1) };
+    const qreal visible = viewport()->height() - Margin() - 1;
+    qreal y = 0;
+    for (;;) {
+        y += HeightOf(block);
+        if (y > visible) {
+            const QTextLayout &layout = LayoutOf(block);
+            int line = 0;
+            while (line < layout.lineCount() && layout.lineAt(line).naturalTextRect().top() < y - visible)
+                ++line;
+            if (line < layout.lineCount())
+                return { block.Start, line };
+            Next(block);
+            return { block.Start, 0 };
+        }
+        if (!Previous(block))
+            return { 0, 0 };
+    }
 }
 
-QMimeData *TMemo::createMimeDataFromSelection() const
+void TMemo::SetTop(Top top)
 {
-    const QTextCursor cursor = textCursor();
-    const QString text = cursor.selection().toPlainText();
-    QString plain = WithoutSoftBreaks(*document(), text, cursor.selectionStart());
-    if (plain.size() == text.size())
-        return QPlainTextEdit::createMimeDataFromSelection();
-    auto *mimeData = new QMimeData;
-    mimeData->setText(plain);
-    return mimeData;
+    top.Line = std::max(0, top.Line);
+    const Top maximum = MaximumTop();
+    if (Compare(top, maximum) > 0)
+        top = maximum;
+    if (Compare(top, TopLine) == 0)
+        return;
+    if (viewport()->updatesEnabled() && viewport()->isVisible()) {
+        const qreal move = -BlockTop(BlockAt(top.Start)) + VerticalOffset() - VerticalOffset(top);
+        Fracture = move - int(move);
+        if (int(move) == 0)
+            Fracture = 0;
+    } else {
+        Fracture = 0;
+    }
+    TopLine = top;
+    viewport()->update();
+    updateMicroFocus();
+}
+
+void TMemo::EnsureVisible(qsizetype position)
+{
+    const qreal visibleTop = VerticalOffset();
+    const qreal visibleHeight = viewport()->height();
+    const qreal visibleBottom = visibleTop + visibleHeight;
+    Block block = BlockAt(position);
+    const qreal blockTop = BlockTop(block);
+    const QTextLine line = LayoutOf(block).lineForTextPosition(int(position - block.Start));
+    if (!line.isValid())
+        return;
+    const QRectF lineRectangle = line.naturalTextRect().translated(0, blockTop);
+    if (lineRectangle.bottom() >= visibleBottom) {
+        qreal h = line.naturalTextRect().bottom();
+        Block previousShown = block;
+        for (Block previous = block; h < visibleHeight && Previous(previous); block = previous) {
+            previousShown = block;
+            h += HeightOf(previous);
+        }
+        const QTextLayout &layout = LayoutOf(block);
+        const qreal offset = VerticalOffset({ block.Start, 0 });
+        int first = 0;
+        while (first < layout.lineCount()) {
+            if (h - offset - layout.lineAt(first).naturalTextRect().top() <= visibleHeight)
+                break;
+            ++first;
+        }
+        if (first >= layout.lineCount()) {
+            block = previousShown;
+            first = 0;
+        }
+        SetTop({ block.Start, first });
+    } else if (lineRectangle.top() < visibleTop) {
+        SetTop({ block.Start, line.lineNumber() });
+    }
+}
+
+void TMemo::ScrollLines(int lines)
+{
+    Top top = TopLine;
+    Block block = BlockAt(top.Start);
+    for (; lines > 0; --lines) {
+        if (top.Line + 1 < LayoutOf(block).lineCount()) {
+            ++top.Line;
+        } else if (Next(block)) {
+            top = { block.Start, 0 };
+        } else {
+            break;
+        }
+    }
+    for (; lines < 0; ++lines) {
+        if (top.Line > 0) {
+            --top.Line;
+        } else if (Previous(block)) {
+            top = { block.Start, LayoutOf(block).lineCount() - 1 };
+        } else {
+            break;
+        }
+    }
+    SetTop(top);
+}
+
+void TMemo::PageUpDown(bool down, bool select)
+{
+    EnsureVisible(Position);
+    if (!PageLastYValid)
+        PageLastY = CaretRectangle(Position).top() - VerticalOffset();
+    qreal lastY = PageLastY;
+    const qreal height = viewport()->height();
+    qsizetype position = Position;
+    bool moved = false;
+    // The steps keep the caret's x, as the arrow keys do.
+    if (VerticalX < 0)
+        VerticalX = CaretX(Position);
+    if (down) {
+        const qreal visibleBottom = VerticalOffset() + height;
+        Block block = BlockAt(TopLine.Start);
+        qreal blockHeight = HeightOf(block);
+        qreal h = 0;
+        bool atEnd = false;
+        while (h + blockHeight <= visibleBottom) {
+            Block next = block;
+            if (!Next(next)) {
+                atEnd = true;
+                lastY = visibleBottom;
+                break;
+            }
+            h += blockHeight;
+            block = next;
+            blockHeight = HeightOf(block);
+        }
+        if (!atEnd) {
+            const QTextLayout &layout = LayoutOf(block);
+            int line = 0;
+            while (line < layout.lineCount() - 1
+                && layout.lineAt(line).naturalTextRect().bottom() <= visibleBottom - h)
+                ++line;
+            SetTop({ block.Start, line });
+        }
+        lastY += VerticalOffset();
+        while (MoveCursor(position, Move::Down)) {
+            moved = true;
+            if (CaretRectangle(position).top() >= lastY)
+                break;
+        }
+    } else {
+        const qreal visibleTop = VerticalOffset() - height;
+        Block block = BlockAt(TopLine.Start);
+        qreal h = 0;
+        bool stepped = false;
+        while (h >= visibleTop) {
+            Block previous = block;
+            if (!Previous(previous)) {
+                if (TopLine.Start == 0 && TopLine.Line == 0)
+                    lastY = 0;
+                break;
+            }
+            block = previous;
+            stepped = true;
+            h -= HeightOf(block);
+        }
+        const QTextLayout &layout = LayoutOf(block);
+        int line = 0;
+        while (line < layout.lineCount() && layout.lineAt(line).naturalTextRect().top() < visibleTop - h)
+            ++line;
+        if (line == layout.lineCount()) {
+            Block next = block;
+            if (stepped && Next(next) && next.Start != TopLine.Start) {
+                block = next;
+                line = 0;
+            } else {
+                --line;
+            }
+        }
+        SetTop({ block.Start, line });
+        lastY += VerticalOffset();
+        while (MoveCursor(position, Move::Up)) {
+            moved = true;
+            if (CaretRectangle(position).top() <= lastY)
+                break;
+        }
+    }
+    const qreal x = VerticalX;
+    const qreal y = PageLastY;
+    if (moved)
+        MoveCaret(position, select);
+    VerticalX = x;
+    // Page after page keeps the caret's height in the view that the first one found.
+    PageLastY = y;
+    PageLastYValid = true;
+}
+
+qsizetype TMemo::FirstVisiblePosition() const
+{
+    const Block block = BlockAt(TopLine.Start);
+    const QTextLayout &layout = LayoutOf(block);
+    if (TopLine.Line >= layout.lineCount())
+        return block.Start;
+    return block.Start + layout.lineAt(TopLine.Line).textStart();
+}
+
+// ---- The caret --------------------------------------------------------------------------------
+
+qreal TMemo::CaretX(qsizetype position) const
+{
+    const Block block = BlockAt(position);
+    const int relative = int(position - block.Start);
+    const QTextLine line = LayoutOf(block).lineForTextPosition(relative);
+    return line.isValid() ? line.cursorToX(relative) : 0;
+}
+
+bool TMemo::MoveCursor(qsizetype &position, Move move) const
+{
+    Block block = BlockAt(position);
+    const int relative = int(position - block.Start);
+    const auto step = [&](bool forward, QTextLayout::CursorMode mode) {
+        if (forward) {
+            if (relative < block.Length)
+                return block.Start + LayoutOf(block).nextCursorPosition(relative, mode);
+            if (block.Joined) {
+                Block next = block;
+                Next(next);
+                return next.Start + LayoutOf(next).nextCursorPosition(0, mode);
+            }
+            return std::min(position + 1, Text.size());
+        }
+        if (relative > 0)
+            return block.Start + LayoutOf(block).previousCursorPosition(relative, mode);
+        Block previous = block;
+        if (!Previous(previous))
+            return position;
+        if (previous.Joined)
+            return previous.Start + LayoutOf(previous).previousCursorPosition(int(previous.Length), mode);
+        return position - 1;
+    };
+    qsizetype moved = position;
+    switch (move) {
+    case Move::NextCharacter:
+        moved = step(true, QTextLayout::SkipCharacters);
+        break;
+    case Move::PreviousCharacter:
+        moved = step(false, QTextLayout::SkipCharacters);
+        break;
+    case Move::NextWord:
+        moved = step(true, QTextLayout::SkipWords);
+        break;
+    case Move::PreviousWord:
+        moved = step(false, QTextLayout::SkipWords);
+        break;
+    case Move::Up:
+    case Move::Down: {
+        const QTextLayout *layout = &LayoutOf(block);
+        const QTextLine line = layout->lineForTextPosition(relative);
+        const qreal x = VerticalX >= 0 ? VerticalX : CaretX(position);
+        int target = line.lineNumber() + (move == Move::Down ? 1 : -1);
+        if (target < 0) {
+            if (!Previous(block))
+                return false;
+            layout = &LayoutOf(block);
+            target = layout->lineCount() - 1;
+        } else if (target >= layout->lineCount()) {
+            if (!Next(block))
+                return false;
+            layout = &LayoutOf(block);
+            target = 0;
+        }
+        moved = block.Start + (layout->lineCount() > 0 ? layout->lineAt(target).xToCursor(x) : 0);
+        break;
+    }
+    case Move::StartOfLine:
+    case Move::EndOfLine: {
+        const QTextLayout &layout = LayoutOf(block);
+        const QTextLine line = layout.lineForTextPosition(relative);
+        if (!line.isValid())
+            break;
+        if (move == Move::StartOfLine) {
+            moved = block.Start + line.textStart();
+            break;
+        }
+        moved = std::min(block.Start + line.textStart() + line.textLength(), Text.size());
+        if (line.lineNumber() < layout.lineCount() - 1 && moved > 0 && Text[moved - 1].isSpace())
+            --moved;
+        break;
+    }
+    case Move::StartOfBlock:
+        moved = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
+        break;
+    case Move::EndOfBlock:
+        moved = Text.indexOf(u'\n', position);
+        if (moved < 0)
+            moved = Text.size();
+        break;
+    case Move::Start:
+        moved = 0;
+        break;
+    case Move::End:
+        moved = Text.size();
+        break;
+    }
+    if (moved == position && move != Move::StartOfLine && move != Move::EndOfLine
+        && move != Move::StartOfBlock && move != Move::EndOfBlock && move != Move::Start && move != Move::End)
+        return false;
+    position = moved;
+    return true;
+}
+
+void TMemo::MoveCaret(qsizetype position, bool select, bool scroll)
+{
+    const qsizetype oldAnchor = Anchor;
+    const qsizetype oldPosition = Position;
+    Position = std::clamp(position, qsizetype(0), Text.size());
+    if (!select)
+        Anchor = Position;
+    VerticalX = -1;
+    PageLastYValid = false;
+    MergeOpen = false;
+    if (!Preedit.isEmpty()) {
+        Preedit.clear();
+        ForgetLayouts();
+    }
+    if (scroll)
+        EnsureVisible(Position);
+    SelectionChanged(oldAnchor, oldPosition);
+}
+
+void TMemo::SetSelection(qsizetype anchor, qsizetype position)
+{
+    SelectRange(anchor, position, true);
+}
+
+void TMemo::SelectRange(qsizetype anchor, qsizetype position, bool scroll)
+{
+    const qsizetype oldAnchor = Anchor;
+    const qsizetype oldPosition = Position;
+    Anchor = std::clamp(anchor, qsizetype(0), Text.size());
+    Position = std::clamp(position, qsizetype(0), Text.size());
+    VerticalX = -1;
+    PageLastYValid = false;
+    MergeOpen = false;
+    if (scroll)
+        EnsureVisible(Position);
+    SelectionChanged(oldAnchor, oldPosition);
+}
+
+void TMemo::SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition)
+{
+    RestartBlink();
+    viewport()->update();
+    updateMicroFocus();
+    if (oldAnchor == Anchor && oldPosition == Position)
+        return;
+    if (HasSelection()) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection())
+            clipboard->setMimeData(SelectionMimeData(), QClipboard::Selection);
+    }
+    if (!QAccessible::isActive())
+        return;
+    if (oldAnchor != Anchor || HasSelection() || oldAnchor != oldPosition) {
+        QAccessibleTextSelectionEvent event(this, int(SelectionStart()), int(SelectionEnd()));
+        event.setCursorPosition(int(Position));
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextCursorEvent event(this, int(Position));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TMemo::RestartBlink()
+{
+    if (!hasFocus())
+        return;
+    CaretShown = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flashTime > 0)
+        BlinkTimer.start(flashTime / 2, this);
+    else
+        BlinkTimer.stop();
+}
+
+namespace {
+
+// The characters that end a word without being part of the next one.
+bool IsWordSeparator(QChar c)
+{
+    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
+}
+
+} // namespace
+
+// The start of the word a double click at position selects: the position itself at the start
+// of a block or after a blank or separator that ends it, else the word start before the next
+// character.
+qsizetype TMemo::WordStart(qsizetype position) const
+{
+    const Block block = BlockAt(position);
+    const int relative = int(position - block.Start);
+    if (relative == 0)
+        return position;
+    if (relative == block.Length && (Text[position - 1].isSpace() || IsWordSeparator(Text[position - 1])))
+        return position;
+    qsizetype from = relative < block.Length ? position + 1 : position;
+    MoveCursor(from, Move::PreviousWord);
+    return from;
+}
+
+// The end of the word, or of the run of separators, that starts at position.
+qsizetype TMemo::WordEnd(qsizetype position) const
+{
+    const Block block = BlockAt(position);
+    qsizetype end = position;
+    if (end >= block.End())
+        return end;
+    if (IsWordSeparator(Text[end])) {
+        while (end < block.End() && IsWordSeparator(Text[end]))
+            ++end;
+    } else {
+        while (end < block.End() && !Text[end].isSpace() && !IsWordSeparator(Text[end]))
+            ++end;
+    }
+    return end;
+}
+
+// ---- Editing ----------------------------------------------------------------------------------
+
+void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
+{
+    // The view keeps the number of its first paragraph, as Qt's widget does: an edit above it
+    // moves the text under it.
+    qsizetype lineEnds = -1;
+    if (at < TopLine.Start)
+        lineEnds = std::count(Text.cbegin() + at, Text.cbegin() + TopLine.Start, u'\n');
+    Text.replace(at, length, text);
+    EditedSinceSet = true;
+    ForgetLayouts();
+    if (lineEnds < 0)
+        return;
+    qsizetype start = at == 0 ? 0 : Text.lastIndexOf(u'\n', at - 1) + 1;
+    for (qsizetype i = 0; i < lineEnds; ++i) {
+        const qsizetype next = Text.indexOf(u'\n', start);
+        if (next < 0)
+            break;
+        start = next + 1;
+    }
+    if (lineEnds > 0)
+        TopLine.Start = BlockAt(start).Start;
+    else if (TopLine.Start > Text.size() || BlockAt(TopLine.Start).Start != TopLine.Start)
+        TopLine.Start = BlockAt(std::min(TopLine.Start, Text.size())).Start;
+    const QTextLayout &layout = LayoutOf(BlockAt(TopLine.Start));
+    TopLine.Line = std::min(TopLine.Line, std::max(0, layout.lineCount() - 1));
+}
+
+void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool mergeable)
+{
+    const QString text = WithLineFeeds(inserted);
+    Edit edit { from, Text.sliced(from, to - from), text, Anchor, Position };
+    const bool merge = mergeable && MergeOpen && !UndoStack.empty() && edit.Removed.isEmpty()
+        && UndoStack.back().Removed.isEmpty()
+        && UndoStack.back().At + UndoStack.back().Inserted.size() == from && !text.contains(u'\n');
+    if (!merge)
+        UndoStack.reserve(UndoStack.size() + 1);
+    ReplaceText(from, to - from, text);
+    if (merge)
+        UndoStack.back().Inserted += text;
+    else
+        UndoStack.push_back(std::move(edit));
+    RedoStack.clear();
+    MergeOpen = mergeable;
+    EditedSinceSet = true;
+    ForgetLayouts();
+    const qsizetype oldAnchor = Anchor;
+    const qsizetype oldPosition = Position;
+    Anchor = Position = from + text.size();
+    VerticalX = -1;
+    PageLastYValid = false;
+    if (QAccessible::isActive()) {
+        if (to > from) {
+            QAccessibleTextRemoveEvent event(this, int(from), Excerpt(UndoStack.back().Removed));
+            QAccessible::updateAccessibility(&event);
+        }
+        if (!text.isEmpty()) {
+            QAccessibleTextInsertEvent event(this, int(from), Excerpt(text));
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    SetTop(TopLine);
+    EnsureVisible(Position);
+    SelectionChanged(oldAnchor, oldPosition);
+}
+
+void TMemo::ReplaceRange(qsizetype from, qsizetype to, const QString &text)
+{
+    from = std::clamp(from, qsizetype(0), Text.size());
+    to = std::clamp(to, from, Text.size());
+    Replace(from, to, text, false);
+}
+
+void TMemo::InsertTyped(const QString &text)
+{
+    Replace(SelectionStart(), SelectionEnd(), text, true);
+}
+
+void TMemo::DeleteSelection()
+{
+    if (HasSelection())
+        Replace(SelectionStart(), SelectionEnd(), QString(), false);
+}
+
+void TMemo::Undo()
+{
+    if (UndoStack.empty())
+        return;
+    Edit edit = std::move(UndoStack.back());
+    UndoStack.pop_back();
+    ReplaceText(edit.At, edit.Inserted.size(), edit.Removed);
+    RedoStack.push_back(edit);
+    MergeOpen = false;
+    EditedSinceSet = true;
+    ForgetLayouts();
+    const qsizetype oldAnchor = Anchor;
+    const qsizetype oldPosition = Position;
+    Anchor = Position = edit.At + edit.Removed.size();
+    VerticalX = -1;
+    SetTop(TopLine);
+    EnsureVisible(Position);
+    SelectionChanged(oldAnchor, oldPosition);
+}
+
+void TMemo::Redo()
+{
+    if (RedoStack.empty())
+        return;
+    Edit edit = std::move(RedoStack.back());
+    RedoStack.pop_back();
+    ReplaceText(edit.At, edit.Removed.size(), edit.Inserted);
+    UndoStack.push_back(edit);
+    MergeOpen = false;
+    EditedSinceSet = true;
+    ForgetLayouts();
+    const qsizetype oldAnchor = Anchor;
+    const qsizetype oldPosition = Position;
+    Anchor = Position = edit.At + edit.Inserted.size();
+    VerticalX = -1;
+    SetTop(TopLine);
+    EnsureVisible(Position);
+    SelectionChanged(oldAnchor, oldPosition);
+}
+
+QMimeData *TMemo::SelectionMimeData() const
+{
+    auto *mime = new QMimeData;
+    mime->setText(Text.sliced(SelectionStart(), SelectionEnd() - SelectionStart()));
+    return mime;
+}
+
+void TMemo::Copy() const
+{
+    if (HasSelection())
+        QGuiApplication::clipboard()->setMimeData(SelectionMimeData());
+}
+
+void TMemo::Cut()
+{
+    if (!HasSelection())
+        return;
+    Copy();
+    DeleteSelection();
+}
+
+void TMemo::Paste()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText())
+        return;
+    const QString text = mime->text();
+    if (!text.isEmpty() || HasSelection())
+        Replace(SelectionStart(), SelectionEnd(), text, false);
+}
+
+void TMemo::SelectAll()
+{
+    SetSelection(0, Text.size());
+}
+
+QMenu *TMemo::createStandardContextMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(u"qt_edit_menu"_s);
+    const auto add = [this, menu](const char *text, QKeySequence::StandardKey key, bool enabled, auto slot) {
+        QString label = QCoreApplication::translate("QWidgetTextControl", text);
+        if (key != QKeySequence::UnknownKey && !QGuiApplication::styleHints()->showShortcutsInContextMenus())
+            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+        QAction *action = menu->addAction(label);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Undo"), QKeySequence::Undo, !UndoStack.empty(), [this] {
+        Undo();
+    });
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Redo"), QKeySequence::Redo, !RedoStack.empty(), [this] {
+        Redo();
+    });
+    menu->addSeparator();
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Cu&t"), QKeySequence::Cut, HasSelection(), [this] {
+        Cut();
+    });
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Copy"), QKeySequence::Copy, HasSelection(), [this] {
+        Copy();
+    });
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, mime && mime->hasText(),
+        [this] {
+            Paste();
+        });
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"), QKeySequence::UnknownKey, HasSelection(), [this] {
+        DeleteSelection();
+    });
+    menu->addSeparator();
+    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"), QKeySequence::SelectAll, !Text.isEmpty(),
+        [this] {
+            SelectAll();
+        });
+    return menu;
+}
+
+// ---- Events -----------------------------------------------------------------------------------
+
+bool TMemo::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Editing keys are the memo's own, before any shortcut of the window.
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)
+            || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo)
+            || key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll)
+            || key->matches(QKeySequence::Delete) || key->matches(QKeySequence::MoveToStartOfDocument)
+            || key->matches(QKeySequence::MoveToEndOfDocument)
+            || key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord)
+            || key->matches(QKeySequence::MoveToNextWord) || key->matches(QKeySequence::MoveToPreviousWord)
+            || (!key->text().isEmpty() && key->text().at(0).isPrint()
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TMemo::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    QPointF offset(0, -VerticalOffset());
+    QRect area = event->rect();
+    const QRect viewportRectangle = viewport()->rect();
+    // The right margin stays clear of a selection.
+    area.setRight(std::min(area.right(), int(offset.x() + viewportRectangle.width() - Margin() + 1)));
+    painter.setClipRect(area);
+    painter.setBrushOrigin(offset);
+    painter.setPen(palette().text().color());
+
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(group, QPalette::Highlight));
+    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+    const bool drawCaret = CaretShown && isEnabled();
+
+    Block block = BlockAt(TopLine.Start);
+    for (;;) {
+        const qreal height = HeightOf(block);
+        QTextLayout &layout = LayoutOf(block);
+        if (offset.y() + height >= area.top() && offset.y() <= area.bottom()) {
+            QList<QTextLayout::FormatRange> selections;
+            // The line end counts as a character of the block, which a selection may cover;
+            // the range reaches past the block where the selection does, as Qt's widget gives it.
+            const qsizetype start = SelectionStart() - block.Start;
+            const qsizetype end = SelectionEnd() - block.Start;
+            if (HasSelection() && start < block.Length + 1 && end > 0)
+                selections.append({ int(std::max(start, qsizetype(INT_MIN))),
+                    int(std::min(end - start, qsizetype(INT_MAX))), selected });
+            layout.draw(&painter, offset, selections, area);
+            const qsizetype relative = Position - block.Start;
+            if (drawCaret && relative >= 0
+                && (relative < block.Length || (!block.Joined && relative == block.Length)))
+                layout.drawCursor(&painter, offset, int(relative + Preedit.size()), 1);
+        }
+        offset.ry() += height;
+        if (offset.y() > viewportRectangle.height() || !Next(block))
+            break;
+    }
+}
+
+void TMemo::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    ForgetLayouts();
+    const QTextLayout &layout = LayoutOf(BlockAt(TopLine.Start));
+    TopLine.Line = std::min(TopLine.Line, std::max(0, layout.lineCount() - 1));
+    SetTop(TopLine);
+}
+
+void TMemo::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    SetTop(TopLine);
+}
+
+void TMemo::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
+        ForgetLayouts();
+        viewport()->update();
+    }
+}
+
+void TMemo::scrollContentsBy(int, int)
+{
+    // The memo has no scroll bars; it scrolls by lines of its own.
+}
+
+bool TMemo::focusNextPrevChild(bool next)
+{
+    return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
-    QTextCursor cursor = textCursor();
-    // Backspace just after a soft break deletes the character before it.
-    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier && !cursor.hasSelection()
-        && cursor.atBlockStart() && FollowsSoftBreak(cursor.block())) {
-        cursor.setPosition(cursor.position() - 1);
-        setTextCursor(cursor);
+    HandleKey(event);
+    // A key the memo takes shows the caret, with the focus or without, until the focus leaves.
+    if (event->isAccepted()) {
+        CaretShown = true;
+        viewport()->update();
     }
-    // Delete just before a soft break (a click can put the caret there) deletes the character
-    // after it.
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && !cursor.hasSelection()
-        && cursor.atBlockEnd() && FollowsSoftBreak(cursor.block().next())) {
-        cursor.setPosition(cursor.position() + 1);
-        setTextCursor(cursor);
-    }
-    const int before = cursor.position();
-    QPlainTextEdit::keyPressEvent(event);
+}
 
-    // A step of one character does not stop just before a soft break, where it would pass
-    // no character: it goes on past the break.
-    const bool selects
-        = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
-    if (!selects && !event->matches(QKeySequence::MoveToNextChar)
-        && !event->matches(QKeySequence::MoveToPreviousChar))
+void TMemo::HandleKey(QKeyEvent *event)
+{
+    struct MoveKey
+    {
+        QKeySequence::StandardKey Key;
+        Move Operation;
+        bool Select;
+    };
+
+    static const MoveKey moves[] = {
+        { QKeySequence::MoveToNextChar, Move::NextCharacter, false },
+        { QKeySequence::MoveToPreviousChar, Move::PreviousCharacter, false },
+        { QKeySequence::SelectNextChar, Move::NextCharacter, true },
+        { QKeySequence::SelectPreviousChar, Move::PreviousCharacter, true },
+        { QKeySequence::MoveToNextWord, Move::NextWord, false },
+        { QKeySequence::MoveToPreviousWord, Move::PreviousWord, false },
+        { QKeySequence::SelectNextWord, Move::NextWord, true },
+        { QKeySequence::SelectPreviousWord, Move::PreviousWord, true },
+        { QKeySequence::MoveToNextLine, Move::Down, false },
+        { QKeySequence::MoveToPreviousLine, Move::Up, false },
+        { QKeySequence::SelectNextLine, Move::Down, true },
+        { QKeySequence::SelectPreviousLine, Move::Up, true },
+        { QKeySequence::MoveToStartOfLine, Move::StartOfLine, false },
+        { QKeySequence::MoveToEndOfLine, Move::EndOfLine, false },
+        { QKeySequence::SelectStartOfLine, Move::StartOfLine, true },
+        { QKeySequence::SelectEndOfLine, Move::EndOfLine, true },
+        { QKeySequence::MoveToStartOfBlock, Move::StartOfBlock, false },
+        { QKeySequence::MoveToEndOfBlock, Move::EndOfBlock, false },
+        { QKeySequence::SelectStartOfBlock, Move::StartOfBlock, true },
+        { QKeySequence::SelectEndOfBlock, Move::EndOfBlock, true },
+        { QKeySequence::MoveToStartOfDocument, Move::Start, false },
+        { QKeySequence::MoveToEndOfDocument, Move::End, false },
+        { QKeySequence::SelectStartOfDocument, Move::Start, true },
+        { QKeySequence::SelectEndOfDocument, Move::End, true },
+    };
+
+    if (event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage)
+        || event->matches(QKeySequence::MoveToPreviousPage)
+        || event->matches(QKeySequence::SelectPreviousPage)) {
+        const bool down
+            = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
+        PageUpDown(down,
+            event->matches(QKeySequence::SelectNextPage) || event->matches(QKeySequence::SelectPreviousPage));
         return;
-    cursor = textCursor();
-    if (!cursor.atBlockEnd() || !FollowsSoftBreak(cursor.block().next()) || cursor.position() == before)
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
         return;
-    const int step = cursor.position() > before ? 1 : -1;
-    cursor.setPosition(cursor.position() + step, selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    setTextCursor(cursor);
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
+    for (const MoveKey &move : moves) {
+        if (!event->matches(move.Key))
+            continue;
+        Move operation = move.Operation;
+        const Block block = BlockAt(Position);
+        if (QStringView(Text).sliced(block.Start, block.Length).isRightToLeft()) {
+            // Left and right keep their look: in right-to-left text they step the other way.
+            if (operation == Move::NextCharacter)
+                operation = Move::PreviousCharacter;
+            else if (operation == Move::PreviousCharacter)
+                operation = Move::NextCharacter;
+            else if (operation == Move::NextWord)
+                operation = Move::PreviousWord;
+            else if (operation == Move::PreviousWord)
+                operation = Move::NextWord;
+        }
+        qsizetype position = Position;
+        if (!move.Select && HasSelection()
+            && (operation == Move::NextCharacter || operation == Move::PreviousCharacter)) {
+            position = operation == Move::NextCharacter ? SelectionEnd() : SelectionStart();
+            MoveCaret(position, false);
+            return;
+        }
+        const bool vertical = operation == Move::Up || operation == Move::Down;
+        const qreal x = vertical ? (VerticalX >= 0 ? VerticalX : CaretX(Position)) : -1;
+        if (vertical)
+            VerticalX = x;
+        if (vertical && move.Select) {
+            // Selecting up from the first line goes to the start, down from the last to the end.
+            const QTextLayout &layout = LayoutOf(block);
+            const int line = layout.lineForTextPosition(int(Position - block.Start)).lineNumber();
+            Block other = block;
+            if (operation == Move::Up && line == 0 && !Previous(other))
+                operation = Move::Start;
+            else if (operation == Move::Down && line == layout.lineCount() - 1 && !Next(other))
+                operation = Move::End;
+        }
+        // A move that cannot be made leaves the caret and the selection as they are.
+        if (!MoveCursor(position, operation))
+            return;
+        MoveCaret(position, move.Select);
+        if (vertical)
+            VerticalX = x;
+        return;
+    }
+
+    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        if (HasSelection()) {
+            DeleteSelection();
+        } else if (Position > 0) {
+            qsizetype from = Position - 1;
+            if (from > 0 && Text[from].isLowSurrogate() && Text[from - 1].isHighSurrogate())
+                --from;
+            Replace(from, Position, QString(), true);
+        }
+        return;
+    }
+    if (event->matches(QKeySequence::InsertParagraphSeparator)
+        || event->matches(QKeySequence::InsertLineSeparator)) {
+        Replace(SelectionStart(), SelectionEnd(), u"\n"_s, false);
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        Undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        Redo();
+    } else if (event->matches(QKeySequence::Cut)) {
+        Cut();
+    } else if (event->matches(QKeySequence::Paste)) {
+        Paste();
+    } else if (event->matches(QKeySequence::Delete)) {
+        if (HasSelection()) {
+            DeleteSelection();
+        } else if (Position < Text.size()) {
+            qsizetype to = Position;
+            MoveCursor(to, Move::NextCharacter);
+            Replace(Position, to, QString(), true);
+        }
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)
+        || event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (!HasSelection()) {
+            qsizetype to = Position;
+            MoveCursor(
+                to, event->matches(QKeySequence::DeleteEndOfWord) ? Move::NextWord : Move::PreviousWord);
+            Anchor = to;
+        }
+        DeleteSelection();
+    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        qsizetype to = Position;
+        MoveCursor(to, Move::EndOfBlock);
+        if (to == Position)
+            MoveCursor(to, Move::NextCharacter);
+        Anchor = to;
+        DeleteSelection();
+    } else {
+        const QString text = event->text();
+        if (!text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t')
+            && !(event->modifiers() & Qt::ControlModifier)) {
+            InsertTyped(text);
+        } else {
+            event->ignore();
+        }
+    }
+}
+
+void TMemo::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const qsizetype position = HitTest(event->position());
+    // A third click soon after a double click selects the line with its line end.
+    const bool triple = DoubleClicked.isValid()
+        && DoubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
+        && (event->position() - DoubleClickPoint).manhattanLength() < QApplication::startDragDistance();
+    DoubleClicked.invalidate();
+    if (triple) {
+        const qsizetype start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
+        const qsizetype end = Text.indexOf(u'\n', position);
+        SelectRange(start, end < 0 ? Text.size() : end + 1, false);
+        Selecting = false;
+        return;
+    }
+    Selecting = true;
+    SelectingWords = false;
+    MoveCaret(position, event->modifiers() & Qt::ShiftModifier, false);
+}
+
+void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    DoubleClicked.start();
+    DoubleClickPoint = event->position();
+    const qsizetype position = HitTest(event->position());
+    WordAnchorStart = WordStart(position);
+    WordAnchorEnd = WordEnd(WordAnchorStart);
+    SelectingWords = true;
+    Selecting = true;
+    SelectRange(WordAnchorStart, WordAnchorEnd, false);
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!Selecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    const qsizetype position = HitTest(event->position());
+    if (!SelectingWords) {
+        if (position != Position)
+            MoveCaret(position, true, false);
+        return;
+    }
+    if (position < WordAnchorStart)
+        SelectRange(WordAnchorEnd, WordStart(position), false);
+    else if (position > WordAnchorEnd)
+        SelectRange(WordAnchorStart, WordEnd(WordStart(position)), false);
+    else
+        SelectRange(WordAnchorStart, WordAnchorEnd, false);
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent *event)
+{
+    Q_UNUSED(event);
+    Selecting = false;
+    SelectingWords = false;
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TMemo::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) {
+        event->ignore();
+        return;
+    }
+    ScrollLines(-steps * QApplication::wheelScrollLines());
+}
+
+void TMemo::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    RestartBlink();
+    viewport()->update();
+}
+
+void TMemo::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    CaretShown = false;
+    BlinkTimer.stop();
+    viewport()->update();
+}
+
+void TMemo::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != BlinkTimer.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    CaretShown = !CaretShown;
+    viewport()->update();
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        if (event->replacementLength() > 0 && !HasSelection()) {
+            Anchor = std::clamp(Position + event->replacementStart(), qsizetype(0), Text.size());
+            Position = std::clamp(Anchor + event->replacementLength(), qsizetype(0), Text.size());
+        }
+        Preedit.clear();
+        Replace(SelectionStart(), SelectionEnd(), event->commitString(), true);
+    } else if (!event->preeditString().isEmpty() && HasSelection()) {
+        DeleteSelection();
+    }
+    if (Preedit != event->preeditString()) {
+        Preedit = event->preeditString();
+        ForgetLayouts();
+        viewport()->update();
+    }
+    updateMicroFocus();
+}
+
+QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const Block block = BlockAt(Position);
+    switch (query) {
+    case Qt::ImEnabled:
+        return isEnabled();
+    case Qt::ImReadOnly:
+        return false;
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle: {
+        const QRectF rectangle = CaretRectangle(query == Qt::ImCursorRectangle ? Position : Anchor);
+        return rectangle.translated(viewport()->pos()).translated(0, -VerticalOffset()).toRect();
+    }
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return int(Position - block.Start);
+    case Qt::ImAnchorPosition:
+        return int(std::clamp(Anchor - block.Start, qsizetype(0), block.Length));
+    case Qt::ImAbsolutePosition:
+        return int(Position);
+    case Qt::ImSurroundingText:
+        return Text.sliced(block.Start, block.Length);
+    case Qt::ImCurrentSelection:
+        return Text.sliced(
+            SelectionStart(), std::min(SelectionEnd() - SelectionStart(), AccessibleTextLimit));
+    case Qt::ImTextBeforeCursor:
+        return Text.sliced(block.Start, Position - block.Start);
+    case Qt::ImTextAfterCursor:
+        return Text.sliced(Position, block.End() - Position);
+    case Qt::ImMaximumTextLength:
+        return QVariant();
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+QRect TMemo::CharacterRect(qsizetype offset) const
+{
+    if (offset < 0 || offset >= Text.size())
+        return {};
+    const Block block = BlockAt(offset);
+    const qreal blockTop = BlockTop(block);
+    const QTextLayout &layout = LayoutOf(block);
+    const int relative = int(offset - block.Start);
+    const QTextLine line = layout.lineForTextPosition(relative);
+    if (!line.isValid())
+        return {};
+    const qreal left = line.cursorToX(relative);
+    const qreal right = line.cursorToX(relative + 1);
+    const qreal top = blockTop + line.y() - VerticalOffset();
+    return QRectF(std::min(left, right), top, std::abs(right - left), line.height())
+        .translated(viewport()->pos())
+        .toRect();
+}
+
+qsizetype TMemo::PositionAt(const QPoint &point) const
+{
+    return HitTest(QPointF(point - viewport()->pos()));
 }

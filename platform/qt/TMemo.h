@@ -3,50 +3,232 @@
 // A multi-line edit box: editable, word-wrapped, without scroll bars; Tab moves the focus on.
 // Its text is replaced whole through Lines.
 //
-// Qt lays out a paragraph whole, and one without break opportunities in time that grows with
-// the square of its length, so the memo holds a long paragraph as several blocks joined by
-// soft breaks. A soft break shows as a wrap and is no character of the text: copying, a drag
-// and PlainText() leave it out, and Left, Right and Backspace step over it in one key.
+// The text is held as one string with LF between paragraphs, and nothing else is kept per
+// line: the memo lays out only the paragraphs it shows, when it shows them. A paragraph longer
+// than MaxBlockLength is laid out in pieces of at most that length, cut after a blank where
+// there is one near the end of the piece; a cut shows as a wrap and is no character of the
+// text. Drawing, margins and line heights are those of Qt's plain text widget, and keys and
+// the mouse act as they do there.
 
 #include "TMemoStrings.h"
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QString>
 
-#include <optional>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-class TMemo : public QPlainTextEdit
+class QMenu;
+class QMimeData;
+class QTextLayout;
+
+class TMemo : public QAbstractScrollArea
 {
+    Q_OBJECT
+
 public:
-    // Qt's text widget has no limit of its own, but grows slow and large long before
-    // running out: 10 MB of text take it 0.6 s and 150 MB.
+    // The most UTF-16 units a text may have that is set whole.
     static constexpr qsizetype Capacity = 16 * 1024 * 1024;
-    // The longest block a paragraph is held in; a longer one is split by soft breaks.
+    // The longest piece of a paragraph that is laid out at once.
     static constexpr qsizetype MaxBlockLength = 4096;
 
     TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text);
+    ~TMemo() override;
 
     void SetAccessibleName(QStringView name) { setAccessibleName(name.toString()); }
 
-    // Replaces the whole text, lines separated by CR LF. A text equal to the one set last,
-    // with no edit since, changes nothing: caret, selection and scroll position stay. A text
-    // of more than Capacity UTF-16 units raises EInvalidOperation, and one the memory does
-    // not suffice for raises EOutOfMemory; either changes nothing.
+    // Replaces the whole text; CR LF, CR, LF, U+2029 and U+FDD0/U+FDD1 each end a line, as in
+    // Qt's widget. A text equal to the one set last, with no edit since, changes nothing:
+    // caret, selection and scroll position stay. A text of more than Capacity UTF-16 units
+    // raises EInvalidOperation, and one the memory does not suffice for raises EOutOfMemory;
+    // either changes nothing.
     void SetText(const QString &text);
 
-    // The text as toPlainText() gives it (lines joined by LF), without the soft breaks.
-    QString PlainText() const;
+    // The text, lines joined by LF.
+    const QString &PlainText() const { return Text; }
+
+    // The caret, the other end of the selection, and the text position of the first line
+    // shown; offsets into PlainText().
+    qsizetype CaretPosition() const { return Position; }
+
+    qsizetype SelectionAnchor() const { return Anchor; }
+
+    qsizetype FirstVisiblePosition() const;
+    void SetSelection(qsizetype anchor, qsizetype position);
+
+    // The menu the right mouse button opens; the caller owns it.
+    QMenu *createStandardContextMenu();
 
     TMemoStrings *const Lines = &Strings;
 
+    // What assistive technology reads; offsets into PlainText().
+    QRect CharacterRect(qsizetype offset) const;
+    qsizetype PositionAt(const QPoint &point) const;
+    void ReplaceRange(qsizetype from, qsizetype to, const QString &text);
+
 protected:
-    QMimeData *createMimeDataFromSelection() const override;
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    bool focusNextPrevChild(bool next) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    QTextDocument *NewDocument(const QString &text) const;
-    void ReplaceDocument(QTextDocument *replacement, qsizetype oldLength);
+    // A paragraph, or a piece of a long one: [Start, Start + Length) of the text. Joined ends
+    // where the next piece of the same paragraph begins, with no character between.
+    struct Block
+    {
+        qsizetype Start = 0;
+        qsizetype Length = 0;
+        bool Joined = false;
+
+        qsizetype End() const { return Start + Length; }
+
+        bool operator==(const Block &) const = default;
+    };
+
+    // The first line shown: a line of a block.
+    struct Top
+    {
+        qsizetype Start = 0;
+        int Line = 0;
+    };
+
+    struct Edit
+    {
+        qsizetype At = 0;
+        QString Removed;
+        QString Inserted;
+        qsizetype AnchorBefore = 0;
+        qsizetype PositionBefore = 0;
+    };
+
+    enum class Move : std::uint8_t {
+        NextCharacter,
+        PreviousCharacter,
+        NextWord,
+        PreviousWord,
+        Up,
+        Down,
+        StartOfLine,
+        EndOfLine,
+        StartOfBlock,
+        EndOfBlock,
+        Start,
+        End
+    };
+
+    // The text's pieces.
+    Block BlockAt(qsizetype position) const;
+    bool Next(Block &block) const;
+    bool Previous(Block &block) const;
+
+    bool IsLast(const Block &block) const { return !block.Joined && block.End() == Text.size(); }
+
+    const std::vector<qsizetype> &PiecesOf(qsizetype paragraphStart, qsizetype paragraphEnd) const;
+
+    // Layout, kept for the blocks lately shown.
+    QTextLayout &LayoutOf(const Block &block) const;
+    qreal HeightOf(const Block &block) const;
+    void ForgetLayouts();
+
+    qreal Margin() const { return 4; }
+
+    qreal VerticalOffset(const Top &top) const;
+
+    qreal VerticalOffset() const { return VerticalOffset(TopLine) + Fracture; }
+
+    // The top of block relative to the top of the first block shown.
+    qreal BlockTop(const Block &block) const;
+    QRectF CaretRectangle(qsizetype position) const; // relative to the first block shown
+    qsizetype HitTest(QPointF point) const; // point in the viewport
+
+    // Scrolling.
+    Top MaximumTop() const;
+    void SetTop(Top top);
+    void EnsureVisible(qsizetype position);
+    void ScrollLines(int lines);
+    void PageUpDown(bool down, bool select);
+
+    // The caret.
+    bool MoveCursor(qsizetype &position, Move move) const;
+    void MoveCaret(qsizetype position, bool select, bool scroll = true);
+    void SelectRange(qsizetype anchor, qsizetype position, bool scroll);
+    qreal CaretX(qsizetype position) const;
+    qsizetype WordStart(qsizetype position) const;
+    qsizetype WordEnd(qsizetype position) const;
+
+    bool HasSelection() const { return Anchor != Position; }
+
+    qsizetype SelectionStart() const { return std::min(Anchor, Position); }
+
+    qsizetype SelectionEnd() const { return std::max(Anchor, Position); }
+
+    void SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition);
+    void RestartBlink();
+
+    // Editing.
+    void HandleKey(QKeyEvent *event);
+    void ReplaceText(qsizetype at, qsizetype length, const QString &text);
+    void Replace(qsizetype from, qsizetype to, const QString &inserted, bool mergeable);
+    void InsertTyped(const QString &text);
+    void DeleteSelection();
+    void Undo();
+    void Redo();
+    void Copy() const;
+    void Cut();
+    void Paste();
+    void SelectAll();
+    QMimeData *SelectionMimeData() const;
 
     TMemoStrings Strings { *this };
-    // The text set last; none once the user has edited the memo.
-    std::optional<QString> TextSet;
+    QString Text;
+    qsizetype Anchor = 0;
+    qsizetype Position = 0;
+    // The x of the caret kept by vertical moves; -1 when it is to be taken afresh.
+    qreal VerticalX = -1;
+    Top TopLine;
+    // The part of a pixel by which a scroll moved the view less than its lines: the view moves
+    // by whole pixels.
+    qreal Fracture = 0;
+    bool EditedSinceSet = false;
+
+    std::vector<Edit> UndoStack;
+    std::vector<Edit> RedoStack;
+    bool MergeOpen = false;
+
+    bool CaretShown = false;
+    QBasicTimer BlinkTimer;
+    qreal PageLastY = 0;
+    bool PageLastYValid = false;
+    bool Selecting = false;
+    bool SelectingWords = false;
+    qsizetype WordAnchorStart = 0;
+    qsizetype WordAnchorEnd = 0;
+    QElapsedTimer DoubleClicked;
+    QPointF DoubleClickPoint;
+    QString Preedit;
+
+    struct CachedLayout;
+    mutable std::vector<std::unique_ptr<CachedLayout>> Layouts;
+    mutable qsizetype PiecesParagraph = -1;
+    mutable qsizetype PiecesParagraphEnd = -1;
+    mutable std::vector<qsizetype> Pieces;
 };

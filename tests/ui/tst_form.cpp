@@ -220,7 +220,7 @@ void TestForm::StartUp()
     QCOMPARE(Form1->windowIcon().availableSizes(), (QList<QSize> { { 16, 16 }, { 32, 32 } }));
     QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
     QCOMPARE(Form1->Edit1->text(), StartSentence);
-    QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
+    QCOMPARE(Form1->Memo1->PlainText(), u"Zadání\nProgram počítá znaky."_s);
     for (TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 })
         QVERIFY(label->isHidden());
     QVERIFY(Form1->Image1->Picture().isNull());
@@ -246,7 +246,7 @@ void TestForm::StartUpWithoutAssignment()
     QCOMPARE(Reports[0].Caption, Application->Title);
     QVERIFY(!Reports[0].WindowShown);
     // The steps of FormCreate before the load have taken effect.
-    QCOMPARE(Form1->Memo1->toPlainText(), u"Memo1"_s);
+    QCOMPARE(Form1->Memo1->PlainText(), u"Memo1"_s);
     QVERIFY(Form1->Label1->isHidden());
     QVERIFY(Form1->Label4->isHidden());
     QCOMPARE(Form1->Button1->text(), u"Spuštění analýzy"_s);
@@ -360,33 +360,33 @@ void TestForm::ExplanationClicks()
     PressButton1();
     ClickInWindow(ControlOfForm(control), QPoint(3, 3));
     QVERIFY(Reports.isEmpty());
-    QCOMPARE(Form1->Memo1->toPlainText(), text);
+    QCOMPARE(Form1->Memo1->PlainText(), text);
 }
 
 void TestForm::HiddenLabelsTakeNoClicks()
 {
     StartAndShow();
-    const QString assignment = Form1->Memo1->toPlainText();
+    const QString assignment = Form1->Memo1->PlainText();
     for (TLabel *label : { Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4 })
         ClickInWindow(label, QPoint(3, 3));
-    QCOMPARE(Form1->Memo1->toPlainText(), assignment);
+    QCOMPARE(Form1->Memo1->PlainText(), assignment);
     // The empty chart area takes clicks before any chart is drawn.
     ClickInWindow(Form1->Image1, QPoint(356, 108));
-    QCOMPARE(Form1->Memo1->toPlainText(), u"Img1"_s);
+    QCOMPARE(Form1->Memo1->PlainText(), u"Img1"_s);
     QVERIFY(Reports.isEmpty());
 }
 
 void TestForm::ClickNeedsReleaseOverControl()
 {
     StartAndShow();
-    const QString assignment = Form1->Memo1->toPlainText();
+    const QString assignment = Form1->Memo1->PlainText();
     QWindow *window = Form1->windowHandle();
     const QPoint inside = Form1->Image1->mapTo(Form1, QPoint(10, 10));
     QTest::mousePress(window, Qt::LeftButton, {}, inside);
     QTest::mouseRelease(window, Qt::LeftButton, {}, Form1->Edit1->mapTo(Form1, QPoint(10, 10)));
-    QCOMPARE(Form1->Memo1->toPlainText(), assignment);
+    QCOMPARE(Form1->Memo1->PlainText(), assignment);
     QTest::mouseClick(window, Qt::RightButton, {}, inside);
-    QCOMPARE(Form1->Memo1->toPlainText(), assignment);
+    QCOMPARE(Form1->Memo1->PlainText(), assignment);
 }
 
 void TestForm::FailedLoadKeepsMemo()
@@ -402,7 +402,7 @@ void TestForm::FailedLoadKeepsMemo()
     const QString path = QDir(WorkingDirectory.path()).absoluteFilePath(u"t13_Img1.txt"_s);
     QCOMPARE(Reports[0].Text, u"Cannot open file \"%1\". No such file or directory."_s.arg(path));
     QVERIFY(Reports[0].WindowShown);
-    QCOMPARE(Form1->Memo1->toPlainText(), Lab1Text);
+    QCOMPARE(Form1->Memo1->PlainText(), Lab1Text);
 }
 
 void TestForm::EqualReloadKeepsCaretAndSelection()
@@ -410,27 +410,24 @@ void TestForm::EqualReloadKeepsCaretAndSelection()
     StartAndShow();
     PressButton1();
     ClickInWindow(Form1->Label1, QPoint(3, 3));
-    QTextCursor cursor = Form1->Memo1->textCursor();
-    cursor.setPosition(3);
-    cursor.setPosition(9, QTextCursor::KeepAnchor);
-    Form1->Memo1->setTextCursor(cursor);
+    Form1->Memo1->SetSelection(3, 9);
 
     ClickInWindow(Form1->Label1, QPoint(3, 3));
-    QCOMPARE(Form1->Memo1->textCursor().anchor(), 3);
-    QCOMPARE(Form1->Memo1->textCursor().position(), 9);
+    QCOMPARE(Form1->Memo1->SelectionAnchor(), 3);
+    QCOMPARE(Form1->Memo1->CaretPosition(), 9);
 
     // After an edit the same file puts its text back.
     Form1->Memo1->setFocus();
     QTest::keyClick(Form1->Memo1, Qt::Key_X);
-    QVERIFY(Form1->Memo1->toPlainText() != Lab1Text);
+    QVERIFY(Form1->Memo1->PlainText() != Lab1Text);
     ClickInWindow(Form1->Label1, QPoint(3, 3));
-    QCOMPARE(Form1->Memo1->toPlainText(), Lab1Text);
+    QCOMPARE(Form1->Memo1->PlainText(), Lab1Text);
 
     // A file changed on disk shows its new content at the next click.
     WriteFile(u"t13_Lab1.txt"_s, "changed");
     ClickInWindow(Form1->Label1, QPoint(3, 3));
     WriteFile(u"t13_Lab1.txt"_s, "\xEF\xBB\xBF" + Lab1Text.toUtf8());
-    QCOMPARE(Form1->Memo1->toPlainText(), u"changed"_s);
+    QCOMPARE(Form1->Memo1->PlainText(), u"changed"_s);
 }
 
 void TestForm::OversizedTextIsRefused()
@@ -443,7 +440,7 @@ void TestForm::OversizedTextIsRefused()
 
     QCOMPARE(Reports.size(), 1);
     QCOMPARE(Reports[0].Text, u"Text exceeds memo capacity."_s);
-    QCOMPARE(Form1->Memo1->toPlainText(), u"Zadání\nProgram počítá znaky."_s);
+    QCOMPARE(Form1->Memo1->PlainText(), u"Zadání\nProgram počítá znaky."_s);
 }
 
 void TestForm::ErrorReport_data()
@@ -664,7 +661,7 @@ void TestForm::ExplanationKeys()
 
     QTest::keyClick(target, Qt::Key(Qt::Key_0 + digit), Qt::AltModifier);
     QVERIFY(Reports.isEmpty());
-    QCOMPARE(Form1->Memo1->toPlainText(), text);
+    QCOMPARE(Form1->Memo1->PlainText(), text);
     QCOMPARE(QApplication::focusWidget(), target);
     QCOMPARE(Form1->Edit1->text(), edit);
 }
@@ -676,12 +673,12 @@ void TestForm::ExplanationKeysWaitForLabels()
     StartAndShow();
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    const QString assignment = Form1->Memo1->toPlainText();
+    const QString assignment = Form1->Memo1->PlainText();
     for (Qt::Key key : { Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4 })
         QTest::keyClick(Form1->Edit1, key, Qt::AltModifier);
-    QCOMPARE(Form1->Memo1->toPlainText(), assignment);
+    QCOMPARE(Form1->Memo1->PlainText(), assignment);
     QTest::keyClick(Form1->Edit1, Qt::Key_5, Qt::AltModifier);
-    QCOMPARE(Form1->Memo1->toPlainText(), u"Img1"_s);
+    QCOMPARE(Form1->Memo1->PlainText(), u"Img1"_s);
     QVERIFY(Reports.isEmpty());
 }
 
@@ -705,7 +702,7 @@ void TestForm::NumberRowOfAnyLayout()
     const QString edit = Form1->Edit1->text();
     QKeyEvent press(QEvent::KeyPress, 0x11A, Qt::AltModifier, 11, 0x1ec, 0, u"ě"_s);
     QApplication::sendEvent(target, &press);
-    QCOMPARE(Form1->Memo1->toPlainText(), u"Lab2 without a mark"_s);
+    QCOMPARE(Form1->Memo1->PlainText(), u"Lab2 without a mark"_s);
     QCOMPARE(Form1->Edit1->text(), edit);
 
     QVERIFY(Reports.isEmpty());
@@ -781,17 +778,17 @@ void TestForm::AltKeysNeverType()
     QWidget *target = inMemo ? static_cast<QWidget *>(Form1->Memo1) : Form1->Edit1;
     target->setFocus(Qt::MouseFocusReason);
     const QString edit = Form1->Edit1->text();
-    const QString memoBefore = Form1->Memo1->toPlainText();
+    const QString memoBefore = Form1->Memo1->PlainText();
 
     QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
     QVERIFY(Reports.isEmpty());
     QCOMPARE(QApplication::focusWidget(), target);
     if (types) {
-        QVERIFY((inMemo ? Form1->Memo1->toPlainText() : Form1->Edit1->text()).contains(text));
+        QVERIFY((inMemo ? Form1->Memo1->PlainText() : Form1->Edit1->text()).contains(text));
         return;
     }
     QCOMPARE(Form1->Edit1->text(), edit);
-    QCOMPARE(Form1->Memo1->toPlainText(), memo.isEmpty() ? memoBefore : memo);
+    QCOMPARE(Form1->Memo1->PlainText(), memo.isEmpty() ? memoBefore : memo);
     // A press counts the text as it was.
     PressButton1();
     QCOMPARE(Form1->Label1->text(), u"Počet znaků: 73"_s);
@@ -825,7 +822,7 @@ void TestForm::AccessibleRolesAndPress()
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(Reports.isEmpty());
-    QCOMPARE(Form1->Memo1->toPlainText(), text);
+    QCOMPARE(Form1->Memo1->PlainText(), text);
     QVERIFY(!widget->hasFocus());
 
     QAccessibleInterface *form = QAccessible::queryAccessibleInterface(Form1);

@@ -193,18 +193,18 @@ void TestHostile::HostileFile()
         WriteFile(other, "\xEF\xBB\xBF" + OtherText.toUtf8());
         Trigger(other);
         before = OtherText;
-        QCOMPARE(Form1->Memo1->toPlainText(), before);
+        QCOMPARE(Form1->Memo1->PlainText(), before);
     }
 
     MakeHostile(kind, name);
     Trigger(name);
     if (reason.isEmpty()) {
         QCOMPARE(Reports, QStringList());
-        QCOMPARE(Form1->Memo1->toPlainText(), QString());
+        QCOMPARE(Form1->Memo1->PlainText(), QString());
     } else {
         const QString path = QDir::current().absoluteFilePath(name);
         QCOMPARE(Reports, QStringList(u"Cannot open file \"%1\". %2."_s.arg(path, reason)));
-        QCOMPARE(Form1->Memo1->toPlainText(), before);
+        QCOMPARE(Form1->Memo1->PlainText(), before);
     }
 
     // The window goes on: a good file under the same name loads, or after start-up the chart's.
@@ -222,7 +222,7 @@ void TestHostile::HostileFile()
         Trigger(name);
     }
     QCOMPARE(Reports, QStringList());
-    QCOMPARE(Form1->Memo1->toPlainText(), GoodText);
+    QCOMPARE(Form1->Memo1->PlainText(), GoodText);
 }
 
 QTEST_MAIN(TestHostile)

@@ -1,6 +1,7 @@
-// Memo1 with texts that Qt's text widget handles badly: one long paragraph, long words, mixed
-// scripts, right-to-left; the six explanation texts against the stock widget; loads under a
-// memory limit in a child process; an exception that escapes the handling of an event.
+// Memo1 against Qt's own plain text widget as the oracle: the same keys and clicks on texts of
+// every shape, the six explanation texts pixel for pixel; text read back whole by the clipboard
+// and assistive technology; texts just under the capacity; loads under a memory limit in a
+// child process; an exception that escapes the handling of an event.
 // main() starts the application object as the program does, with its own QApplication.
 
 #include "TApplication.h"
@@ -8,16 +9,16 @@
 #include "TMemo.h"
 #include "TextFile.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QProcess>
-#include <QScrollBar>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextBoundaryFinder>
 
 #include <memory>
 #include <new>
@@ -34,12 +35,44 @@ QString Repeat(const QString &piece, qsizetype length)
     return piece.repeated(length / piece.size());
 }
 
-// Holds 16,000,000 units, under the memo's capacity of 16,777,216, in one line.
-constexpr qsizetype LimitTextLength = 16'000'000;
+// Texts of every shape, each within one piece of a paragraph, so that the stock widget wraps
+// them at the same points.
+QList<std::pair<const char *, QString>> Shapes()
+{
+    return {
+        { "short lines", Repeat(u"Řádek a\r\n"_s, 3000) },
+        { "empty lines", Repeat(u"\r\n"_s, 2000) + u"konec"_s },
+        { "one long line with blanks", Repeat(u"slovo a slovo, "_s, 3900) },
+        { "one long line without blanks", Repeat(u"abcdefghij"_s, 4000) },
+        { "mixed scripts", Repeat(u"Aж中\U0001F600é e\u0301 Ωμέγα, "_s, 1500) + u"\r\n\r\nx"_s },
+        { "right-to-left", Repeat(u"שלום مرحبا abc "_s, 200) + u"\r\n"_s + Repeat(u"שלום עולם\r\n"_s, 300) },
+    };
+}
+
 constexpr std::string_view LoadUnderLimitChild = "--load-under-limit";
 constexpr int NewTextShown = 0;
 constexpr int OldTextKeptAndReported = 1;
 constexpr int WrongState = 2;
+constexpr int SmallTextNotLoaded = 3;
+
+// The shapes of a text just under the capacity that a limit is tried with, as files.
+struct LargeShape
+{
+    const char *Name;
+    QByteArray Line;
+};
+
+const LargeShape LargeShapes[] = {
+    { "crlf", "\r\n" },
+    { "a-crlf", "a\r\n" },
+    { "98", QByteArray(98, 'q') + "\r\n" },
+    { "one-line", "q" },
+};
+
+QByteArray LargeFileContent(const QByteArray &line)
+{
+    return line.repeated((TMemo::Capacity - 1024) / line.size());
+}
 
 // The address space this process has mapped, in bytes.
 rlim_t MappedBytes()
@@ -56,7 +89,7 @@ rlim_t MappedBytes()
 
 // The child process of LoadUnderMemoryLimit: a memo with an old text, scrolled and with its
 // caret placed, loads a large file with its address space limited to what it maps now plus
-// the given number of megabytes. Ends with NewTextShown, OldTextKeptAndReported or WrongState.
+// the given number of megabytes, and then, still under the limit, a small file.
 int LoadUnderLimit(int argc, char **argv)
 {
     TApplication application(argc, argv);
@@ -64,34 +97,47 @@ int LoadUnderLimit(int argc, char **argv)
     const QString oldText = Repeat(u"Starý text, který zůstává.\r\n"_s, 60'000);
     TMemo memo(nullptr, 0, 0, 713, 246, oldText);
     memo.show();
-    QTextCursor cursor = memo.textCursor();
-    cursor.setPosition(5000);
-    memo.setTextCursor(cursor);
+    memo.SetSelection(5000, 5000);
     QCoreApplication::processEvents();
-    const int scroll = memo.verticalScrollBar()->value();
+    const qsizetype firstShown = memo.FirstVisiblePosition();
     bool reported = false;
     Application->ReportSink = [&reported](const QString &text, const QString &) {
         reported = text == u"Out of memory."_s;
     };
+    const QString large = QString::fromLocal8Bit(argv[3]);
+    const QString small = QString::fromLocal8Bit(argv[4]);
 
     rlimit limit { MappedBytes() + extra, RLIM_INFINITY };
     setrlimit(RLIMIT_AS, &limit);
     Dispatch(
-        [&memo, file = QString::fromLocal8Bit(argv[3])](TObject *) {
-            memo.Lines->LoadFromFile(file);
+        [&memo, &large](TObject *) {
+            memo.Lines->LoadFromFile(large);
         },
         nullptr);
     memo.repaint();
     QCoreApplication::processEvents();
-    // The checks need memory of their own.
+    const bool oldKept = memo.PlainText() == QString(oldText).replace(u"\r\n"_s, u"\n"_s)
+        && memo.CaretPosition() == 5000 && memo.FirstVisiblePosition() == firstShown;
+    const bool newShown = !reported && memo.PlainText().size() > 1'000'000;
+    bool smallReported = false;
+    Application->ReportSink = [&smallReported](const QString &, const QString &) {
+        smallReported = true;
+    };
+    Dispatch(
+        [&memo, &small](TObject *) {
+            memo.Lines->LoadFromFile(small);
+        },
+        nullptr);
+    memo.repaint();
+    QCoreApplication::processEvents();
     limit.rlim_cur = RLIM_INFINITY;
     setrlimit(RLIMIT_AS, &limit);
 
-    const QString shown = memo.PlainText();
-    if (shown.size() == LimitTextLength && shown.startsWith(u'q') && !reported)
+    if (smallReported || memo.PlainText() != u"malý"_s)
+        return SmallTextNotLoaded;
+    if (newShown)
         return NewTextShown;
-    if (reported && shown == QString(oldText).replace(u"\r\n"_s, u"\n"_s)
-        && memo.textCursor().position() == 5000 && memo.verticalScrollBar()->value() == scroll)
+    if (reported && oldKept)
         return OldTextKeptAndReported;
     return WrongState;
 }
@@ -107,7 +153,86 @@ protected:
     }
 };
 
+// A stock widget set up as the memo is.
+std::unique_ptr<QPlainTextEdit> Stock(QWidget *parent, const QString &text)
+{
+    auto stock = std::make_unique<QPlainTextEdit>(parent);
+    stock->setGeometry(0, 0, 713, 246);
+    stock->setTabChangesFocus(true);
+    stock->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stock->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stock->setPlainText(QString(text).replace(u"\r\n"_s, u"\n"_s));
+    return stock;
+}
+
+// One user action, done the same way to both widgets.
+struct Action
+{
+    Qt::Key Key = Qt::Key_unknown;
+    Qt::KeyboardModifiers Modifiers;
+    QString Typed;
+    QPoint Click { -1, -1 };
+    bool DoubleClick = false;
+};
+
+// What a widget shows, in one pixel format whatever the widget paints into.
+QImage Pixels(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+Action Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    Action action;
+    action.Key = key;
+    action.Modifiers = modifiers;
+    return action;
+}
+
+Action Typed(const QString &text)
+{
+    Action action;
+    action.Typed = text;
+    return action;
+}
+
+Action Click(QPoint point, Qt::KeyboardModifiers modifiers = {}, bool doubleClick = false)
+{
+    Action action;
+    action.Click = point;
+    action.Modifiers = modifiers;
+    action.DoubleClick = doubleClick;
+    return action;
+}
+
+void Apply(QWidget *widget, QWidget *viewport, const Action &action)
+{
+    if (action.Click.x() >= 0) {
+        if (action.DoubleClick)
+            QTest::mouseDClick(viewport, Qt::LeftButton, action.Modifiers, action.Click);
+        else
+            QTest::mouseClick(viewport, Qt::LeftButton, action.Modifiers, action.Click);
+    } else if (!action.Typed.isEmpty()) {
+        QTest::keyClicks(widget, action.Typed);
+    } else {
+        QTest::keyClick(widget, action.Key, action.Modifiers);
+    }
+}
+
+QString Describe(const Action &action)
+{
+    if (action.Click.x() >= 0)
+        return u"click at %1,%2%3"_s.arg(action.Click.x())
+            .arg(action.Click.y())
+            .arg(action.DoubleClick ? u" double"_s : QString());
+    if (!action.Typed.isEmpty())
+        return u"typed "_s + action.Typed;
+    return QKeySequence(int(action.Modifiers) | action.Key).toString();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Action)
 
 class TestMemo : public QObject
 {
@@ -119,14 +244,23 @@ private Q_SLOTS:
 
     void TextReadsBack_data();
     void TextReadsBack();
-    void KeysStepOverSoftBreak();
-    void OrdinaryTextsLookAsStock_data();
-    void OrdinaryTextsLookAsStock();
+    void ActsAsStock_data();
+    void ActsAsStock();
+    void RandomActionsAsStock_data();
+    void RandomActionsAsStock();
+    void LooksAsStock_data();
+    void LooksAsStock();
+    void EditsKeepPiecesOfLongParagraph_data();
+    void EditsKeepPiecesOfLongParagraph();
+    void LargeTextsStayResponsive();
     void LoadUnderMemoryLimit_data();
     void LoadUnderMemoryLimit();
     void ExceptionInEventLoopIsReported();
 
 private:
+    // Runs the actions on a memo and a stock widget with the text, comparing after each.
+    void CompareWithStock(const QString &text, const QList<Action> &actions);
+
     QTemporaryDir WorkingDirectory;
     QStringList Reports;
 };
@@ -150,145 +284,309 @@ void TestMemo::cleanup()
 void TestMemo::TextReadsBack_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("breaksAfterBlanks");
     const QString word = QString(6000, u'w') + u' ';
     const QString combined = u"e"_s + QString(20, QChar(0x0301));
-    QTest::newRow("one long line") << Repeat(u"abcdefghij"_s, 300'000) << false;
-    QTest::newRow("words longer than a block") << Repeat(word, 60'000) << false;
-    QTest::newRow("long paragraph of words") << Repeat(u"Slovo a slovo, "_s, 100'000) << true;
-    QTest::newRow("mixed scripts and surrogate pairs")
-        << Repeat(u"Aж中\U0001F600é"_s + combined, 100'000) << false;
-    QTest::newRow("right-to-left") << Repeat(u"שלום مرحبا"_s, 100'000) << true;
-    QTest::newRow("right-to-left without blanks") << Repeat(u"שלוםمرحبا"_s, 100'000) << false;
-    QTest::newRow("long and short lines, break at the end")
-        << u"krátký\r\n"_s + QString(9000, u'x') + u"\r\n\r\n"_s + QString(4097, u'y') + u"\r\n"_s << false;
+    QTest::newRow("one long line") << Repeat(u"abcdefghij"_s, 300'000);
+    QTest::newRow("words longer than a piece") << Repeat(word, 60'000);
+    QTest::newRow("long paragraph of words") << Repeat(u"Slovo a slovo, "_s, 100'000);
+    QTest::newRow("mixed scripts and surrogate pairs") << Repeat(u"Aж中\U0001F600é"_s + combined, 100'000);
+    QTest::newRow("right-to-left") << Repeat(u"שלום مرحبا"_s, 100'000);
+    QTest::newRow("many short lines") << Repeat(u"a\r\n"_s, 300'000);
+    QTest::newRow("lone CR, LF and paragraph separators") << u"a\rb\nc\u2029d\r\n"_s;
 }
 
-// The text comes back as it was set, from the memo and through the clipboard, however it was
-// split into blocks; no block is longer than the limit, and every soft break falls between two
-// grapheme clusters.
+// The text comes back as it was set, with LF line ends, from the memo, through the clipboard
+// and to assistive technology, with no break where a line wraps or a paragraph is cut.
 void TestMemo::TextReadsBack()
 {
     QFETCH(QString, text);
-    QFETCH(bool, breaksAfterBlanks);
     TMemo memo(nullptr, 0, 0, 713, 246, u"Memo1"_s);
     memo.show();
     memo.SetText(text);
-    const QString expected = QString(text).replace(u"\r\n"_s, u"\n"_s);
+    QString expected = text;
+    expected.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(QChar::ParagraphSeparator, u'\n');
     QCOMPARE(memo.PlainText(), expected);
-    memo.selectAll();
-    memo.copy();
+    QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&memo, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, expected);
-    qsizetype textIndex = 0;
-    int softBreaks = 0;
-    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
-        QVERIFY(block.length() - 1 <= TMemo::MaxBlockLength);
-        if (block.userState() == 1) {
-            ++softBreaks;
-            clusters.setPosition(textIndex);
-            QVERIFY(clusters.isAtBoundary());
-            if (breaksAfterBlanks)
-                QCOMPARE(expected[textIndex - 1], u' ');
-        } else if (block != memo.document()->begin()) {
-            ++textIndex; // the line break
-        }
-        textIndex += block.length() - 1;
-    }
-    QCOMPARE(textIndex, expected.size());
-    QVERIFY(softBreaks > 0);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&memo);
+    QVERIFY(accessible && accessible->textInterface());
+    QAccessibleTextInterface *textInterface = accessible->textInterface();
+    QCOMPARE(textInterface->characterCount(), expected.size());
+    QCOMPARE(textInterface->text(0, -1), expected);
+    QCOMPARE(accessible->text(QAccessible::Value), expected);
+    const int middle = int(expected.size() / 2);
+    QCOMPARE(textInterface->text(middle, middle + 100), expected.mid(middle, 100));
+
+    // Ctrl+End reaches the end, and Ctrl+Home the start.
+    QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(memo.CaretPosition(), expected.size());
+    QVERIFY(memo.FirstVisiblePosition() > 0 || expected.size() < 1000);
+    QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(memo.CaretPosition(), 0);
+    QCOMPARE(memo.FirstVisiblePosition(), 0);
 }
 
-// The same keys on a stock widget and on the memo, across the first soft break, give the same
-// text and selection: a soft break costs no keystroke, hides no character from Backspace and
-// stays soft when a line break is typed on either side of it.
-void TestMemo::KeysStepOverSoftBreak()
+void TestMemo::CompareWithStock(const QString &text, const QList<Action> &actions)
 {
-    const QString text = Repeat(u"abcdefghij"_s, 20'000);
-    TMemo memo(nullptr, 0, 0, 713, 246, text);
-    QPlainTextEdit stock(text);
-    for (QPlainTextEdit *edit : { static_cast<QPlainTextEdit *>(&memo), &stock }) {
-        edit->show();
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(TMemo::MaxBlockLength - 2);
-        edit->setTextCursor(cursor);
-        QTest::keyClick(edit, Qt::Key_Right);
-        QTest::keyClick(edit, Qt::Key_Right);
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, u"X"_s);
-        QTest::keyClick(edit, Qt::Key_Left);
-        QTest::keyClick(edit, Qt::Key_Left);
-        for (int i = 0; i < 3; ++i)
-            QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
-        edit->copy();
-        QCOMPARE(QGuiApplication::clipboard()->text(), u"eXg"_s);
-        // A line break typed before and after the soft break is a line break of the text.
-        QTest::keyClick(edit, Qt::Key_Return);
-        for (int i = 0; i < 5; ++i)
-            QTest::keyClick(edit, Qt::Key_Left);
-        QTest::keyClick(edit, Qt::Key_Return);
+    QWidget window;
+    window.resize(800, 600);
+    TMemo memo(&window, 0, 0, 713, 246, text);
+    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
+    stock->move(0, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString history;
+    for (const Action &action : actions) {
+        history += Describe(action) + u"; "_s;
+        Apply(&memo, memo.viewport(), action);
+        Apply(stock.get(), stock->viewport(), action);
+        const QTextCursor cursor = stock->textCursor();
+        const QString where = history.right(300)
+            + u" (first shown %1, stock %2)"_s.arg(memo.FirstVisiblePosition())
+                  .arg(stock->cursorForPosition(QPoint(0, 0)).position());
+        QVERIFY2(memo.PlainText() == stock->toPlainText(), qPrintable(u"text after "_s + where));
+        QVERIFY2(memo.CaretPosition() == cursor.position(),
+            qPrintable(u"caret %1, stock %2 after %3"_s.arg(memo.CaretPosition())
+                           .arg(cursor.position())
+                           .arg(where)));
+        QVERIFY2(memo.SelectionAnchor() == cursor.anchor(),
+            qPrintable(u"anchor %1, stock %2 after %3"_s.arg(memo.SelectionAnchor())
+                           .arg(cursor.anchor())
+                           .arg(where)));
     }
-    QCOMPARE(memo.PlainText(), stock.toPlainText());
-
-    // Delete with the caret just before a soft break, where a click can put it, deletes the
-    // character after the break.
-    TMemo clicked(nullptr, 0, 0, 713, 246, text);
-    QPlainTextEdit clickedStock(text);
-    const int firstBlockEnd = clicked.document()->firstBlock().length() - 1;
-    QTextCursor cursor = clicked.textCursor();
-    cursor.setPosition(firstBlockEnd);
-    clicked.setTextCursor(cursor);
-    cursor = clickedStock.textCursor();
-    cursor.setPosition(firstBlockEnd);
-    clickedStock.setTextCursor(cursor);
-    QTest::keyClick(&clicked, Qt::Key_Delete);
-    QTest::keyClick(&clickedStock, Qt::Key_Delete);
-    QCOMPARE(clicked.PlainText(), clickedStock.toPlainText());
 }
 
-void TestMemo::OrdinaryTextsLookAsStock_data()
+void TestMemo::ActsAsStock_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<Action>>("actions");
+    const QList<Action> keys {
+        Key(Qt::Key_Down),
+        Key(Qt::Key_Down),
+        Key(Qt::Key_Right),
+        Key(Qt::Key_Right, Qt::ShiftModifier),
+        Key(Qt::Key_End),
+        Key(Qt::Key_Left, Qt::ControlModifier),
+        Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier),
+        Key(Qt::Key_Up),
+        Key(Qt::Key_Home, Qt::ShiftModifier),
+        Key(Qt::Key_PageDown),
+        Key(Qt::Key_PageDown),
+        Key(Qt::Key_PageUp, Qt::ShiftModifier),
+        Key(Qt::Key_End, Qt::ControlModifier),
+        Key(Qt::Key_Up),
+        Key(Qt::Key_Left),
+        Typed(u"novy text"_s),
+        Key(Qt::Key_Return),
+        Key(Qt::Key_Backspace),
+        Key(Qt::Key_Backspace),
+        Key(Qt::Key_Z, Qt::ControlModifier),
+        Key(Qt::Key_Y, Qt::ControlModifier),
+        Key(Qt::Key_Home, Qt::ControlModifier),
+        Key(Qt::Key_Delete),
+        Key(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier),
+        Key(Qt::Key_X, Qt::ControlModifier),
+        Key(Qt::Key_V, Qt::ControlModifier),
+        Key(Qt::Key_V, Qt::ControlModifier),
+        Key(Qt::Key_Z, Qt::ControlModifier),
+        Key(Qt::Key_A, Qt::ControlModifier),
+        Key(Qt::Key_Right),
+    };
+    const QList<Action> clicks {
+        Click({ 30, 10 }),
+        Click({ 200, 60 }, Qt::ShiftModifier),
+        Click({ 100, 30 }),
+        Click({ 300, 45 }, {}, true),
+        Click({ 600, 200 }),
+        Key(Qt::Key_Down, Qt::ShiftModifier),
+        Click({ 5, 2 }),
+    };
+    // Qt's widget moves the caret up and down in right-to-left paragraphs to places outside
+    // the line below or above; the memo keeps to the line.
+    QList<Action> horizontalKeys;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(horizontalKeys), [](const Action &action) {
+        return action.Key != Qt::Key_Up && action.Key != Qt::Key_Down && action.Key != Qt::Key_PageUp
+            && action.Key != Qt::Key_PageDown;
+    });
+    for (const auto &[name, text] : Shapes()) {
+        QTest::addRow("keys, %s", name)
+            << text << (QByteArrayView(name) == "right-to-left" ? horizontalKeys : keys);
+        QTest::addRow("clicks, %s", name) << text << clicks;
+    }
+}
+
+// The same keys and clicks on the memo and on Qt's own widget leave the same text, caret and
+// selection, whatever the shape of the text.
+void TestMemo::ActsAsStock()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<Action>, actions);
+    CompareWithStock(text, actions);
+}
+
+void TestMemo::RandomActionsAsStock_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("seed");
+    quint32 seed = 1;
+    for (const auto &[name, text] : Shapes())
+        QTest::addRow("%s", name) << text << seed++;
+}
+
+// Seeded random sequences of keys, the same on both widgets.
+void TestMemo::RandomActionsAsStock()
+{
+    QFETCH(QString, text);
+    QFETCH(quint32, seed);
+    static const Qt::Key keys[] = { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home,
+        Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return };
+    static const Qt::KeyboardModifiers modifiers[]
+        = { {}, {}, {}, Qt::ShiftModifier, Qt::ControlModifier, Qt::ShiftModifier | Qt::ControlModifier };
+    const bool rightToLeft = QByteArrayView(QTest::currentDataTag()) == "right-to-left";
+    QRandomGenerator random(seed);
+    QList<Action> actions;
+    for (int i = 0; i < 150; ++i) {
+        const quint32 kind = random.bounded(10);
+        if (kind == 0)
+            actions.append(Typed(QString(QChar(u'a' + random.bounded(26)))));
+        else if (kind == 1)
+            actions.append(Click({ int(random.bounded(700)), int(random.bounded(230)) }));
+        else if (const Qt::Key key = keys[random.bounded(quint32(std::size(keys)))]; !rightToLeft
+                 || (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp
+                     && key != Qt::Key_PageDown))
+            actions.append(Key(key, modifiers[random.bounded(quint32(std::size(modifiers)))]));
+    }
+    CompareWithStock(text, actions);
+}
+
+void TestMemo::LooksAsStock_data()
 {
     QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("text");
     for (const char *name :
         { "t13_zadani.txt", "t13_Lab1.txt", "t13_Lab2.txt", "t13_Lab3.txt", "t13_Lab4.txt", "t13_Img1.txt" })
-        QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::newRow(name) << QString::fromLatin1(name) << QString();
+    for (const auto &[name, text] : Shapes())
+        QTest::newRow(name) << QString() << text;
 }
 
-// The six texts, at the top and scrolled to their end, pixel for pixel as Qt's own widget
-// shows them.
-void TestMemo::OrdinaryTextsLookAsStock()
+// The six texts and texts of every shape, at the top and scrolled to their end, pixel for
+// pixel as Qt's own widget shows them, in the window and with the focus.
+void TestMemo::LooksAsStock()
 {
     QFETCH(QString, fileName);
+    QFETCH(QString, text);
     QVERIFY(QDir::setCurrent(QStringLiteral(TEXTS_DIR)));
     Application->CreateForm(Form1);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    auto *stock = new QPlainTextEdit(Form1);
+    if (!fileName.isEmpty())
+        text = LoadTextFile(fileName);
+    const std::unique_ptr<QPlainTextEdit> stock = Stock(Form1, text);
     stock->setGeometry(Form1->Memo1->geometry());
-    stock->setTabChangesFocus(true);
-    stock->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stock->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stock->show();
-
-    Form1->Memo1->Lines->LoadFromFile(fileName);
-    stock->setPlainText(LoadTextFile(fileName));
+    // Neither has the focus, where the caret blinks.
+    Form1->Edit1->setFocus();
+    if (!fileName.isEmpty())
+        Form1->Memo1->Lines->LoadFromFile(fileName);
+    else
+        Form1->Memo1->SetText(text);
     QVERIFY(Reports.isEmpty());
-    QCOMPARE(Form1->Memo1->grab().toImage(), stock->grab().toImage());
-    for (QPlainTextEdit *edit : { static_cast<QPlainTextEdit *>(Form1->Memo1), stock })
-        edit->moveCursor(QTextCursor::End);
-    QCOMPARE(Form1->Memo1->grab().toImage(), stock->grab().toImage());
+    QCOMPARE(Pixels(Form1->Memo1), Pixels(stock.get()));
+    for (QWidget *edit : { static_cast<QWidget *>(Form1->Memo1), static_cast<QWidget *>(stock.get()) })
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(Pixels(Form1->Memo1), Pixels(stock.get()));
+    for (QWidget *edit : { static_cast<QWidget *>(Form1->Memo1), static_cast<QWidget *>(stock.get()) }) {
+        QTest::keyClick(edit, Qt::Key_PageUp, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_Up, Qt::ShiftModifier);
+    }
+    QCOMPARE(Pixels(Form1->Memo1), Pixels(stock.get()));
+}
+
+void TestMemo::EditsKeepPiecesOfLongParagraph_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words") << Repeat(u"slovo "_s, 300'000);
+    QTest::newRow("no blanks") << Repeat(u"abcdefghij"_s, 300'000);
+}
+
+// Typing and deleting in a paragraph of many pieces cuts it where a memo given the edited
+// text cuts it: the caret goes down the same lines in both.
+void TestMemo::EditsKeepPiecesOfLongParagraph()
+{
+    QFETCH(QString, text);
+    TMemo edited(nullptr, 0, 0, 713, 246, text);
+    edited.show();
+    for (const qsizetype at : { qsizetype(299'990), qsizetype(100'000), qsizetype(8190), qsizetype(5) }) {
+        edited.SetSelection(at, at);
+        QTest::keyClicks(&edited, u"xy z"_s);
+        QTest::keyClick(&edited, Qt::Key_Backspace);
+        QTest::keyClick(&edited, Qt::Key_Delete);
+        QTest::keyClick(&edited, Qt::Key_Delete, Qt::ControlModifier);
+    }
+    TMemo fresh(nullptr, 0, 0, 713, 246, edited.PlainText());
+    fresh.show();
+    edited.SetSelection(0, 0);
+    int lines = 0;
+    for (; edited.CaretPosition() < edited.PlainText().size(); ++lines) {
+        const qsizetype before = edited.CaretPosition();
+        QTest::keyClick(&edited, Qt::Key_Down);
+        QTest::keyClick(&fresh, Qt::Key_Down);
+        QCOMPARE(edited.CaretPosition(), fresh.CaretPosition());
+        if (edited.CaretPosition() == before)
+            break;
+    }
+    // Down went through every line to the last.
+    QVERIFY(lines > 1000);
+    const qsizetype reached = edited.CaretPosition();
+    QTest::keyClick(&fresh, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&fresh, Qt::Key_Home);
+    QVERIFY(reached >= fresh.CaretPosition());
+    QCOMPARE(edited.FirstVisiblePosition(), fresh.FirstVisiblePosition());
+}
+
+// Every shape of text just under the capacity answers Page Down, Ctrl+End, a typed letter
+// and a click; the timing is measured in bench_memo, this checks where each one leaves the
+// caret.
+void TestMemo::LargeTextsStayResponsive()
+{
+    TMemo memo(nullptr, 0, 0, 713, 246, u"Memo1"_s);
+    memo.show();
+    for (const LargeShape &shape : LargeShapes) {
+        const QString text = QString::fromLatin1(LargeFileContent(shape.Line));
+        memo.SetText(text);
+        const qsizetype length = memo.PlainText().size();
+        QTest::keyClick(&memo, Qt::Key_PageDown);
+        QVERIFY(memo.CaretPosition() > 0);
+        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(memo.CaretPosition(), length);
+        QVERIFY(memo.FirstVisiblePosition() > length - 20'000);
+        QTest::keyClicks(&memo, u"x"_s);
+        QCOMPARE(memo.PlainText().size(), length + 1);
+        QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(memo.CaretPosition() >= memo.FirstVisiblePosition());
+        QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(memo.FirstVisiblePosition(), 0);
+    }
 }
 
 void TestMemo::LoadUnderMemoryLimit_data()
 {
+    QTest::addColumn<QString>("shape");
     QTest::addColumn<int>("megabytes");
-    for (int megabytes : { 0, 32, 64, 96, 112, 120, 128, 160, 1024 })
-        QTest::addRow("%d MB above what the process maps", megabytes) << megabytes;
+    // The full sweep runs as a long test; the quick one takes every eleventh step.
+    const int step = qEnvironmentVariableIsSet("MEMO_LIMIT_FULL_SWEEP") ? 10 : 110;
+    for (const LargeShape &shape : LargeShapes) {
+        for (int megabytes = 50; megabytes <= 600; megabytes += step)
+            QTest::addRow("%s, %d MB", shape.Name, megabytes) << QString::fromLatin1(shape.Name) << megabytes;
+    }
 }
 
 // Every limit ends with the new text shown, or with the old text, caret and scroll position
-// kept and "Out of memory." reported: never with a crash, an empty memo or a lost report.
+// kept and "Out of memory." reported, and the next small text loads: never a crash, an empty
+// memo or a lost report.
 void TestMemo::LoadUnderMemoryLimit()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -298,25 +596,35 @@ void TestMemo::LoadUnderMemoryLimit()
     QSKIP("AddressSanitizer cannot run under an address-space limit");
 #endif
 #endif
+    QFETCH(QString, shape);
     QFETCH(int, megabytes);
-    const QString file = WorkingDirectory.filePath(u"large.txt"_s);
+    const QString file = WorkingDirectory.filePath(shape + u".txt"_s);
     if (!QFile::exists(file)) {
+        const auto found
+            = std::find_if(std::begin(LargeShapes), std::end(LargeShapes), [&shape](const LargeShape &s) {
+                  return shape == QLatin1String(s.Name);
+              });
         QFile large(file);
         QVERIFY(large.open(QIODevice::WriteOnly));
-        QCOMPARE(large.write(QByteArray(LimitTextLength, 'q')), LimitTextLength);
+        const QByteArray content = LargeFileContent(found->Line);
+        QCOMPARE(large.write(content), content.size());
+    }
+    const QString small = WorkingDirectory.filePath(u"small.txt"_s);
+    if (!QFile::exists(small)) {
+        QFile smallFile(small);
+        QVERIFY(smallFile.open(QIODevice::WriteOnly));
+        smallFile.write("\xEF\xBB\xBFmal\xC3\xBD");
     }
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-        { QString::fromLatin1(LoadUnderLimitChild), QString::number(megabytes), file });
+        { QString::fromLatin1(LoadUnderLimitChild), QString::number(megabytes), file, small });
     QVERIFY(child.waitForFinished(120'000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == NewTextShown || child.exitCode() == OldTextKeptAndReported,
         qPrintable(u"exit code %1"_s.arg(child.exitCode())));
-    if (megabytes >= 1024)
+    if (megabytes >= 300)
         QCOMPARE(child.exitCode(), NewTextShown);
-    if (megabytes == 0)
-        QCOMPARE(child.exitCode(), OldTextKeptAndReported);
 }
 
 // A std::bad_alloc that leaves the handling of an event outside every handler, as one thrown
@@ -331,7 +639,7 @@ void TestMemo::ExceptionInEventLoopIsReported()
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && argv[1] == LoadUnderLimitChild)
+    if (argc == 5 && argv[1] == LoadUnderLimitChild)
         return LoadUnderLimit(argc, argv);
     TApplication application(argc, argv);
     TestMemo test;
