@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ files and the shell scripts, builds the
 # program with warnings as errors and passes every test, builds, installs and starts the Debian
-# package, runs each fuzz target for a bounded time, then builds and passes every test again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# package, builds the Windows program and passes its tests under Wine, runs each fuzz target for
+# a bounded time, then builds and passes every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +30,8 @@ build_and_test() {
 build_and_test ci
 echo "== package"
 bash scripts/package-test.sh
+echo "== windows"
+JOBS=${jobs} bash scripts/windows-test.sh
 echo "== fuzz"
 bash scripts/fuzz.sh
 build_and_test asan
