@@ -509,13 +509,19 @@ void TEdit::UpdateDirection()
     RightToLeft = false;
     FirstStrong = int(Content.size());
     for (int i = 0; i < Content.size(); ++i) {
-        char32_t ucs4 = Content.at(i).unicode();
-        if (QChar::isHighSurrogate(ucs4) && i + 1 < Content.size() && Content.at(i + 1).isLowSurrogate())
-            ucs4 = QChar::surrogateToUcs4(Content.at(i), Content.at(i + 1));
+        const QChar c = Content.at(i);
+        char32_t ucs4 = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < Content.size() && Content.at(i + 1).isLowSurrogate()) {
+            ucs4 = QChar::surrogateToUcs4(c, Content.at(i + 1));
+            ++i;
+        } else if (c.isSurrogate()) {
+            // A lone half is read as U+FFFD, which is neutral; on its own its class would be L.
+            continue;
+        }
         const QChar::Direction direction = QChar::direction(ucs4);
         if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
             RightToLeft = direction != QChar::DirL;
-            FirstStrong = i;
+            FirstStrong = ucs4 > 0xFFFF ? i - 1 : i;
             break;
         }
     }
@@ -960,16 +966,22 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         MoveCursor(NextWordPosition(Cursor), true);
         Delete();
     } else if (event == QKeySequence::DeleteStartOfWord) {
+        // A word move that selects nothing (at the start, or back to the anchor of a selection)
+        // deletes nothing: Delete() would take the character after the caret.
         MoveCursor(PreviousWordPosition(Cursor), true);
-        Delete();
+        if (hasSelectedText())
+            Delete();
     } else if (event == QKeySequence::DeleteCompleteLine) {
         setSelection(0, size);
         copy();
         Delete();
     } else if (event->modifiers() & Qt::ControlModifier) {
         if (event->key() == Qt::Key_Backspace) {
+            // Ctrl with other modifiers: as Ctrl+Backspace. QLineEdit deletes the character
+            // after the caret here when there is no word before it.
             MoveCursor(PreviousWordPosition(Cursor), true);
-            Delete();
+            if (hasSelectedText())
+                Delete();
         } else {
             unknown = true;
         }
@@ -979,7 +991,12 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         unknown = true;
     }
 
-    if (unknown) {
+    if (!unknown) {
+        // Every key that leaves a selection offers it as the primary selection, as QLineEdit
+        // does; typed text replaces the selection and leaves none.
+        if (QGuiApplication::clipboard()->supportsSelection())
+            CopyTo(QClipboard::Selection);
+    } else {
         // What QLineEdit takes as typed text.
         const QString text = event->text();
         const QChar first = text.isEmpty() ? QChar() : text.at(0);
