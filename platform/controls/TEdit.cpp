@@ -65,7 +65,10 @@ TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, const QS
     setCursor(Qt::IBeamCursor);
     Layout.setCacheEnabled(true);
     UpdateDirection();
-    // Scrolled as an unscrolled QLineEdit that was given this text.
+    // Scrolled as an unscrolled QLineEdit that was given this text: the left end of the line at
+    // the box's left edge, which for a right-to-left text is its logical end.
+    LeftEndShown = true;
+    HScroll = 0;
     ReferencePos = 0;
     ReferenceScreenX = 0;
     setGeometry(left, top, width, height);
@@ -462,8 +465,15 @@ void TEdit::RemoveAt(int position, int length)
 // Called before the text changes: keeps the window's place in the text and the direction.
 void TEdit::TextChanged(int position, int removed, int inserted)
 {
-    RememberScreenPosition(position);
+    // QLineEdit's scroll counts from the line's left end, so the glyphs between that end and
+    // the change keep their place: those before it in a left-to-right line, those after it in
+    // a right-to-left one. The remembered position follows the text through the change.
+    RememberScreenPosition(RightToLeft ? position + removed : position);
     const int delta = inserted - removed;
+    if (ReferencePos > position + removed)
+        ReferencePos += delta;
+    else if (ReferencePos >= position)
+        ReferencePos = RightToLeft ? position + inserted : position;
     if (position >= WindowStart && position + removed <= WindowEnd) {
         WindowEnd += delta;
     } else if (position + removed <= WindowStart) {
@@ -678,7 +688,10 @@ void TEdit::PlaceWindow() const
     BuildLayout();
     const int cix = CursorX();
     const int width = LineRect().width();
-    if (ReferencePos < 0) {
+    if (LeftEndShown && HoldsLeftEnd()) {
+        // Both windows begin at the line's left end, from which QLineEdit counts its scroll,
+        // whatever changed between them (the direction too): the scroll stays as it was.
+    } else if (ReferencePos < 0) {
         HScroll = cix - CursorScreenX;
     } else if (ReferencePos >= WindowStart && ReferencePos <= WindowEnd
         && std::abs(ReferenceScreenX) < FarAway) {
@@ -712,6 +725,7 @@ void TEdit::EnsureLayout() const
     CursorScreenX = CursorX() - HScroll;
     LayoutDirty = false;
     WindowMoves = false;
+    LeftEndShown = HoldsLeftEnd();
     ReferencePos = -1;
 }
 
@@ -733,6 +747,13 @@ void TEdit::UpdateScroll() const
         HScroll = widthUsed - width + 1;
     else
         HScroll = std::max(0, HScroll);
+}
+
+// Whether the window holds the line's visual left end: the text's start or, right to left, its
+// end.
+bool TEdit::HoldsLeftEnd() const
+{
+    return RightToLeft ? WindowEnd == Content.size() : WindowStart == 0;
 }
 
 // Whether the box would show past an edge of the window that is not an end of the text.

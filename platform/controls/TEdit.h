@@ -119,6 +119,7 @@ private:
     void BuildLayout() const;
     void UpdateScroll() const;
     bool VisiblePartPassesCut() const;
+    bool HoldsLeftEnd() const;
     int ClusterEdge(int position, bool forward) const;
     int CursorX() const;
     int XToPos(int x) const;
@@ -189,6 +190,9 @@ private:
     mutable int Ascent = 0;
     mutable int CursorScreenX = 0;
     mutable int TextHeight = 0;
+    // Whether the last laid-out window held the line's left end, where its layout's x and
+    // QLineEdit's agree.
+    mutable bool LeftEndShown = false;
     mutable int ReferencePos = -1;
     mutable int ReferenceScreenX = 0;
 
