@@ -36,7 +36,7 @@ const std::array<QString, 5> ArabicPieces { u"مرحبا"_s, u"بالعالم"_s
 const std::array<QString, 14> NeutralPieces { u" "_s, u" "_s, u"  "_s, u"123"_s, u"4.5"_s, u"2026"_s, u"."_s,
     u","_s, u"-"_s, u"("_s, u")"_s, u"!?"_s, u"\""_s, u"/:"_s };
 const std::array<QString, 9> OtherPieces { u"😀"_s, u"👍🏽"_s, u"漢字"_s, u"a\u0308\u0323"_s, u"\u200f"_s,
-    u"\u200e"_s, u"\u200d"_s, u"\t"_s, u"𝐀𝐁"_s };
+    u"\u200e"_s, u"\u200d"_s, u"\u2060"_s, u"𝐀𝐁"_s };
 
 template<std::size_t N> const QString &PickFrom(Choices &choices, const std::array<QString, N> &pieces)
 {
@@ -237,14 +237,21 @@ template<typename Edit> struct Window
 
 // Both controls paint after every event, as at a person's pace: QLineEdit scrolls only when
 // it paints, TEdit whenever it lays out, so two events between paints may leave them scrolled
-// differently.
+// differently. QLineEdit's scroll comes to rest in its second paint (its blinking caret
+// repaints it); TEdit's at once.
+void Repaint(QWidget *edit)
+{
+    edit->repaint();
+    edit->repaint();
+}
+
 void Apply(QWidget *edit, const Step &step)
 {
     const int y = EditHeight / 2;
     const auto modifiers = Qt::KeyboardModifiers::fromInt(step.Modifiers);
     const auto click = [&](Qt::MouseButton button, Qt::KeyboardModifiers held) {
         QTest::mousePress(edit, button, held, QPoint(step.X, y));
-        edit->repaint();
+        Repaint(edit);
         QTest::mouseRelease(edit, button, held, QPoint(step.X, y));
     };
     switch (step.What) {
@@ -264,7 +271,7 @@ void Apply(QWidget *edit, const Step &step)
                 QTest::keyClick(edit, char(c));
             else
                 QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, unit, Qt::NoModifier);
-            edit->repaint();
+            Repaint(edit);
             i += length - 1;
         }
         break;
@@ -274,20 +281,20 @@ void Apply(QWidget *edit, const Step &step)
     case Step::Kind::DoubleClick:
     case Step::Kind::TripleClick:
         click(Qt::LeftButton, {});
-        edit->repaint();
+        Repaint(edit);
         QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(step.X, y));
         if (step.What == Step::Kind::TripleClick) {
-            edit->repaint();
+            Repaint(edit);
             click(Qt::LeftButton, {});
         }
         break;
     case Step::Kind::Drag:
         QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(step.X, y));
-        edit->repaint();
+        Repaint(edit);
         QTest::mouseMove(edit, QPoint((step.X + step.X2) / 2, y));
-        edit->repaint();
+        Repaint(edit);
         QTest::mouseMove(edit, QPoint(step.X2, y + step.Y2));
-        edit->repaint();
+        Repaint(edit);
         QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(step.X2, y + step.Y2));
         break;
     case Step::Kind::MiddleClick:
@@ -301,7 +308,7 @@ void Apply(QWidget *edit, const Step &step)
             QGuiApplication::clipboard()->setText(step.Text, QClipboard::Selection);
         break;
     }
-    edit->repaint();
+    Repaint(edit);
 }
 
 // ---- Where TEdit is not QLineEdit on purpose
