@@ -789,7 +789,9 @@ void TEdit::PlaceWindow() const
     } else if (ReferencePos < 0) {
         HScroll = cix - CursorScreenX;
     } else if (ReferencePos >= WindowStart && ReferencePos <= WindowEnd
-        && std::abs(ReferenceScreenX) < FarAway) {
+        && (std::abs(ReferenceScreenX) < FarAway || (WindowStart == 0 && WindowEnd == size))) {
+        // A place that was far beyond an edge of the box stays there while the whole text is
+        // laid out (a long text cut short): the scrolling rules then bring the line back.
         HScroll = qRound(Layout.lineAt(0).cursorToX(ReferencePos - WindowStart)) - ReferenceScreenX;
     } else if ((ReferencePos < WindowStart) != RightToLeft) {
         HScroll = cix - width + 1;

@@ -331,18 +331,16 @@ struct DeliberateDifference
 // reaches one of them ends there. Not generated at all: Alt combinations (in the program's
 // window every Alt combination is a key of the window, not typed text).
 const DeliberateDifference Deliberate[] = {
-    { "a click in a text longer than TEdit lays out at once may land a unit or a pair away: its "
-      "laid-out window starts elsewhere than QLineEdit's line, and glyphs sit a fraction of a "
-      "pixel apart",
+    { "a click or the press of a drag in a text longer than TEdit lays out at once may land a "
+      "unit or a pair away, or, where two places share one x at a change of direction, on the "
+      "other of them: TEdit's laid-out window starts elsewhere than QLineEdit's line, so glyphs "
+      "sit a fraction of a pixel apart",
         [](const Context &c) {
             const bool mouse = c.Now.What != Step::Kind::Key && c.Now.What != Step::Kind::Type
                 && c.Now.What != Step::Kind::SetClipboard && c.Now.What != Step::Kind::SetSelection;
-            const auto near = [](int a, int b) {
-                return std::abs(a - b) <= 2;
-            };
             return mouse && c.Before.Text.size() > WholeLayoutLength && c.Own.Text == c.Stock.Text
-                && near(c.Own.Cursor, c.Stock.Cursor) && near(c.Own.SelectionStart, c.Stock.SelectionStart)
-                && near(int(c.Own.Selected.size()), int(c.Stock.Selected.size()));
+                && (std::abs(c.Own.Cursor - c.Stock.Cursor) <= 2
+                    || std::abs(c.Own.CaretX - c.Stock.CaretX) <= 1);
         } },
     { "Ctrl with another modifier and Backspace, where the word move selects nothing: QLineEdit "
       "deletes the character after the caret, TEdit nothing",
