@@ -1109,6 +1109,8 @@ void TEdit::keyPressEvent(QKeyEvent *event)
             MoveCursor(PreviousWordPosition(Cursor), true);
             if (hasSelectedText())
                 Delete();
+        } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+            // QLineEdit's keys for its completer: taken, with nothing to complete.
         } else {
             unknown = true;
         }
