@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
     static int argc = 1;
     static char name[] = "fuzz_edit";
     static char *argv[] = { name, nullptr };
-    static QApplication application(argc, argv);
+    // Never destroyed: libFuzzer leaves through exit(), when Qt's own statics may be gone.
+    new QApplication(argc, argv);
     EditDifferential::Prepare();
     return 0;
 }
