@@ -17,6 +17,7 @@ private Q_SLOTS:
     void initTestCase() { EditDifferential::Prepare(); }
 
     void SameAsLineEditOnSeeds();
+    void DeliberateDifferencesEndASequence_data();
     void DeliberateDifferencesEndASequence();
 };
 
@@ -53,22 +54,45 @@ void TestEditDifferential::SameAsLineEditOnSeeds()
     QVERIFY2(failed.isEmpty(), qPrintable(u"seeds that differ: %1"_s.arg(failed.join(u", "_s))));
 }
 
-// A sequence that reaches a deliberate difference ends there without a report: Ctrl+Shift+
-// Backspace at the start of the text deletes nothing in TEdit.
+Q_DECLARE_METATYPE(EditDifferential::Case)
+
+namespace {
+
+EditDifferential::Step Key(int key, Qt::KeyboardModifiers modifiers = {})
+{
+    EditDifferential::Step step;
+    step.Key = key;
+    step.Modifiers = modifiers.toInt();
+    return step;
+}
+
+EditDifferential::Step Typed(const QString &text)
+{
+    EditDifferential::Step step;
+    step.What = EditDifferential::Step::Kind::Type;
+    step.Text = text;
+    return step;
+}
+
+} // namespace
+
+void TestEditDifferential::DeliberateDifferencesEndASequence_data()
+{
+    QTest::addColumn<EditDifferential::Case>("testCase");
+    QTest::newRow("Ctrl+Shift+Backspace at the start deletes nothing") << EditDifferential::Case {
+        u"abc def"_s, 300,
+        { Key(Qt::Key_Home), Key(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier), Typed(u"x"_s) }
+    };
+    QTest::newRow("no stale selection after undo and redo") << EditDifferential::Case { u"abcdef"_s, 300,
+        { Key(Qt::Key_End), Key(Qt::Key_Left, Qt::ShiftModifier), Typed(u"č"_s),
+            Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),
+            Typed(u"x"_s) } };
+}
+
+// A sequence that reaches a deliberate difference ends there without a report.
 void TestEditDifferential::DeliberateDifferencesEndASequence()
 {
-    using EditDifferential::Step;
-    EditDifferential::Case testCase;
-    testCase.StartText = u"abc def"_s;
-    Step home;
-    home.Key = Qt::Key_Home;
-    Step wordBack;
-    wordBack.Key = Qt::Key_Backspace;
-    wordBack.Modifiers = int(Qt::ControlModifier | Qt::ShiftModifier);
-    Step typed;
-    typed.What = Step::Kind::Type;
-    typed.Text = u"x"_s;
-    testCase.Steps = { home, wordBack, typed };
+    QFETCH(EditDifferential::Case, testCase);
     QVERIFY(!EditDifferential::Run(testCase));
 }
 

@@ -329,8 +329,15 @@ struct DeliberateDifference
 
 // The one list of the ways in which TEdit deliberately differs from QLineEdit. A sequence that
 // reaches one of them ends there. Not generated at all: Alt combinations (in the program's
-// window every Alt combination is a key of the window, not typed text).
+// window every Alt combination is a key of the window, not typed text). Enter is generated:
+// both leave it to the window.
 const DeliberateDifference Deliberate[] = {
+    { "QLineEdit's stale one-character selection after Shift+Left, typing, undo and redo: it "
+      "reports selected text (and paints it highlighted) while it has no selection; TEdit has none",
+        [](const Context &c) {
+            return c.Stock.SelectionStart < 0 && !c.Stock.Selected.isEmpty() && c.Own.SelectionStart < 0
+                && c.Own.Selected.isEmpty() && c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor;
+        } },
     { "a click or the press of a drag in a text longer than TEdit lays out at once may land a "
       "unit or a pair away, or, where two places share one x at a change of direction, on the "
       "other of them: TEdit's laid-out window starts elsewhere than QLineEdit's line, so glyphs "
