@@ -272,6 +272,16 @@ void TestEdit::SameAsLineEdit_data()
         << word
         << QStringList { u"Shift+Left"_s, u"~10"_s, u"Ctrl+Shift+Left"_s, u"Shift+Home"_s, u"~20"_s,
                u"Ctrl+A"_s, u"Right"_s, u"Ctrl+Z"_s, u"~30"_s };
+    // Long, right to left from its first letter, with runs of the other direction and brackets
+    // whose partners lie far apart: the laid-out part of the line must not cut them short.
+    const QString rightToLeft
+        = u"א"_s + Repeated(u"alpha (مرحبا 123) beta, שלום [كتاب 4.5 (Tento] text ) "_s, 5000);
+    QTest::newRow("long right to left text, end and a drag")
+        << rightToLeft
+        << QStringList { u"End"_s, u"#250-120"_s, u"#40-200"_s, u"@150"_s, u"'(x)"_s, u"#270-30"_s };
+    QTest::newRow("long right to left text, brackets typed")
+        << rightToLeft
+        << QStringList { u"End"_s, u"@150"_s, u"'(x"_s, u"=مر)"_s, u"Ctrl+V"_s, u"'y"_s, u"#250-120"_s };
     QTest::newRow("text dropped, then undone") << word << QStringList { u"^50:dropped"_s, u"Ctrl+Z"_s };
     QTest::newRow("enter and escape change nothing")
         << word << QStringList { u"Shift+Home"_s, u"Return"_s, u"Enter"_s, u"Escape"_s };
@@ -350,6 +360,11 @@ void TestEdit::ScrolledLikeLineEdit_data()
         << latin << QStringList(300, u"Ctrl+Left"_s) + QStringList { u"@3"_s, u"@3"_s } << false;
     QTest::newRow("mixed scripts, back by characters past the window")
         << mixed << QStringList(1200, u"Left"_s) << false;
+    // The bracket pasted at the end pairs with the one at the start, which makes it take the
+    // line's direction between the two right-to-left words.
+    QTest::newRow("bracket paired across the text")
+        << u"("_s + Repeated(StartSentence + u' ', 2500)
+        << QStringList { u"End"_s, u"=שלום)עולם"_s, u"Ctrl+V"_s } << false;
 }
 
 // Long texts, scrolled by keys and clicks: the visible part cuts words, surrogate pairs and
