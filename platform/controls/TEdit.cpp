@@ -830,11 +830,16 @@ void TEdit::EnsureLayout() const
 
 // QLineEdit's scrolling rules, with the window's width standing for the text's where the
 // window holds the whole text. QLineEdit applies them once on every paint, and the blinking
-// caret repaints it, so what stays on its screen is where they come to rest: after two rounds.
+// caret repaints it, so what stays on its screen is where they come to rest, after at most
+// three rounds.
 void TEdit::UpdateScroll() const
 {
-    ApplyScrollRules();
-    ApplyScrollRules();
+    for (int round = 0; round < 4; ++round) {
+        const int before = HScroll;
+        ApplyScrollRules();
+        if (HScroll == before)
+            break;
+    }
 }
 
 void TEdit::ApplyScrollRules() const

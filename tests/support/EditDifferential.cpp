@@ -237,12 +237,16 @@ template<typename Edit> struct Window
 
 // Both controls paint after every event, as at a person's pace: QLineEdit scrolls only when
 // it paints, TEdit whenever it lays out, so two events between paints may leave them scrolled
-// differently. QLineEdit's scroll comes to rest in its second paint (its blinking caret
+// differently. QLineEdit's scroll comes to rest after a few paints (its blinking caret
 // repaints it); TEdit's at once.
 void Repaint(QWidget *edit)
 {
-    edit->repaint();
-    edit->repaint();
+    for (int paints = 0; paints < 4; ++paints) {
+        const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        edit->repaint();
+        if (paints > 0 && edit->inputMethodQuery(Qt::ImCursorRectangle).toRect() == caret)
+            break;
+    }
 }
 
 void Apply(QWidget *edit, const Step &step)
