@@ -696,10 +696,11 @@ int TEdit::BracketEdge(bool forward) const
     const auto type = [this](int at) {
         return u_getIntPropertyValue(Content.at(at).unicode(), UCHAR_BIDI_PAIRED_BRACKET_TYPE);
     };
+    // Looking forward, `opening` is an opening bracket and `closing` a closing one; looking
+    // back, the other way round. First the brackets in the window whose partners lie beyond
+    // the cut: the `opening` ones with no partner inside.
     const int opening = forward ? U_BPT_OPEN : U_BPT_CLOSE;
     const int closing = forward ? U_BPT_CLOSE : U_BPT_OPEN;
-    // The brackets in the window whose partners lie beyond the cut: openings (looking forward)
-    // or closings (looking back) with no partner inside.
     int unpaired = 0;
     int depth = 0;
     const int step = forward ? -1 : 1;
