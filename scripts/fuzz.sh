@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs each for a bounded time, FUZZ_SECONDS (default 60) apiece, starting from the seeds in
-# fuzz/corpus. Exits non-zero when a target crashes; the input that did it is left under
-# build/fuzz/artifacts and becomes a fixture in the test suite.
+# fuzz/corpus. Exits non-zero when a target crashes, or when fuzz_edit finds the edit box
+# acting otherwise than QLineEdit (its log shows the shrunk sequence); the input that did it is
+# left under build/fuzz/artifacts and becomes a fixture in the test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=(fuzz_singlebyte fuzz_multibyte fuzz_textfile)
+targets=(fuzz_singlebyte fuzz_multibyte fuzz_textfile fuzz_edit)
 
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}"

@@ -15,6 +15,8 @@
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -25,6 +27,11 @@ namespace {
 // several widths of the box beyond each of its edges.
 constexpr int WindowSpan = 1024;
 constexpr int WindowMargin = 256;
+// How far beyond its place a cut of the window may move to fall between two letters of the
+// line's direction.
+constexpr int BidiReach = 1024;
+// How far beyond the window the partner of a bracket inside it is looked for.
+constexpr int BracketReach = 2048;
 // A cluster longer than this (a letter with thousands of marks) is cut at a code point.
 constexpr int LongestCluster = 4096;
 // QLineEdit's margin between the contents rectangle and the text.
@@ -65,7 +72,10 @@ TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringV
     setCursor(Qt::IBeamCursor);
     Layout.setCacheEnabled(true);
     UpdateDirection();
-    // Scrolled as an unscrolled QLineEdit that was given this text.
+    // Scrolled as an unscrolled QLineEdit that was given this text: the left end of the line at
+    // the box's left edge, which for a right-to-left text is its logical end.
+    LeftEndShown = true;
+    HScroll = 0;
     ReferencePos = 0;
     ReferenceScreenX = 0;
     setGeometry(left, top, width, height);
@@ -462,8 +472,21 @@ void TEdit::RemoveAt(int position, int length)
 // Called before the text changes: keeps the window's place in the text and the direction.
 void TEdit::TextChanged(int position, int removed, int inserted)
 {
-    RememberScreenPosition(position);
+    // QLineEdit's scroll counts from the line's left end, so the glyphs between that end and
+    // the change keep their place: those before it in a left-to-right line, those after it in
+    // a right-to-left one. The window's own left end stands for the line's, as its cut falls
+    // where the directions of the text around the change cannot move it; a change beyond that
+    // end keeps its own place. The remembered position follows the text through the change.
+    const bool inside = position >= WindowStart && position + removed <= WindowEnd;
+    if (inside)
+        RememberScreenPosition(RightToLeft ? WindowEnd : WindowStart);
+    else
+        RememberScreenPosition(RightToLeft ? position + removed : position);
     const int delta = inserted - removed;
+    if (ReferencePos > position + removed)
+        ReferencePos += delta;
+    else if (ReferencePos >= position)
+        ReferencePos = RightToLeft ? position + inserted : position;
     if (position >= WindowStart && position + removed <= WindowEnd) {
         WindowEnd += delta;
     } else if (position + removed <= WindowStart) {
@@ -509,13 +532,19 @@ void TEdit::UpdateDirection()
     RightToLeft = false;
     FirstStrong = int(Content.size());
     for (int i = 0; i < Content.size(); ++i) {
-        char32_t ucs4 = Content.at(i).unicode();
-        if (QChar::isHighSurrogate(ucs4) && i + 1 < Content.size() && Content.at(i + 1).isLowSurrogate())
-            ucs4 = QChar::surrogateToUcs4(Content.at(i), Content.at(i + 1));
+        const QChar c = Content.at(i);
+        char32_t ucs4 = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < Content.size() && Content.at(i + 1).isLowSurrogate()) {
+            ucs4 = QChar::surrogateToUcs4(c, Content.at(i + 1));
+            ++i;
+        } else if (c.isSurrogate()) {
+            // A lone half is read as U+FFFD, which is neutral; on its own its class would be L.
+            continue;
+        }
         const QChar::Direction direction = QChar::direction(ucs4);
         if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
             RightToLeft = direction != QChar::DirL;
-            FirstStrong = i;
+            FirstStrong = ucs4 > 0xFFFF ? i - 1 : i;
             break;
         }
     }
@@ -629,6 +658,79 @@ int TEdit::ClusterEdge(int position, bool forward) const
     return int(GraphemeEdge(Content, position, forward, LongestCluster));
 }
 
+// The nearest place at or beyond position where the window may end without changing how the
+// line's directions are laid out: between two letters of the line's own direction. A run of the
+// other direction cut by the window would be laid out as if it were shorter, which moves the
+// text on its other side by the width of the part left out. Where there is no such place within
+// reach the cut stays at position.
+int TEdit::BidiEdge(int position, bool forward) const
+{
+    const int size = int(Content.size());
+    const auto ownDirection = [this](int at, bool before) {
+        if (at <= 0 || at >= Content.size() + (before ? 1 : 0))
+            return false;
+        char32_t c = Content.at(before ? at - 1 : at).unicode();
+        if (before && QChar::isLowSurrogate(c) && at >= 2 && Content.at(at - 2).isHighSurrogate())
+            c = QChar::surrogateToUcs4(Content.at(at - 2), Content.at(at - 1));
+        else if (!before && QChar::isHighSurrogate(c) && at + 1 < Content.size()
+            && Content.at(at + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(Content.at(at), Content.at(at + 1));
+        const QChar::Direction direction = QChar::direction(c);
+        return RightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
+    };
+    const int step = forward ? 1 : -1;
+    for (int at = position, reach = 0; at > 0 && at < size && reach < BidiReach; at += step, ++reach) {
+        if (ownDirection(at, true) && ownDirection(at, false) && ClusterEdge(at, forward) == at)
+            return at;
+    }
+    return position;
+}
+
+// Brackets pair across the whole line, and a pair takes its direction from what lies between
+// and before its brackets (the bidi algorithm's rule N0): a bracket laid out without its
+// partner may take another direction and stand elsewhere. So a cut of the window moves to take
+// in the partners of the brackets inside it that lie beyond it, when they are near; it returns
+// where the window's start (forward: end) has to be.
+int TEdit::BracketEdge(bool forward) const
+{
+    const auto type = [this](int at) {
+        return u_getIntPropertyValue(Content.at(at).unicode(), UCHAR_BIDI_PAIRED_BRACKET_TYPE);
+    };
+    // Looking forward, `opening` is an opening bracket and `closing` a closing one; looking
+    // back, the other way round. First the brackets in the window whose partners lie beyond
+    // the cut: the `opening` ones with no partner inside.
+    const int opening = forward ? U_BPT_OPEN : U_BPT_CLOSE;
+    const int closing = forward ? U_BPT_CLOSE : U_BPT_OPEN;
+    int unpaired = 0;
+    int depth = 0;
+    const int step = forward ? -1 : 1;
+    for (int at = forward ? WindowEnd - 1 : WindowStart; at >= WindowStart && at < WindowEnd; at += step) {
+        const int kind = type(at);
+        if (kind == closing)
+            ++depth;
+        else if (kind == opening && depth > 0)
+            --depth;
+        else if (kind == opening)
+            ++unpaired;
+    }
+    const int edge = forward ? WindowEnd : WindowStart;
+    if (unpaired == 0)
+        return edge;
+    depth = 0;
+    for (int at = forward ? WindowEnd : WindowStart - 1, reach = 0;
+         at >= 0 && at < Content.size() && reach < BracketReach; at -= step, ++reach) {
+        const int kind = type(at);
+        if (kind == opening) {
+            ++depth;
+        } else if (kind == closing && depth > 0) {
+            --depth;
+        } else if (kind == closing && --unpaired == 0) {
+            return forward ? at + 1 : at;
+        }
+    }
+    return edge;
+}
+
 void TEdit::BuildLayout() const
 {
     QString shown = Content.mid(WindowStart, WindowEnd - WindowStart);
@@ -667,15 +769,30 @@ void TEdit::BuildLayout() const
 void TEdit::PlaceWindow() const
 {
     const int size = int(Content.size());
-    WindowStart = ClusterEdge(std::max(0, Cursor - WindowSpan), false);
-    WindowEnd = ClusterEdge(std::min(size, Cursor + WindowSpan), true);
+    WindowStart = BidiEdge(ClusterEdge(std::max(0, Cursor - WindowSpan), false), false);
+    WindowEnd = BidiEdge(ClusterEdge(std::min(size, Cursor + WindowSpan), true), true);
+    const int start = BracketEdge(false);
+    const int end = BracketEdge(true);
+    if (start != WindowStart)
+        WindowStart = BidiEdge(ClusterEdge(start, false), false);
+    if (end != WindowEnd)
+        WindowEnd = BidiEdge(ClusterEdge(end, true), true);
     BuildLayout();
     const int cix = CursorX();
     const int width = LineRect().width();
-    if (ReferencePos < 0) {
+    if (LeftEndShown && HoldsLeftEnd()) {
+        // Both windows begin at the line's left end, from which QLineEdit counts its scroll,
+        // whatever changed between them (the direction too): the scroll stays as it was.
+    } else if (LeftEndShown && LaidOutRightToLeft != RightToLeft) {
+        // The direction turned and the line's new left end lies thousands of pixels away: in
+        // QLineEdit the caret is far beyond the right edge of the scroll it keeps.
+        HScroll = cix - width + 1;
+    } else if (ReferencePos < 0) {
         HScroll = cix - CursorScreenX;
     } else if (ReferencePos >= WindowStart && ReferencePos <= WindowEnd
-        && std::abs(ReferenceScreenX) < FarAway) {
+        && (std::abs(ReferenceScreenX) < FarAway || (WindowStart == 0 && WindowEnd == size))) {
+        // A place that was far beyond an edge of the box stays there while the whole text is
+        // laid out (a long text cut short): the scrolling rules then bring the line back.
         HScroll = qRound(Layout.lineAt(0).cursorToX(ReferencePos - WindowStart)) - ReferenceScreenX;
     } else if ((ReferencePos < WindowStart) != RightToLeft) {
         HScroll = cix - width + 1;
@@ -692,7 +809,8 @@ void TEdit::EnsureLayout() const
     const bool nearCut = (WindowStart > 0 && Cursor - WindowStart < WindowMargin)
         || (WindowEnd < size && WindowEnd - Cursor < WindowMargin);
     if (WindowMoves || nearCut || Cursor < WindowStart || Cursor > WindowEnd
-        || WindowEnd - WindowStart > 4 * WindowSpan)
+        || WindowEnd - WindowStart > 8 * WindowSpan || BracketEdge(false) != WindowStart
+        || BracketEdge(true) != WindowEnd)
         PlaceWindow();
     else
         BuildLayout();
@@ -706,12 +824,26 @@ void TEdit::EnsureLayout() const
     CursorScreenX = CursorX() - HScroll;
     LayoutDirty = false;
     WindowMoves = false;
+    LeftEndShown = HoldsLeftEnd();
+    LaidOutRightToLeft = RightToLeft;
     ReferencePos = -1;
 }
 
 // QLineEdit's scrolling rules, with the window's width standing for the text's where the
-// window holds the whole text.
+// window holds the whole text. QLineEdit applies them once on every paint, and the blinking
+// caret repaints it, so what stays on its screen is where they come to rest, after at most
+// three rounds.
 void TEdit::UpdateScroll() const
+{
+    for (int round = 0; round < 4; ++round) {
+        const int before = HScroll;
+        ApplyScrollRules();
+        if (HScroll == before)
+            break;
+    }
+}
+
+void TEdit::ApplyScrollRules() const
 {
     const int width = LineRect().width();
     const int cix = CursorX();
@@ -727,6 +859,13 @@ void TEdit::UpdateScroll() const
         HScroll = widthUsed - width + 1;
     else
         HScroll = std::max(0, HScroll);
+}
+
+// Whether the window holds the line's visual left end: the text's start or, right to left, its
+// end.
+bool TEdit::HoldsLeftEnd() const
+{
+    return RightToLeft ? WindowEnd == Content.size() : WindowStart == 0;
 }
 
 // Whether the box would show past an edge of the window that is not an end of the text.
@@ -960,16 +1099,24 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         MoveCursor(NextWordPosition(Cursor), true);
         Delete();
     } else if (event == QKeySequence::DeleteStartOfWord) {
+        // A word move that selects nothing (at the start, or back to the anchor of a selection)
+        // deletes nothing: Delete() would take the character after the caret.
         MoveCursor(PreviousWordPosition(Cursor), true);
-        Delete();
+        if (hasSelectedText())
+            Delete();
     } else if (event == QKeySequence::DeleteCompleteLine) {
         setSelection(0, size);
         copy();
         Delete();
     } else if (event->modifiers() & Qt::ControlModifier) {
         if (event->key() == Qt::Key_Backspace) {
+            // Ctrl with other modifiers: as Ctrl+Backspace. QLineEdit deletes the character
+            // after the caret here when there is no word before it.
             MoveCursor(PreviousWordPosition(Cursor), true);
-            Delete();
+            if (hasSelectedText())
+                Delete();
+        } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+            // QLineEdit's keys for its completer: taken, with nothing to complete.
         } else {
             unknown = true;
         }
@@ -979,7 +1126,12 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         unknown = true;
     }
 
-    if (unknown) {
+    if (!unknown) {
+        // Every key that leaves a selection offers it as the primary selection, as QLineEdit
+        // does; typed text replaces the selection and leaves none.
+        if (QGuiApplication::clipboard()->supportsSelection())
+            CopyTo(QClipboard::Selection);
+    } else {
         // What QLineEdit takes as typed text.
         const QString text = event->text();
         const QChar first = text.isEmpty() ? QChar() : text.at(0);

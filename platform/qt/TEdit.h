@@ -122,8 +122,12 @@ private:
     void PlaceWindow() const;
     void BuildLayout() const;
     void UpdateScroll() const;
+    void ApplyScrollRules() const;
     bool VisiblePartPassesCut() const;
+    bool HoldsLeftEnd() const;
     int ClusterEdge(int position, bool forward) const;
+    int BidiEdge(int position, bool forward) const;
+    int BracketEdge(bool forward) const;
     int CursorX() const;
     int XToPos(int x) const;
     void RememberScreenPosition(int position);
@@ -193,6 +197,10 @@ private:
     mutable int Ascent = 0;
     mutable int CursorScreenX = 0;
     mutable int TextHeight = 0;
+    // Whether the last laid-out window held the line's left end, where its layout's x and
+    // QLineEdit's agree.
+    mutable bool LeftEndShown = false;
+    mutable bool LaidOutRightToLeft = false;
     mutable int ReferencePos = -1;
     mutable int ReferenceScreenX = 0;
 

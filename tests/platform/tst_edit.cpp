@@ -62,29 +62,57 @@ void Apply(QWidget *edit, const QString &step)
     }
 }
 
+// Both clipboards; the primary selection only where the window system has one (X11, not the
+// offscreen platform).
+struct Clipboards
+{
+    QString Clipboard;
+    QString Selection;
+
+    bool operator==(const Clipboards &) const = default;
+
+    static Clipboards Read()
+    {
+        const QClipboard *clipboard = QGuiApplication::clipboard();
+        return { clipboard->text(QClipboard::Clipboard),
+            clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString() };
+    }
+
+    void Write() const
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(Clipboard, QClipboard::Clipboard);
+        if (clipboard->supportsSelection())
+            clipboard->setText(Selection, QClipboard::Selection);
+    }
+};
+
 struct State
 {
     QString Text;
     int Cursor;
     QString Selected;
     int SelectionStart;
+    Clipboards Clips;
 
     bool operator==(const State &) const = default;
 };
 
 template<typename Edit> State StateOf(const Edit *edit)
 {
-    return { edit->text(), edit->cursorPosition(), edit->selectedText(), edit->selectionStart() };
+    return { edit->text(), edit->cursorPosition(), edit->selectedText(), edit->selectionStart(),
+        Clipboards::Read() };
 }
 
 char *ToString(const State &state)
 {
     return QTest::toString(
-        u"text \"%1\" (%2 units), caret %3, selection from %4: \"%5\""_s.arg(state.Text.left(60))
+        u"text \"%1\" (%2 units), caret %3, selection from %4: \"%5\", clipboard \"%6\", "
+        u"primary \"%7\""_s.arg(state.Text.left(60))
             .arg(state.Text.size())
             .arg(state.Cursor)
             .arg(state.SelectionStart)
-            .arg(state.Selected.left(60)));
+            .arg(state.Selected.left(60), state.Clips.Clipboard.left(30), state.Clips.Selection.left(30)));
 }
 
 // A top-level window of its own for each control, so that a click on one takes no focus
@@ -123,15 +151,19 @@ std::unique_ptr<Window<TEdit>> OwnEdit(const QString &text)
 }
 
 // Runs the steps on both controls, each repainted after each step, as QLineEdit scrolls only
-// when it paints; `check` follows every step.
+// when it paints; `check` follows every step. Each control starts a step from the same
+// clipboards, so that what one of them copied cannot stand in for what the other did not.
 template<typename Check> void RunOnBoth(QLineEdit *stock, TEdit *own, const QStringList &steps, Check check)
 {
     for (const QString &step : steps) {
+        const Clipboards before = Clipboards::Read();
         Apply(stock, step);
         stock->repaint();
+        const Clipboards stockClips = Clipboards::Read();
+        before.Write();
         Apply(own, step);
         own->repaint();
-        check(step);
+        check(step, stockClips);
         if (QTest::currentTestFailed())
             return;
     }
@@ -177,6 +209,12 @@ void TestEdit::SameAsLineEdit_data()
     QTest::newRow("word moves") << word
                                 << QStringList { u"Home"_s, u"Ctrl+Right"_s, u"Ctrl+Right"_s, u"Ctrl+Right"_s,
                                        u"Ctrl+Left"_s, u"Ctrl+Left"_s };
+    QTest::newRow("ctrl+backspace at the start deletes nothing")
+        << u"abc def"_s << QStringList { u"Home"_s, u"Ctrl+Backspace"_s, u"End"_s, u"Ctrl+Delete"_s };
+    QTest::newRow("ctrl+backspace deletes a double-clicked first word")
+        << word << QStringList { u"@@10"_s, u"Ctrl+Backspace"_s, u"@@10"_s, u"Ctrl+Delete"_s };
+    QTest::newRow("ctrl+backspace deletes a dragged first word")
+        << word << QStringList { u"#1-37"_s, u"Ctrl+Backspace"_s };
     QTest::newRow("word selection and deletion") << word
                                                  << QStringList { u"Ctrl+Shift+Left"_s, u"Ctrl+Shift+Left"_s,
                                                         u"Ctrl+Backspace"_s, u"Home"_s, u"Ctrl+Delete"_s };
@@ -213,6 +251,9 @@ void TestEdit::SameAsLineEdit_data()
         << u"a😀b👍🏽ce\u0301f"_s
         << QStringList { u"Home"_s, u"Right"_s, u"Right"_s, u"Right"_s, u"Right"_s, u"Delete"_s, u"End"_s,
                u"Left"_s, u"Backspace"_s, u"Left"_s, u"Backspace"_s };
+    QTest::newRow("right to left after a surrogate pair")
+        << u"😀 مرحبا abc"_s
+        << QStringList { u"Home"_s, u"Right"_s, u"Right"_s, u"End"_s, u"Left"_s, u"@40"_s, u"@280"_s };
     QTest::newRow("right to left text") << u"שלום עולם abc"_s
                                         << QStringList { u"Home"_s, u"Left"_s, u"Left"_s, u"Shift+Left"_s,
                                                u"Right"_s, u"Ctrl+Left"_s, u"'x"_s };
@@ -227,6 +268,20 @@ void TestEdit::SameAsLineEdit_data()
     // Where the window system has a primary selection, a selection made with the mouse is
     // pasted by a middle click.
     QTest::newRow("primary selection") << word << QStringList { u"#10-70"_s, u"~150"_s, u"Ctrl+Z"_s };
+    QTest::newRow("keyboard selections reach the primary selection")
+        << word
+        << QStringList { u"Shift+Left"_s, u"~10"_s, u"Ctrl+Shift+Left"_s, u"Shift+Home"_s, u"~20"_s,
+               u"Ctrl+A"_s, u"Right"_s, u"Ctrl+Z"_s, u"~30"_s };
+    // Long, right to left from its first letter, with runs of the other direction and brackets
+    // whose partners lie far apart: the laid-out part of the line must not cut them short.
+    const QString rightToLeft
+        = u"א"_s + Repeated(u"alpha (مرحبا 123) beta, שלום [كتاب 4.5 (Tento] text ) "_s, 5000);
+    QTest::newRow("long right to left text, end and a drag")
+        << rightToLeft
+        << QStringList { u"End"_s, u"#250-120"_s, u"#40-200"_s, u"@150"_s, u"'(x)"_s, u"#270-30"_s };
+    QTest::newRow("long right to left text, brackets typed")
+        << rightToLeft
+        << QStringList { u"End"_s, u"@150"_s, u"'(x"_s, u"=مر)"_s, u"Ctrl+V"_s, u"'y"_s, u"#250-120"_s };
     QTest::newRow("text dropped, then undone") << word << QStringList { u"^50:dropped"_s, u"Ctrl+Z"_s };
     QTest::newRow("enter and escape change nothing")
         << word << QStringList { u"Shift+Home"_s, u"Return"_s, u"Enter"_s, u"Escape"_s };
@@ -237,13 +292,16 @@ void TestEdit::SameAsLineEdit()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, steps);
+    Clipboards().Write();
     const auto stock = StockEdit(text);
     const auto own = OwnEdit(text);
-    RunOnBoth(stock->Control, own->Control, steps, [&](const QString &step) {
-        QVERIFY2(StateOf(own->Control) == StateOf(stock->Control),
-            qPrintable(
-                u"after %1: %2, QLineEdit %3"_s.arg(step, QString::fromUtf8(ToString(StateOf(own->Control))),
-                    QString::fromUtf8(ToString(StateOf(stock->Control))))));
+    RunOnBoth(stock->Control, own->Control, steps, [&](const QString &step, const Clipboards &stockClips) {
+        State expected = StateOf(stock->Control);
+        expected.Clips = stockClips;
+        const State actual = StateOf(own->Control);
+        QVERIFY2(actual == expected,
+            qPrintable(u"after %1: %2, QLineEdit %3"_s.arg(
+                step, QString::fromUtf8(ToString(actual)), QString::fromUtf8(ToString(expected)))));
     });
 }
 
@@ -302,6 +360,11 @@ void TestEdit::ScrolledLikeLineEdit_data()
         << latin << QStringList(300, u"Ctrl+Left"_s) + QStringList { u"@3"_s, u"@3"_s } << false;
     QTest::newRow("mixed scripts, back by characters past the window")
         << mixed << QStringList(1200, u"Left"_s) << false;
+    // The bracket pasted at the end pairs with the one at the start, which makes it take the
+    // line's direction between the two right-to-left words.
+    QTest::newRow("bracket paired across the text")
+        << u"("_s + Repeated(StartSentence + u' ', 2500)
+        << QStringList { u"End"_s, u"=שלום)עולם"_s, u"Ctrl+V"_s } << false;
 }
 
 // Long texts, scrolled by keys and clicks: the visible part cuts words, surrogate pairs and
@@ -316,7 +379,7 @@ void TestEdit::ScrolledLikeLineEdit()
     QFETCH(bool, laidOutFromStart);
     const auto stock = StockEdit(text);
     const auto own = OwnEdit(text);
-    RunOnBoth(stock->Control, own->Control, steps, [&](const QString &) {
+    RunOnBoth(stock->Control, own->Control, steps, [&](const QString &, const Clipboards &) {
         QCOMPARE(own->Control->cursorPosition(), stock->Control->cursorPosition());
     });
     if (QTest::currentTestFailed())

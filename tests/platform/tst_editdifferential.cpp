@@ -1,0 +1,100 @@
+// TEdit against QLineEdit on generated sequences of keys, typed text, clicks, drags and
+// clipboard changes (see EditDifferential.h). A fixed set of seeds runs here; the fuzz target
+// fuzz_edit drives the same engine for longer. EDIT_SEEDS=FIRST-LAST runs other seeds.
+
+#include "EditDifferential.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestEditDifferential : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+
+    void initTestCase() { EditDifferential::Prepare(); }
+
+    void SameAsLineEditOnSeeds();
+    void DeliberateDifferencesEndASequence_data();
+    void DeliberateDifferencesEndASequence();
+};
+
+void TestEditDifferential::SameAsLineEditOnSeeds()
+{
+    quint64 first = 1;
+    quint64 last = 150;
+    const QString range = qEnvironmentVariable("EDIT_SEEDS");
+    if (!range.isEmpty()) {
+        first = range.section(u'-', 0, 0).toULongLong();
+        last = range.section(u'-', 1, 1).isEmpty() ? first : range.section(u'-', 1, 1).toULongLong();
+    }
+    QStringList failed;
+    QString report;
+    for (quint64 seed = first; seed <= last; ++seed) {
+        EditDifferential::SeededChoices choices(seed);
+        const EditDifferential::Case testCase = EditDifferential::Generate(choices);
+        if (!EditDifferential::Run(testCase))
+            continue;
+        failed << QString::number(seed);
+        // The first few differences are shrunk and shown; the rest only counted.
+        if (failed.size() > 3)
+            continue;
+        const EditDifferential::Case shrunk = EditDifferential::Shrink(testCase);
+        const std::optional<EditDifferential::Difference> difference = EditDifferential::Run(shrunk);
+        report += u"\nseed %1, shrunk from %2 steps:\n%3  after step %4: %5\n"_s.arg(seed)
+                      .arg(testCase.Steps.size())
+                      .arg(EditDifferential::Describe(shrunk))
+                      .arg(difference ? difference->StepIndex + 1 : 0)
+                      .arg(difference ? difference->Description : u"(no longer differs)"_s);
+    }
+    if (!failed.isEmpty())
+        qInfo().noquote() << report;
+    QVERIFY2(failed.isEmpty(), qPrintable(u"seeds that differ: %1"_s.arg(failed.join(u", "_s))));
+}
+
+Q_DECLARE_METATYPE(EditDifferential::Case)
+
+namespace {
+
+EditDifferential::Step Key(int key, Qt::KeyboardModifiers modifiers = {})
+{
+    EditDifferential::Step step;
+    step.Key = key;
+    step.Modifiers = modifiers.toInt();
+    return step;
+}
+
+EditDifferential::Step Typed(const QString &text)
+{
+    EditDifferential::Step step;
+    step.What = EditDifferential::Step::Kind::Type;
+    step.Text = text;
+    return step;
+}
+
+} // namespace
+
+void TestEditDifferential::DeliberateDifferencesEndASequence_data()
+{
+    QTest::addColumn<EditDifferential::Case>("testCase");
+    QTest::newRow("Ctrl+Shift+Backspace at the start deletes nothing") << EditDifferential::Case {
+        u"abc def"_s, 300,
+        { Key(Qt::Key_Home), Key(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier), Typed(u"x"_s) }
+    };
+    QTest::newRow("no stale selection after undo and redo") << EditDifferential::Case { u"abcdef"_s, 300,
+        { Key(Qt::Key_End), Key(Qt::Key_Left, Qt::ShiftModifier), Typed(u"č"_s),
+            Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),
+            Typed(u"x"_s) } };
+}
+
+// A sequence that reaches a deliberate difference ends there without a report.
+void TestEditDifferential::DeliberateDifferencesEndASequence()
+{
+    QFETCH(EditDifferential::Case, testCase);
+    QVERIFY(!EditDifferential::Run(testCase));
+}
+
+QTEST_MAIN(TestEditDifferential)
+#include "tst_editdifferential.moc"
