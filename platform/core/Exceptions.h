@@ -51,3 +51,8 @@ public:
         : Exception(u"Out of memory")
     { }
 };
+
+// The exception being handled as one of the program's: std::bad_alloc is EOutOfMemory, any
+// other std::exception carries its what(), anything else is "Unknown exception". Call it only
+// inside a catch block.
+Exception ExceptionBeingHandled();

@@ -197,15 +197,7 @@ void Dispatch(const TNotifyEvent &event, TObject *sender)
 
 void TApplication::HandleException(TObject * /*sender*/)
 {
-    try {
-        throw;
-    } catch (const Exception &exception) {
-        ShowException(exception);
-    } catch (const std::bad_alloc &) {
-        ShowException(EOutOfMemory());
-    } catch (const std::exception &exception) {
-        ShowException(Exception(ToUnicodeString(QString::fromLocal8Bit(exception.what()))));
-    }
+    ShowException(ExceptionBeingHandled());
 }
 
 void TApplication::StartFailed()

@@ -11,6 +11,7 @@
 // e × ratio, rounded half up: at 1.5 the even logical rows and columns take two device pixels
 // and the odd ones one.
 
+#include "CanvasTools.h"
 #include "SystemColor.h"
 #include "UnicodeString.h"
 
@@ -19,25 +20,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
-
-struct TBrush
-{
-    TColor Color = clWhite;
-};
-
-// Always one pixel wide and solid.
-struct TPen
-{
-    TColor Color = clBlack;
-};
-
-// The default is the dialog font: "Tahoma", 11 pixels high (8 points at 96 pixels per inch).
-struct TFont
-{
-    UnicodeString Name = u"Tahoma";
-    int Height = -11; // negative: the character height in pixels, without internal leading
-    TColor Color = clWindowText;
-};
 
 class TCanvas
 {

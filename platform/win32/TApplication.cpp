@@ -101,18 +101,7 @@ void TApplication::Run()
 
 void TApplication::HandleException(TObject *)
 {
-    try {
-        throw;
-    } catch (const Exception &exception) {
-        ShowException(exception);
-    } catch (const std::bad_alloc &) {
-        ShowException(EOutOfMemory());
-    } catch (const std::exception &exception) {
-        const std::string what = exception.what();
-        ShowException(Exception(UnicodeString(what.begin(), what.end())));
-    } catch (...) {
-        ShowException(Exception(u"Unknown exception"));
-    }
+    ShowException(ExceptionBeingHandled());
 }
 
 // A full stop is added to a text whose last character stands after '.' in the code table.

@@ -5,7 +5,7 @@
 // top-left corner of the text's cell and fills the cell with the brush colour. Everything is
 // clipped at the surface's edges; shapes and glyphs are drawn without antialiasing.
 
-#include "TColor.h"
+#include "CanvasTools.h"
 #include "UnicodeString.h"
 
 #include <cstdint>
@@ -13,25 +13,6 @@
 struct HDC__;
 struct HBITMAP__;
 struct HFONT__;
-
-struct TBrush
-{
-    TColor Color = clWhite;
-};
-
-// Always one pixel wide and solid.
-struct TPen
-{
-    TColor Color = clBlack;
-};
-
-// The default is the dialog font: "Tahoma", 11 pixels high (8 points at 96 pixels per inch).
-struct TFont
-{
-    UnicodeString Name = u"Tahoma";
-    int Height = -11; // negative: the character height in pixels, without internal leading
-    TColor Color = clWindowText;
-};
 
 class TCanvas
 {
