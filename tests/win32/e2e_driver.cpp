@@ -18,6 +18,8 @@
 //   box                  waits for the error report, prints "<caption>|<text>" and presses OK
 //   accessible N|form    "<name>|<description>" of the N-th control's or the window's client
 //                        object, as a screen reader gets it (AccessibleObjectFromWindow)
+//   announced            presses Button1 and waits up to 5 s for the live region's change
+//                        event; prints the name of the object that it names
 //   close                WM_CLOSE to the main window
 // Exit code 1 when a command fails.
 
@@ -118,6 +120,23 @@ std::wstring AccessibleText(
     std::wstring result(text, SysStringLen(text));
     SysFreeString(text);
     return result;
+}
+
+// The name of the object of the last live region change.
+std::wstring Announced;
+
+void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    IAccessible *accessible = nullptr;
+    VARIANT which {};
+    if (FAILED(AccessibleObjectFromEvent(window, DWORD(object), DWORD(child), &accessible, &which)))
+        return;
+    BSTR name = nullptr;
+    if (SUCCEEDED(accessible->get_accName(which, &name)) && name) {
+        Announced.assign(name, SysStringLen(name));
+        SysFreeString(name);
+    }
+    accessible->Release();
 }
 
 } // namespace
@@ -266,6 +285,28 @@ int wmain(int argc, wchar_t **argv)
             Print(AccessibleText(object, &IAccessible::get_accName) + L"|"
                 + AccessibleText(object, &IAccessible::get_accDescription));
             object->Release();
+        } else if (command == L"announced") {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            DWORD process = 0;
+            GetWindowThreadProcessId(form, &process);
+            HWINEVENTHOOK hook
+                = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                    LiveRegionChanged, process, 0, WINEVENT_OUTOFCONTEXT);
+            if (!hook)
+                Fail(L"no event hook");
+            Announced.clear();
+            PostMessageW(Control(form, L"Button"), BM_CLICK, 0, 0);
+            // The events come as messages to this thread.
+            for (int tries = 0; Announced.empty() && tries < 500; ++tries) {
+                MSG message;
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageW(&message);
+                Sleep(10);
+            }
+            UnhookWinEvent(hook);
+            if (Announced.empty())
+                Fail(L"nothing announced");
+            Print(Announced);
         } else if (command == L"close") {
             PostMessageW(form, WM_CLOSE, 0, 0);
         } else {

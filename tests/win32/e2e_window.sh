@@ -108,6 +108,11 @@ columns=$(convert "$work/screen.png" -crop "713x1+$left+$((top + 217 - 32))" +re
     awk '/#FF0000/ { split($1, p, ","); x = p[1] + 0; if (x != last + 1) runs++; last = x } END { print runs + 0 }')
 expect "red columns in the screenshot" 19 "$columns"
 
+# Another text, pressed: the change of the live region is signalled, with the new counts.
+drive settext "Ahoj, svete!"
+expect "announced with the event" "Počet znaků: 12. Počet samohlásek: 4. Počet souhlásek: 5. Počet jiných znaků: 3." \
+    "$(drive announced)"
+
 # A click on Label2 and Alt+3 load their explanations.
 drive click 1
 expect_start "Label2's explanation" 'Počet samohlásek\n' "$(memo)"
