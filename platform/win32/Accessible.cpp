@@ -17,6 +17,15 @@ constexpr GUID LiveSettingProperty
     = { 0xc12bcd8e, 0x2a8e, 0x4950, { 0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb } };
 constexpr LONG LivePolite = 1;
 
+// COM on the window's thread, which the accessible objects are handed out through: started
+// when a client first asks or the first announcement is made, as it slows the start under
+// Wine, and kept to the end of the process.
+void StartCom()
+{
+    static const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    (void)started;
+}
+
 bool IsSelf(const VARIANT &child)
 {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -227,6 +236,7 @@ bool TAccessibleTexts::Message(
 {
     if (LONG(lParam) != OBJID_CLIENT || (Current->Name.empty() && Current->Description.empty()))
         return false;
+    StartCom();
     IAccessible *system = nullptr;
     if (FAILED(CreateStdAccessibleObject(
             window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&system))))
@@ -245,18 +255,6 @@ TLiveRegion::TLiveRegion(HWND parent)
 {
     Window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, parent,
         nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!Window)
-        return;
-    // Without the annotation service (older systems) the text is still the region's name.
-    if (FAILED(CoCreateInstance(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, AccPropServicesInterface,
-            reinterpret_cast<void **>(&Services))))
-        Services = nullptr;
-    if (Services) {
-        VARIANT polite {};
-        polite.vt = VT_I4;
-        polite.lVal = LivePolite;
-        Services->SetHwndProp(Window, DWORD(OBJID_CLIENT), CHILDID_SELF, LiveSettingProperty, polite);
-    }
 }
 
 TLiveRegion::~TLiveRegion()
@@ -274,6 +272,20 @@ void TLiveRegion::Say(std::u16string_view text)
 {
     if (!Window)
         return;
+    if (!Annotated) {
+        Annotated = true;
+        StartCom();
+        // Without the annotation service (older systems) the text is still the region's name.
+        if (FAILED(CoCreateInstance(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                AccPropServicesInterface, reinterpret_cast<void **>(&Services))))
+            Services = nullptr;
+        if (Services) {
+            VARIANT polite {};
+            polite.vt = VT_I4;
+            polite.lVal = LivePolite;
+            Services->SetHwndProp(Window, DWORD(OBJID_CLIENT), CHILDID_SELF, LiveSettingProperty, polite);
+        }
+    }
     SetWindowTextW(Window, Wide(UnicodeString(text)));
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, Window, OBJID_CLIENT, CHILDID_SELF);
 }

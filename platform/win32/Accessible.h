@@ -48,5 +48,7 @@ public:
 
 private:
     HWND__ *Window = nullptr;
+    // Marked live before its first change.
+    bool Annotated = false;
     IAccPropServices *Services = nullptr;
 };

@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <exception>
-#include <objbase.h>
-
 TApplication *Application = nullptr;
 
 namespace {
@@ -47,8 +45,6 @@ TApplication::TApplication(int &, char **)
     std::set_terminate(LastResort);
     Title = TitleFromFileName(ModuleFileName());
     Randomize();
-    // The accessible objects of the window are handed to screen readers through COM.
-    ComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     Window = CreateWindowExW(0, L"STATIC", Wide(Title), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
         GetModuleHandleW(nullptr), nullptr);
 }
@@ -58,8 +54,6 @@ TApplication::~TApplication()
     Forms.clear();
     if (Window)
         DestroyWindow(Window);
-    if (ComInitialized)
-        CoUninitialize();
     if (Application == this)
         Application = nullptr;
 }

@@ -65,7 +65,6 @@ private:
 
     // The owner of error reports while no window of the program is active; never shown.
     HWND__ *Window = nullptr;
-    bool ComInitialized = false;
     std::vector<std::unique_ptr<TForm>> Forms;
 };
 
