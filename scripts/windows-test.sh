@@ -28,7 +28,7 @@ dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | sor
 echo "  imports: $dlls"
 for dll in $dlls; do
     case ${dll,,} in
-    gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll | shell32.dll | comctl32.dll) ;;
+    gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll | shell32.dll | comctl32.dll | oleacc.dll | ole32.dll | oleaut32.dll) ;;
     *)
         echo "  not a system DLL: $dll"
         status=1

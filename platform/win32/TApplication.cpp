@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <exception>
-
 TApplication *Application = nullptr;
 
 namespace {

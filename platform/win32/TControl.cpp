@@ -65,6 +65,8 @@ std::intptr_t __stdcall TWinControl::Procedure(
     if (!control)
         return DefWindowProcW(window, message, wParam, lParam);
     std::intptr_t result = 0;
+    if (message == WM_GETOBJECT && control->Accessibility.Message(window, wParam, lParam, result))
+        return result;
     if (control->Message(message, wParam, lParam, result))
         return result;
     return control->Default(message, wParam, lParam);

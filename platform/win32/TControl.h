@@ -3,6 +3,7 @@
 // The base of the form's controls that are windows: a child window of a system class (or of
 // our own), subclassed so that a control can take the messages it needs before the class does.
 
+#include "Accessible.h"
 #include "TNotifyEvent.h"
 #include "UnicodeString.h"
 
@@ -41,6 +42,7 @@ protected:
     UnicodeString WindowText() const;
 
     TForm *const Form;
+    TAccessibleTexts Accessibility;
 
 private:
     friend class TForm;

@@ -12,7 +12,6 @@ public:
 
     UnicodeString Text() const { return WindowText(); }
 
-    // The system reads an edit box's text and caret by itself; a name would need a label
-    // window or an IAccessible of our own. FIXME: the edit box has no accessible name.
-    void SetAccessibleName(std::u16string_view) { }
+    // The system reads the text and the caret by itself.
+    void SetAccessibleName(std::u16string_view name) { Accessibility.SetName(Handle(), name); }
 };

@@ -47,6 +47,7 @@ TForm::TForm()
 
 TForm::~TForm()
 {
+    LiveRegion.reset();
     Components.clear();
     if (Window) {
         SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
@@ -77,7 +78,14 @@ void TForm::AddShortCut(TShortCut keys, TWinControl *control)
 
 void TForm::AfterConstruction()
 {
+    LiveRegion = std::make_unique<TLiveRegion>(Window);
     Dispatch(OnCreate, this);
+}
+
+void TForm::Announce(std::u16string_view text)
+{
+    if (LiveRegion)
+        LiveRegion->Say(text);
 }
 
 void TForm::SetOuterSize(int width, int height)
@@ -182,6 +190,12 @@ bool TForm::PreTranslate(MSG &message)
 std::intptr_t TForm::Message(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     switch (message) {
+    case WM_GETOBJECT: {
+        std::intptr_t result = 0;
+        if (Accessibility.Message(Window, wParam, lParam, result))
+            return result;
+        return DefWindowProcW(Window, message, wParam, lParam);
+    }
     case WM_ERASEBKGND: {
         RECT client {};
         GetClientRect(Window, &client);

@@ -6,6 +6,7 @@
 // order of their creation, and Alt with a key of SetShortCut clicks its control while that is
 // shown.
 
+#include "Accessible.h"
 #include "TColor.h"
 #include "TControlCanvas.h"
 #include "TNotifyEvent.h"
@@ -41,15 +42,11 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
 
-    // The system's accessibility reads the standard controls and the caption by itself; a
-    // description of the window beyond them would need an IAccessible of our own.
-    // FIXME: the credit line is not offered to screen readers on Windows.
-    void SetAccessibleDescription(std::u16string_view) { }
+    // The system reads the standard controls and the caption by itself; this adds to them.
+    void SetAccessibleDescription(std::u16string_view text) { Accessibility.SetDescription(Window, text); }
 
-    // Words for a screen reader to say now. Windows has no way for a window of plain Win32
-    // controls to speak without an accessibility provider of its own.
-    // FIXME: the results of a press are not announced on Windows.
-    void Announce(std::u16string_view) { }
+    // Words for a screen reader to say now, after what it is saying.
+    void Announce(std::u16string_view text);
 
     TNotifyEvent OnCreate;
     TControlCanvas *const Canvas = &FormCanvas;
@@ -92,4 +89,7 @@ private:
 
     std::vector<ShortCut> ShortCuts;
     HWND__ *Focused = nullptr;
+    TAccessibleTexts Accessibility;
+    // Made after the controls, so that it comes last among the form's children.
+    std::unique_ptr<TLiveRegion> LiveRegion;
 };

@@ -17,12 +17,10 @@ public:
 
     int Height() const { return Drawing.Height(); }
 
-    // A window of our own class is no more than a pane to the system's accessibility; names
-    // and descriptions would need an IAccessible of our own.
-    // FIXME: the chart has no accessible name or description on Windows.
-    void SetDescription(std::u16string_view) { }
+    // What the chart shows, for those who cannot see it.
+    void SetDescription(std::u16string_view text) { Accessibility.SetDescription(Handle(), text); }
 
-    void SetAccessibleName(std::u16string_view) { }
+    void SetAccessibleName(std::u16string_view name) { Accessibility.SetName(Handle(), name); }
 
     void SetShortCut(TShortCut keys);
     void Click() override;

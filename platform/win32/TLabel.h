@@ -13,9 +13,8 @@ public:
     void SetCaption(std::u16string_view caption);
     void SetShortCut(TShortCut keys);
 
-    // A static control is read by its text; a description beyond it would need an
-    // IAccessible of our own. FIXME: the key's description is not offered on Windows.
-    void SetAccessibleDescription(std::u16string_view) { }
+    // The label is read by its text; the description adds to it.
+    void SetAccessibleDescription(std::u16string_view text) { Accessibility.SetDescription(Handle(), text); }
 
     void Click() override;
     TNotifyEvent OnClick;

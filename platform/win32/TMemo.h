@@ -33,9 +33,7 @@ public:
 
     void SetText(const UnicodeString &text);
 
-    // The system reads an edit box's text by itself; see TEdit.
-    // FIXME: the memo has no accessible name on Windows.
-    void SetAccessibleName(std::u16string_view) { }
+    void SetAccessibleName(std::u16string_view name) { Accessibility.SetName(Handle(), name); }
 
     TMemoStrings *const Lines = &Strings;
 

@@ -16,10 +16,15 @@
 //   select FROM TO       selects that part of the memo's text (EM_SETSEL)
 //   selection            "<from> <to>" of the memo's selection
 //   box                  waits for the error report, prints "<caption>|<text>" and presses OK
+//   accessible N|form    "<name>|<description>" of the N-th control's or the window's client
+//                        object, as a screen reader gets it (AccessibleObjectFromWindow)
+//   announced            presses Button1 and waits up to 5 s for the live region's change
+//                        event; prints the name of the object that it names
 //   close                WM_CLOSE to the main window
 // Exit code 1 when a command fails.
 
 #include <cstdio>
+#include <oleacc.h>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -100,6 +105,38 @@ HWND ErrorBox()
         Sleep(100);
     }
     Fail(L"no message box");
+}
+
+// One of the object's texts; "-" when it has none.
+std::wstring AccessibleText(
+    IAccessible *object, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR *))
+{
+    VARIANT self {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (FAILED((object->*get)(self, &text)) || !text)
+        return L"-";
+    std::wstring result(text, SysStringLen(text));
+    SysFreeString(text);
+    return result;
+}
+
+// The name of the object of the last live region change.
+std::wstring Announced;
+
+void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    IAccessible *accessible = nullptr;
+    VARIANT which {};
+    if (FAILED(AccessibleObjectFromEvent(window, DWORD(object), DWORD(child), &accessible, &which)))
+        return;
+    BSTR name = nullptr;
+    if (SUCCEEDED(accessible->get_accName(which, &name)) && name) {
+        Announced.assign(name, SysStringLen(name));
+        SysFreeString(name);
+    }
+    accessible->Release();
 }
 
 } // namespace
@@ -226,6 +263,50 @@ int wmain(int argc, wchar_t **argv)
             Print(std::to_wstring(from) + L" " + std::to_wstring(to));
         } else if (command == L"settext" && i + 1 < argc) {
             SendMessageW(Control(form, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[++i]));
+        } else if (command == L"accessible" && i + 1 < argc) {
+            const std::wstring which = argv[++i];
+            HWND window = form;
+            if (which != L"form") {
+                const std::vector<HWND> controls = Controls(form);
+                const std::size_t index = std::size_t(_wtoi(which.c_str()));
+                if (index >= controls.size())
+                    Fail(L"no such control");
+                window = controls[index];
+            }
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            IAccessible *object = nullptr;
+            const HRESULT got = AccessibleObjectFromWindow(
+                window, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void **>(&object));
+            if (FAILED(got)) {
+                wchar_t code[16] = {};
+                wsprintfW(code, L"%08lx", static_cast<unsigned long>(got));
+                Fail(std::wstring(L"no accessible object: ") + code);
+            }
+            Print(AccessibleText(object, &IAccessible::get_accName) + L"|"
+                + AccessibleText(object, &IAccessible::get_accDescription));
+            object->Release();
+        } else if (command == L"announced") {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            DWORD process = 0;
+            GetWindowThreadProcessId(form, &process);
+            HWINEVENTHOOK hook
+                = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                    LiveRegionChanged, process, 0, WINEVENT_OUTOFCONTEXT);
+            if (!hook)
+                Fail(L"no event hook");
+            Announced.clear();
+            PostMessageW(Control(form, L"Button"), BM_CLICK, 0, 0);
+            // The events come as messages to this thread.
+            for (int tries = 0; Announced.empty() && tries < 500; ++tries) {
+                MSG message;
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageW(&message);
+                Sleep(10);
+            }
+            UnhookWinEvent(hook);
+            if (Announced.empty())
+                Fail(L"nothing announced");
+            Print(Announced);
         } else if (command == L"close") {
             PostMessageW(form, WM_CLOSE, 0, 0);
         } else {

@@ -60,6 +60,17 @@ expect "Edit1" "Edit 1 40,8 713x21 Tento text slouzi k analyze znaku v textovem 
 expect "Button1" "Button 1 40,35 169x30 Spuštění analýzy" "$(line 7)"
 expect_start "Memo1 holds the assignment" 'Edit 1 40,312 713x246 Zadání: Analýza znaků\n\nProgram' "$(line 8)"
 
+# What a screen reader gets of each control, "<name>|<description>" ("-" for none): the Czech
+# names, the labels' and the chart's Alt keys, the credit line as the window's description.
+expect "form read" "Analýza znaků|© Tým Analýzy, 2026" "$(drive accessible form)"
+expect "Label1 read" "Label1|Alt+1 zobrazí vysvětlení." "$(drive accessible 0)"
+expect "Label4 read" "Label4|Alt+4 zobrazí vysvětlení." "$(drive accessible 3)"
+expect "Image1 read" "Graf četnosti písmen|Alt+5 zobrazí vysvětlení." "$(drive accessible 4)"
+expect "Edit1 read" "Text k analýze|-" "$(drive accessible 5)"
+expect "Button1 read" "Spuštění analýzy|-" "$(drive accessible 6)"
+expect "Memo1 read" "Zadání a vysvětlení|-" "$(drive accessible 7)"
+expect "nothing announced yet" "Static 1 0,0 0x0 " "$(line 9)"
+
 # The keyboard: Edit1 has the focus; Enter there does not press the button; Tab moves on to
 # Button1, whose Enter presses it; Tab leaves Memo1 for Edit1 again.
 expect "focus at start: Edit1" 5 "$(drive focus)"
@@ -76,6 +87,12 @@ expect "Tab leaves Memo1 for Edit1" 5 "$(drive focus)"
 
 drive press
 controls=$(drive controls)
+# The press is announced: the counts as the name of the live region, which has no size.
+expect "announcement" "Počet znaků: 73. Počet samohlásek: 26. Počet souhlásek: 36. Počet jiných znaků: 11.|-" \
+    "$(drive accessible 8)"
+expect "live region unseen" "Static 1 0,0 0x0" "$(line 9 | cut -d' ' -f1-4)"
+expect_start "Image1 described after a press" "Graf četnosti písmen|Výskyty písmen: A 4, B 1, C 2," \
+    "$(drive accessible 4)"
 expect "Label1 after a press" "Static 1 256,52 Počet znaků: 73" "$(line 1 | cut -d' ' -f1-3,5-)"
 expect "Label2" "Static 1 Počet samohlásek: 26" "$(line 2 | cut -d' ' -f1-2,5-)"
 expect "Label3" "Static 1 Počet souhlásek: 36" "$(line 3 | cut -d' ' -f1-2,5-)"
@@ -90,6 +107,11 @@ IFS=, read -r left top <<<"$(drive image)"
 columns=$(convert "$work/screen.png" -crop "713x1+$left+$((top + 217 - 32))" +repage txt:- |
     awk '/#FF0000/ { split($1, p, ","); x = p[1] + 0; if (x != last + 1) runs++; last = x } END { print runs + 0 }')
 expect "red columns in the screenshot" 19 "$columns"
+
+# Another text, pressed: the change of the live region is signalled, with the new counts.
+drive settext "Ahoj, svete!"
+expect "announced with the event" "Počet znaků: 12. Počet samohlásek: 4. Počet souhlásek: 5. Počet jiných znaků: 3." \
+    "$(drive announced)"
 
 # A click on Label2 and Alt+3 load their explanations.
 drive click 1
