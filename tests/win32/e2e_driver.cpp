@@ -1,6 +1,7 @@
 // Drives the program's window from inside the same Wine prefix, as assistive tools cannot
 // (Wine has no accessibility bridge). Runs its commands in order and prints what they read,
 // in UTF-8, one line each:
+//   ready                prints "ready": the driver runs and goes on with the next command
 //   wait                 waits up to 30 s for the main window, shown and painted; prints "window"
 //   controls             "<class> <visible 0/1> <left>,<top> <width>x<height> <text>" per control
 //                        in the order of creation, positions in the client area
@@ -151,6 +152,10 @@ int wmain(int argc, wchar_t **argv)
             HWND box = ErrorBox();
             Print(Text(box) + L"|" + Text(GetDlgItem(box, 0xFFFF)));
             PostMessageW(box, WM_COMMAND, IDOK, 0);
+            continue;
+        }
+        if (command == L"ready") {
+            Print(L"ready");
             continue;
         }
         if (command == L"wait") {

@@ -44,11 +44,21 @@ rm "$work/texts/t13_Img1.txt"
 wineserver --persistent=30 2>/dev/null || true # already running
 drive size >/dev/null 2>&1 || true
 
+# The driver is up and watching before the program starts, so that its own start is not
+# counted; it looks for the window every 20 ms.
+waiting=$work/waiting
+wine "$driver" ready wait >"$waiting" &
+watcher=$!
+for _ in $(seq 1500); do
+    grep -q ready "$waiting" && break
+    sleep 0.02
+done
+grep -q ready "$waiting" || fail "the driver did not start"
 start=$(date +%s%N)
 (cd "$work/texts" && exec wine "$program") &
 pid=$!
 started+=("$pid")
-drive wait >/dev/null || fail "no window"
+wait "$watcher" || fail "no window"
 elapsed=$((($(date +%s%N) - start) / 1000000))
 echo "warm start to the painted window: $elapsed ms"
 
