@@ -398,6 +398,8 @@ void TestMemo::ActsAsStock_data()
         Click({ 30, 10 }),
         Click({ 200, 60 }, Qt::ShiftModifier),
         Click({ 100, 30 }),
+        Click({ 300, 60 }, Qt::ShiftModifier),
+        Click({ 150, 30 }),
         Click({ 300, 45 }, {}, true),
         Click({ 600, 200 }),
         Key(Qt::Key_Down, Qt::ShiftModifier),
