@@ -983,7 +983,7 @@ void TMemo::MoveSelection(qsizetype to)
         span = moved;
     }
     Replace(from, until, span, false);
-    UndoStack.back().UndoCaret = end;
+    UndoStack.back().UndoCaret = to;
     UndoStack.back().RedoCaret = caret;
     MoveCaret(caret, false);
 }
