@@ -1130,10 +1130,13 @@ void TMemo::paintEvent(QPaintEvent *event)
                 selections.append({ int(std::max(start, qsizetype(INT_MIN))),
                     int(std::min(end - start, qsizetype(INT_MAX))), selected });
             layout.draw(&painter, offset, selections, area);
-            const qsizetype relative = Position - block.Start;
-            if (drawCaret && relative >= 0
+            // A drag hovering over the memo shows where it would drop in place of the caret.
+            const qsizetype caret = DropPosition >= 0 ? DropPosition : drawCaret ? Position : -1;
+            const qsizetype relative = caret - block.Start;
+            if (caret >= 0 && relative >= 0
                 && (relative < block.Length || (!block.Joined && relative == block.Length)))
-                layout.drawCursor(&painter, offset, int(relative + Preedit.size()), 1);
+                layout.drawCursor(
+                    &painter, offset, int(relative + (DropPosition >= 0 ? 0 : Preedit.size())), 1);
         }
         offset.ry() += height;
         if (offset.y() > viewportRectangle.height() || !Next(block))
@@ -1484,6 +1487,8 @@ void TMemo::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
+    DropPosition = HitTest(event->position());
+    viewport()->update();
     event->acceptProposedAction();
 }
 
@@ -1491,12 +1496,16 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
 {
     Q_UNUSED(event);
     DragHovering = false;
+    DropPosition = -1;
+    viewport()->update();
     AutoScrollTimer.stop();
 }
 
 void TMemo::dropEvent(QDropEvent *event)
 {
     DragHovering = false;
+    DropPosition = -1;
+    viewport()->update();
     AutoScrollTimer.stop();
     const QMimeData *mime = event->mimeData();
     if (!mime->hasText() || mime->text().isEmpty()) {

@@ -255,6 +255,9 @@ private:
     QBasicTimer AutoScrollTimer;
     bool DragHovering = false;
     QPoint DragHoverPoint;
+    // Where a drag hovering over the memo would drop its text, shown as a second caret; -1
+    // when none hovers.
+    qsizetype DropPosition = -1;
 
     struct CachedLayout;
     mutable std::vector<std::unique_ptr<CachedLayout>> Layouts;

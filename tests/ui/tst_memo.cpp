@@ -685,6 +685,20 @@ void TestMemo::TakesDropsAsStock()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QMimeData dropped;
     dropped.setText(u"vložený\r\ntext"_s);
+    // A drag hovering shows where it would drop as Qt's widget does.
+    QImage hovered[2];
+    for (int i = 0; i < 2; ++i) {
+        QWidget *viewport = i == 0 ? memo.viewport() : stock->viewport();
+        QDragEnterEvent enter({ 40, 30 }, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move({ 60, 50 }, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        hovered[i] = Pixels(viewport);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(viewport, &leave);
+    }
+    QCOMPARE(hovered[0], hovered[1]);
+    QVERIFY(hovered[1] != Pixels(stock->viewport()));
     QMimeData image;
     image.setImageData(QImage(2, 2, QImage::Format_RGB32));
 
