@@ -8,12 +8,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QDrag>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTextLayout>
 
@@ -132,6 +136,7 @@ TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringV
     setAttribute(Qt::WA_KeyCompression);
     setAttribute(Qt::WA_InputMethodEnabled);
     setInputMethodHints(Qt::ImhMultiLine);
+    viewport()->setAcceptDrops(true);
     SetText(text.toString());
     // At a fractional scale Qt rounds the viewport's edges outwards, and its bottom edge then
     // covers the frame's bottom line; one logical pixel less of viewport leaves the line free.
@@ -857,7 +862,7 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
 void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool mergeable)
 {
     const QString text = WithLineFeeds(inserted);
-    Edit edit { from, Text.sliced(from, to - from), text, Anchor, Position };
+    Edit edit { from, Text.sliced(from, to - from), text, Anchor, Position, -1, -1 };
     const bool merge = mergeable && MergeOpen && !UndoStack.empty() && edit.Removed.isEmpty()
         && UndoStack.back().Removed.isEmpty()
         && UndoStack.back().At + UndoStack.back().Inserted.size() == from && !text.contains(u'\n');
@@ -923,7 +928,7 @@ void TMemo::Undo()
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
     const qsizetype oldPosition = Position;
-    Anchor = Position = edit.At + edit.Removed.size();
+    Anchor = Position = edit.UndoCaret >= 0 ? edit.UndoCaret : edit.At + edit.Removed.size();
     VerticalX = -1;
     SetTop(TopLine);
     EnsureVisible(Position);
@@ -943,7 +948,7 @@ void TMemo::Redo()
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
     const qsizetype oldPosition = Position;
-    Anchor = Position = edit.At + edit.Inserted.size();
+    Anchor = Position = edit.RedoCaret >= 0 ? edit.RedoCaret : edit.At + edit.Inserted.size();
     VerticalX = -1;
     SetTop(TopLine);
     EnsureVisible(Position);
@@ -955,6 +960,49 @@ QMimeData *TMemo::SelectionMimeData() const
     auto *mime = new QMimeData;
     mime->setText(Text.sliced(SelectionStart(), SelectionEnd() - SelectionStart()));
     return mime;
+}
+
+// Moves the selected text to a position of the text as one edit, which one undo takes back.
+// A position inside the selection leaves the text as it is.
+void TMemo::MoveSelection(qsizetype to)
+{
+    const qsizetype start = SelectionStart();
+    const qsizetype end = SelectionEnd();
+    const QString moved = Text.sliced(start, end - start);
+    const qsizetype from = std::min(start, to);
+    const qsizetype until = std::max(end, to);
+    QString span;
+    qsizetype caret = end;
+    if (to < start) {
+        span = moved + Text.sliced(to, start - to);
+        caret = to + moved.size();
+    } else if (to > end) {
+        span = Text.sliced(end, to - end) + moved;
+        caret = to;
+    } else {
+        span = moved;
+    }
+    Replace(from, until, span, false);
+    UndoStack.back().UndoCaret = to;
+    UndoStack.back().RedoCaret = caret;
+    MoveCaret(caret, false);
+}
+
+void TMemo::StartDrag()
+{
+    auto *drag = new QDrag(viewport());
+    drag->setMimeData(SelectionMimeData());
+    Dragging = true;
+    DroppedHere = false;
+    const QPointer<TMemo> self(this);
+    const Qt::DropAction action
+        = RunDrag ? RunDrag(*drag) : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (!self)
+        return;
+    Dragging = false;
+    // Moved elsewhere: the text leaves the memo. Dropped here, the drop has moved it.
+    if (action == Qt::MoveAction && !DroppedHere)
+        DeleteSelection();
 }
 
 void TMemo::Copy() const
@@ -1082,10 +1130,13 @@ void TMemo::paintEvent(QPaintEvent *event)
                 selections.append({ int(std::max(start, qsizetype(INT_MIN))),
                     int(std::min(end - start, qsizetype(INT_MAX))), selected });
             layout.draw(&painter, offset, selections, area);
-            const qsizetype relative = Position - block.Start;
-            if (drawCaret && relative >= 0
+            // A drag hovering over the memo shows where it would drop in place of the caret.
+            const qsizetype caret = DropPosition >= 0 ? DropPosition : drawCaret ? Position : -1;
+            const qsizetype relative = caret - block.Start;
+            if (caret >= 0 && relative >= 0
                 && (relative < block.Length || (!block.Joined && relative == block.Length)))
-                layout.drawCursor(&painter, offset, int(relative + Preedit.size()), 1);
+                layout.drawCursor(
+                    &painter, offset, int(relative + (DropPosition >= 0 ? 0 : Preedit.size())), 1);
         }
         offset.ry() += height;
         if (offset.y() > viewportRectangle.height() || !Next(block))
@@ -1314,7 +1365,15 @@ void TMemo::mousePressEvent(QMouseEvent *event)
     }
     Selecting = true;
     SelectingWords = false;
-    MoveCaret(position, event->modifiers() & Qt::ShiftModifier, false);
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    if (!extend && HasSelection() && position >= SelectionStart() && position <= SelectionEnd()) {
+        // Perhaps the start of a drag; the release places the caret if it is not.
+        Selecting = false;
+        MightStartDrag = true;
+        PressPoint = event->position();
+        return;
+    }
+    MoveCaret(position, extend, false);
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
@@ -1333,27 +1392,137 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TMemo::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!Selecting || !(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    if (MightStartDrag) {
+        if ((event->position().toPoint() - PressPoint.toPoint()).manhattanLength()
+            > QApplication::startDragDistance()) {
+            MightStartDrag = false;
+            StartDrag();
+        }
+        return;
+    }
+    if (!Selecting)
         return;
     const qsizetype position = HitTest(event->position());
     if (!SelectingWords) {
         if (position != Position)
             MoveCaret(position, true, false);
-        return;
-    }
-    if (position < WordAnchorStart)
+    } else if (position < WordAnchorStart) {
         SelectRange(WordAnchorEnd, WordStart(position), false);
-    else if (position > WordAnchorEnd)
+    } else if (position > WordAnchorEnd) {
         SelectRange(WordAnchorStart, WordEnd(WordStart(position)), false);
-    else
+    } else {
         SelectRange(WordAnchorStart, WordAnchorEnd, false);
+    }
+    // Held outside the view, the mouse scrolls it on a timer, which also extends the selection.
+    if (event->source() == Qt::MouseEventNotSynthesized) {
+        if (viewport()->rect().contains(event->position().toPoint()))
+            AutoScrollTimer.stop();
+        else if (!AutoScrollTimer.isActive())
+            AutoScrollTimer.start(100, this);
+    }
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
-    Q_UNUSED(event);
+    if (MightStartDrag && event->button() == Qt::LeftButton)
+        MoveCaret(HitTest(event->position()), false, false);
+    MightStartDrag = false;
     Selecting = false;
     SelectingWords = false;
+    if (AutoScrollTimer.isActive()) {
+        AutoScrollTimer.stop();
+        EnsureVisible(Position);
+    }
+}
+
+// One step of scrolling towards the mouse, more often the farther it is outside the view (or,
+// while a drag hovers, outside a band inside the view's edges).
+void TMemo::AutoScroll()
+{
+    QRect visible = viewport()->rect();
+    QPoint point;
+    if (DragHovering) {
+        point = DragHoverPoint;
+        const int across = std::min(visible.width() / 3, 20);
+        const int down = std::min(visible.height() / 3, 20);
+        visible.adjust(across, down, -across, -down);
+    } else {
+        const QPoint global = QCursor::pos();
+        point = viewport()->mapFromGlobal(global);
+        QMouseEvent move(QEvent::MouseMove, point, global, Qt::LeftButton, Qt::LeftButton,
+            QGuiApplication::keyboardModifiers());
+        mouseMoveEvent(&move);
+    }
+    const int deltaY = std::max(point.y() - visible.top(), visible.bottom() - point.y()) - visible.height();
+    const int deltaX = std::max(point.x() - visible.left(), visible.right() - point.x()) - visible.width();
+    int delta = std::max(deltaX, deltaY);
+    if (delta < 0)
+        return;
+    delta = std::max(delta, 7);
+    AutoScrollTimer.start(4900 / (delta * delta), this);
+    if (deltaY > 0)
+        ScrollLines(point.y() < visible.center().y() ? -1 : 1);
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (!mime->hasText() || mime->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    DragHovering = true;
+    event->acceptProposedAction();
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent *event)
+{
+    DragHoverPoint = event->position().toPoint();
+    if (!AutoScrollTimer.isActive())
+        AutoScrollTimer.start(100, this);
+    const QMimeData *mime = event->mimeData();
+    if (!mime->hasText() || mime->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    DropPosition = HitTest(event->position());
+    viewport()->update();
+    event->acceptProposedAction();
+}
+
+void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    Q_UNUSED(event);
+    DragHovering = false;
+    DropPosition = -1;
+    viewport()->update();
+    AutoScrollTimer.stop();
+}
+
+void TMemo::dropEvent(QDropEvent *event)
+{
+    DragHovering = false;
+    DropPosition = -1;
+    viewport()->update();
+    AutoScrollTimer.stop();
+    const QMimeData *mime = event->mimeData();
+    if (!mime->hasText() || mime->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    const qsizetype at = HitTest(event->position());
+    const Qt::DropAction action = event->dropAction();
+    event->acceptProposedAction();
+    if (Dragging) {
+        DroppedHere = true;
+        if (action == Qt::MoveAction) {
+            MoveSelection(at);
+            return;
+        }
+    }
+    Replace(at, at, mime->text(), false);
 }
 
 void TMemo::contextMenuEvent(QContextMenuEvent *event)
@@ -1390,6 +1559,10 @@ void TMemo::focusOutEvent(QFocusEvent *event)
 
 void TMemo::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == AutoScrollTimer.timerId()) {
+        AutoScroll();
+        return;
+    }
     if (event->timerId() != BlinkTimer.timerId()) {
         QAbstractScrollArea::timerEvent(event);
         return;

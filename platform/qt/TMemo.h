@@ -18,9 +18,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QDrag;
 class QMenu;
 class QMimeData;
 class QTextLayout;
@@ -64,6 +66,10 @@ public:
 
     TMemoStrings *const Lines = &Strings;
 
+    // Runs a drag of selected text the memo starts and returns what became of it; QDrag::exec
+    // when empty. Tests replace it where the platform runs no drag.
+    static inline std::function<Qt::DropAction(QDrag &)> RunDrag;
+
     // What assistive technology reads; offsets into PlainText().
     QRect CharacterRect(qsizetype offset) const;
     qsizetype PositionAt(const QPoint &point) const;
@@ -85,6 +91,10 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool focusNextPrevChild(bool next) override;
@@ -118,6 +128,9 @@ private:
         QString Inserted;
         qsizetype AnchorBefore = 0;
         qsizetype PositionBefore = 0;
+        // Where undo and redo leave the caret; -1: at the end of the text they put back.
+        qsizetype UndoCaret = -1;
+        qsizetype RedoCaret = -1;
     };
 
     enum class Move : std::uint8_t {
@@ -198,6 +211,11 @@ private:
     void SelectAll();
     QMimeData *SelectionMimeData() const;
 
+    // Dragging and dropping text.
+    void StartDrag();
+    void MoveSelection(qsizetype to);
+    void AutoScroll();
+
     TMemoStrings Strings { *this };
     QString Text;
     qsizetype Anchor = 0;
@@ -225,6 +243,21 @@ private:
     QElapsedTimer DoubleClicked;
     QPointF DoubleClickPoint;
     QString Preedit;
+
+    // A press inside the selection, which a move starts a drag from and a release places the
+    // caret at.
+    bool MightStartDrag = false;
+    QPointF PressPoint;
+    // A drag of this memo's selection is running, and it was dropped here.
+    bool Dragging = false;
+    bool DroppedHere = false;
+    // Scrolling while the mouse selects outside the view, or a drag hovers near its edge.
+    QBasicTimer AutoScrollTimer;
+    bool DragHovering = false;
+    QPoint DragHoverPoint;
+    // Where a drag hovering over the memo would drop its text, shown as a second caret; -1
+    // when none hovers.
+    qsizetype DropPosition = -1;
 
     struct CachedLayout;
     mutable std::vector<std::unique_ptr<CachedLayout>> Layouts;

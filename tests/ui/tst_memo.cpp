@@ -11,15 +11,21 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -165,6 +171,27 @@ std::unique_ptr<QPlainTextEdit> Stock(QWidget *parent, const QString &text)
     return stock;
 }
 
+// The stock widget with the data it drags.
+class DraggingStock : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::createMimeDataFromSelection;
+    using QPlainTextEdit::QPlainTextEdit;
+};
+
+// Drops text on a widget's viewport as a drag would end there; the action taken, or
+// IgnoreAction when the widget refused the drop.
+Qt::DropAction Drop(QWidget *target, QPoint point, const QMimeData *mime, Qt::KeyboardModifiers modifiers)
+{
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
 // One user action, done the same way to both widgets.
 struct Action
 {
@@ -248,6 +275,11 @@ private Q_SLOTS:
     void ActsAsStock();
     void RandomActionsAsStock_data();
     void RandomActionsAsStock();
+    void AutoScrollsAsStock_data();
+    void AutoScrollsAsStock();
+    void DragsSelectionAsStock_data();
+    void DragsSelectionAsStock();
+    void TakesDropsAsStock();
     void LooksAsStock_data();
     void LooksAsStock();
     void EditsKeepPiecesOfLongParagraph_data();
@@ -398,6 +430,8 @@ void TestMemo::ActsAsStock_data()
         Click({ 30, 10 }),
         Click({ 200, 60 }, Qt::ShiftModifier),
         Click({ 100, 30 }),
+        Click({ 300, 60 }, Qt::ShiftModifier),
+        Click({ 150, 30 }),
         Click({ 300, 45 }, {}, true),
         Click({ 600, 200 }),
         Key(Qt::Key_Down, Qt::ShiftModifier),
@@ -459,6 +493,237 @@ void TestMemo::RandomActionsAsStock()
             actions.append(Key(key, modifiers[random.bounded(quint32(std::size(modifiers)))]));
     }
     CompareWithStock(text, actions);
+}
+
+void TestMemo::AutoScrollsAsStock_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("far");
+    QTest::newRow("short lines") << Repeat(u"Řádek a\r\n"_s, 3000) << qsizetype(400);
+    QTest::newRow("one long line") << Repeat(u"slovo a slovo, "_s, 3900) << qsizetype(600);
+}
+
+// The mouse held below and then above the view while it selects scrolls the view and extends
+// the selection on a timer, as in Qt's widget; released where the view has scrolled past the
+// given text position, it leaves the same selection and view.
+void TestMemo::AutoScrollsAsStock()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, far);
+    QWidget window;
+    window.resize(800, 600);
+    TMemo memo(&window, 0, 0, 713, 246, text);
+    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
+    stock->move(0, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto stockFirstShown = [&stock] {
+        // The start of the first line shown, below the top margin.
+        return qsizetype(stock->cursorForPosition(QPoint(0, 5)).position());
+    };
+    const auto select
+        = [](QWidget *viewport, QPoint press, QPoint hold, const std::function<bool()> &reached) {
+              QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+              QCursor::setPos(viewport->mapToGlobal(hold));
+              QMouseEvent move(
+                  QEvent::MouseMove, hold, viewport->mapToGlobal(hold), Qt::NoButton, Qt::LeftButton, {});
+              QApplication::sendEvent(viewport, &move);
+              const bool done = QTest::qWaitFor(reached, 20'000);
+              QTest::mouseRelease(viewport, Qt::LeftButton, {}, hold);
+              return done;
+          };
+    const QPoint below(300, memo.viewport()->height() + 30);
+    const QPoint above(100, -20);
+    for (const bool down : { true, false }) {
+        QVERIFY(select(memo.viewport(), { 200, 100 }, down ? below : above, [&memo, far, down] {
+            return down ? memo.FirstVisiblePosition() >= far : memo.FirstVisiblePosition() <= far / 2;
+        }));
+        QVERIFY(select(stock->viewport(), { 200, 100 }, down ? below : above, [&stockFirstShown, far, down] {
+            return down ? stockFirstShown() >= far : stockFirstShown() <= far / 2;
+        }));
+        QCOMPARE(memo.CaretPosition(), stock->textCursor().position());
+        QCOMPARE(memo.SelectionAnchor(), stock->textCursor().anchor());
+        QCOMPARE(memo.FirstVisiblePosition(), stockFirstShown());
+        // The next press is outside any selection.
+        memo.SetSelection(memo.CaretPosition(), memo.CaretPosition());
+        QTextCursor cursor = stock->textCursor();
+        cursor.clearSelection();
+        stock->setTextCursor(cursor);
+    }
+}
+
+void TestMemo::DragsSelectionAsStock_data()
+{
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<qsizetype>("end");
+    QTest::addColumn<qsizetype>("dropAt");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("elsewhere");
+    // The text's lines are "řádek N, slovo" and so on, 16 units with the line end.
+    QTest::newRow("moved down") << qsizetype(3) << qsizetype(30) << qsizetype(70) << Qt::KeyboardModifiers()
+                                << false;
+    QTest::newRow("moved up") << qsizetype(50) << qsizetype(60) << qsizetype(5) << Qt::KeyboardModifiers()
+                              << false;
+    QTest::newRow("moved into itself")
+        << qsizetype(3) << qsizetype(30) << qsizetype(20) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("copied with Ctrl") << qsizetype(3) << qsizetype(30) << qsizetype(70)
+                                      << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("moved to another widget")
+        << qsizetype(3) << qsizetype(30) << qsizetype(-1) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("copied to another widget") << qsizetype(3) << qsizetype(30) << qsizetype(-1)
+                                              << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("dropped nowhere") << qsizetype(3) << qsizetype(30) << qsizetype(-1)
+                                     << Qt::KeyboardModifiers() << false;
+}
+
+// A press inside the selection and a move past the drag distance drag the selected text as
+// Qt's widget gives it; where it is dropped it moves or is copied as Qt's widget does it, and
+// one undo takes the drop back. The offscreen platform runs no drag, so the memo's drag is
+// run here and Qt's widget's drop is done as that widget does it.
+void TestMemo::DragsSelectionAsStock()
+{
+    QFETCH(qsizetype, start);
+    QFETCH(qsizetype, end);
+    QFETCH(qsizetype, dropAt);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, elsewhere);
+    QString text;
+    for (int i = 0; i < 20; ++i)
+        text += u"řádek %1, slovo\n"_s.arg(i, 2, 10, QChar(u'0'));
+    QWidget window;
+    window.resize(800, 600);
+    TMemo memo(&window, 0, 0, 713, 246, text);
+    DraggingStock stock(&window);
+    stock.setGeometry(0, 300, 713, 246);
+    stock.setPlainText(text);
+    QLineEdit other(&window);
+    other.setGeometry(720, 0, 70, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    memo.SetSelection(start, end);
+    QTextCursor cursor = stock.textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    stock.setTextCursor(cursor);
+    const std::unique_ptr<QMimeData> stockData(stock.createMimeDataFromSelection());
+    const auto pointOf = [&stock](qsizetype position) {
+        QTextCursor at = stock.textCursor();
+        at.setPosition(int(position));
+        return stock.cursorRect(at).center() + QPoint(1, 0);
+    };
+
+    // Without a running drag a drop proposes a copy, unless Shift proposes a move as the memo's
+    // drag does.
+    const bool move = !(modifiers & Qt::ControlModifier);
+    const Qt::KeyboardModifiers dropModifiers = move ? Qt::ShiftModifier : modifiers;
+    int drags = 0;
+    TMemo::RunDrag = [&](QDrag &drag) {
+        ++drags;
+        [&] {
+            QVERIFY(drag.mimeData()->hasText());
+            QCOMPARE(drag.mimeData()->text(), stockData->text());
+        }();
+        if (elsewhere)
+            return Drop(&other, { 5, 5 }, drag.mimeData(), dropModifiers);
+        if (dropAt >= 0)
+            return Drop(memo.viewport(), pointOf(dropAt), drag.mimeData(), dropModifiers);
+        return Qt::IgnoreAction;
+    };
+    const QPoint press = pointOf((start + end) / 2);
+    QTest::mousePress(memo.viewport(), Qt::LeftButton, {}, press);
+    for (int step = 1; step <= 2 * QApplication::startDragDistance(); step += 3)
+        QTest::mouseMove(memo.viewport(), press + QPoint(step, 0));
+    QTest::mouseRelease(memo.viewport(), Qt::LeftButton, {}, press);
+    TMemo::RunDrag = nullptr;
+    QCOMPARE(drags, 1);
+
+    // Qt's widget: the drop takes out the selection it was dragged from and inserts the text
+    // at the drop point in one edit; a move elsewhere takes the selection out after it.
+    if (elsewhere) {
+        QCOMPARE(other.text(), stockData->text());
+        if (move)
+            cursor.removeSelectedText();
+        stock.setTextCursor(cursor);
+    } else if (dropAt >= 0) {
+        QTextCursor insertion = stock.cursorForPosition(pointOf(dropAt));
+        insertion.beginEditBlock();
+        if (move)
+            cursor.removeSelectedText();
+        insertion.insertText(stockData->text());
+        insertion.endEditBlock();
+        stock.setTextCursor(insertion);
+    }
+    const auto compare = [&memo, &stock](const char *after) {
+        QVERIFY2(memo.PlainText() == stock.toPlainText(), after);
+        QVERIFY2(memo.CaretPosition() == stock.textCursor().position(),
+            qPrintable(u"caret %1, stock %2 after %3"_s.arg(memo.CaretPosition())
+                           .arg(stock.textCursor().position())
+                           .arg(QLatin1StringView(after))));
+        QVERIFY2(memo.SelectionAnchor() == stock.textCursor().anchor(), after);
+    };
+    compare("drop");
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&stock, Qt::Key_Z, Qt::ControlModifier);
+    compare("undo");
+    QTest::keyClick(&memo, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(&stock, Qt::Key_Y, Qt::ControlModifier);
+    compare("redo");
+}
+
+// Text dropped from elsewhere goes in where it is dropped, with or without Ctrl, as in Qt's
+// widget; data without text is refused.
+void TestMemo::TakesDropsAsStock()
+{
+    const QString text = Repeat(u"Řádek a\r\n"_s, 100);
+    QWidget window;
+    window.resize(800, 600);
+    TMemo memo(&window, 0, 0, 713, 246, text);
+    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
+    stock->move(0, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMimeData dropped;
+    dropped.setText(u"vložený\r\ntext"_s);
+    // A drag hovering shows where it would drop as Qt's widget does.
+    QImage hovered[2];
+    for (int i = 0; i < 2; ++i) {
+        QWidget *viewport = i == 0 ? memo.viewport() : stock->viewport();
+        QDragEnterEvent enter({ 40, 30 }, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move({ 60, 50 }, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        hovered[i] = Pixels(viewport);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(viewport, &leave);
+    }
+    QCOMPARE(hovered[0], hovered[1]);
+    QVERIFY(hovered[1] != Pixels(stock->viewport()));
+    QMimeData image;
+    image.setImageData(QImage(2, 2, QImage::Format_RGB32));
+
+    const struct
+    {
+        const QMimeData *Mime;
+        QPoint Point;
+        Qt::KeyboardModifiers Modifiers;
+    } drops[] = {
+        { &dropped, { 40, 30 }, {} },
+        { &dropped, { 600, 100 }, Qt::ControlModifier },
+        { &image, { 40, 30 }, {} },
+    };
+
+    for (const auto &drop : drops) {
+        QCOMPARE(Drop(memo.viewport(), drop.Point, drop.Mime, drop.Modifiers),
+            Drop(stock->viewport(), drop.Point, drop.Mime, drop.Modifiers));
+        QCOMPARE(memo.PlainText(), stock->toPlainText());
+        QCOMPARE(memo.CaretPosition(), stock->textCursor().position());
+        QCOMPARE(memo.SelectionAnchor(), stock->textCursor().anchor());
+    }
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(stock.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(memo.PlainText(), stock->toPlainText());
+    QCOMPARE(memo.CaretPosition(), stock->textCursor().position());
 }
 
 void TestMemo::LooksAsStock_data()
