@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs each for a bounded time, FUZZ_SECONDS (default 60) apiece, starting from the seeds in
-# fuzz/corpus. Exits non-zero when a target crashes, or when fuzz_edit finds the edit box
+# fuzz/corpus. The fuzzer's own random seed is FUZZ_SEED (default 1), so that the test command
+# gives the same result on every machine; another seed explores further. fuzz_edit, whose
+# runs take long, is bounded by a count of runs as well, FUZZ_EDIT_RUNS (default 1500), which
+# fits in its time on a slow machine, so that it does not reach further on a fast one. Exits non-zero when a target crashes, or when fuzz_edit finds the edit box
 # acting otherwise than QLineEdit (its log shows the shrunk sequence); the input that did it is
 # left under build/fuzz/artifacts and becomes a fixture in the test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
+seed=${FUZZ_SEED:-1}
 targets=(fuzz_singlebyte fuzz_multibyte fuzz_textfile fuzz_edit)
 
 cmake --preset fuzz
@@ -22,8 +26,11 @@ for target in "${targets[@]}"; do
     log=build/fuzz/${target}.log
     mkdir -p "${corpus}" build/fuzz/artifacts
     status=0
+    runs=()
+    [ "${target}" = fuzz_edit ] && runs=(-runs="${FUZZ_EDIT_RUNS:-1500}")
     # The loader's ANSI code page comes from the locale; Czech gives the program's own, 1250.
     env LC_ALL=cs_CZ.UTF-8 "build/fuzz/fuzz/${target}" -max_total_time="${seconds}" -timeout=10 \
+        -seed="${seed}" "${runs[@]}" \
         -max_len=4096 -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/${target}-" \
         "${corpus}" "fuzz/corpus/${target}" >"${log}" 2>&1 || status=$?
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "${log}" || true
