@@ -888,7 +888,20 @@ int TEdit::XToPos(int x) const
 {
     EnsureLayout();
     const int inLayout = x - LineRect().x() + HScroll;
-    return WindowStart + Layout.lineAt(0).xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
+    const QTextLine line = Layout.lineAt(0);
+    const int between = line.xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
+    // In part of a letter with a modifier (an emoji with a skin tone) QTextLine answers the
+    // line's end, however far away: the caret then goes to the nearer edge of the character
+    // under the point. A place at the other side of a change of direction shares its x with
+    // one of those edges and stays.
+    const int under = line.xToCursor(inLayout, QTextLine::CursorOnCharacter);
+    const int after = Layout.nextCursorPosition(under);
+    const qreal underX = line.cursorToX(under);
+    const qreal afterX = line.cursorToX(after);
+    const qreal reach = std::max(std::abs(underX - inLayout), std::abs(afterX - inLayout)) + 1;
+    if (std::abs(line.cursorToX(between) - inLayout) <= reach)
+        return WindowStart + between;
+    return WindowStart + (std::abs(underX - inLayout) < std::abs(afterX - inLayout) ? under : after);
 }
 
 void TEdit::InitStyleOption(QStyleOptionFrame *option) const

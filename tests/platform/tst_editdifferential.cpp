@@ -74,6 +74,14 @@ EditDifferential::Step Typed(const QString &text)
     return step;
 }
 
+EditDifferential::Step Click(int x)
+{
+    EditDifferential::Step step;
+    step.What = EditDifferential::Step::Kind::Click;
+    step.X = x;
+    return step;
+}
+
 } // namespace
 
 void TestEditDifferential::DeliberateDifferencesEndASequence_data()
@@ -87,6 +95,12 @@ void TestEditDifferential::DeliberateDifferencesEndASequence_data()
         { Key(Qt::Key_End), Key(Qt::Key_Left, Qt::ShiftModifier), Typed(u"č"_s),
             Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),
             Typed(u"x"_s) } };
+    // QLineEdit's caret goes to the line's end; TEdit's stays by the digit before the joiner.
+    QTest::newRow("click in part of a letter before a joiner") << EditDifferential::Case {
+        u"\u016f\u0148/:-e\u0159\u00edli\u0161alpha(.\U0001F600P\u0159\u00edli5/:)\"i\u0161  "
+        u"\U0001F44D\U0001F3FD!? 4.5\u200dT"_s,
+        300, { Click(226) }
+    };
 }
 
 // A sequence that reaches a deliberate difference ends there without a report.
