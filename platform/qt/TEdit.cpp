@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QInputMethod>
 #include <QMenu>
 #include <QMimeData>
@@ -644,12 +645,25 @@ void TEdit::RememberScreenPosition(int position)
     if (ReferencePos >= 0 || LayoutDirty)
         return;
     ReferencePos = position;
-    if (position < WindowStart)
-        ReferenceScreenX = RightToLeft ? FarAway : -FarAway;
-    else if (position > WindowEnd)
-        ReferenceScreenX = RightToLeft ? -FarAway : FarAway;
-    else
+    if (position >= WindowStart && position <= WindowEnd) {
         ReferenceScreenX = qRound(Layout.lineAt(0).cursorToX(position - WindowStart)) - HScroll;
+        return;
+    }
+    // Beyond the window: near it, the real distance, measured over the text between (the
+    // scrolling rules compare it with the text's width once the whole text is laid out);
+    // farther, a place far beyond the box's edge.
+    const bool before = position < WindowStart;
+    const int edge = before ? WindowStart : WindowEnd;
+    const bool leftwards = before != RightToLeft;
+    if (std::abs(position - edge) > WindowSpan) {
+        ReferenceScreenX = leftwards ? -FarAway : FarAway;
+        return;
+    }
+    const QString between
+        = before ? Content.mid(position, edge - position) : Content.mid(edge, position - edge);
+    const int distance = qRound(QFontMetricsF(font()).horizontalAdvance(between));
+    const int edgeX = qRound(Layout.lineAt(0).cursorToX(edge - WindowStart)) - HScroll;
+    ReferenceScreenX = leftwards ? edgeX - distance : edgeX + distance;
 }
 
 // A window never starts or ends inside a surrogate pair or a letter with its marks.
@@ -890,16 +904,15 @@ int TEdit::XToPos(int x) const
     const int inLayout = x - LineRect().x() + HScroll;
     const QTextLine line = Layout.lineAt(0);
     const int between = line.xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
-    // In part of a letter with a modifier (an emoji with a skin tone) QTextLine answers the
-    // line's end, however far away: the caret then goes to the nearer edge of the character
-    // under the point. A place at the other side of a change of direction shares its x with
-    // one of those edges and stays.
+    // In part of an emoji with a skin tone, or of a letter before a zero-width joiner,
+    // QTextLine answers the line's end, however far away: the caret then goes to the nearer
+    // edge of the character under the point.
     const int under = line.xToCursor(inLayout, QTextLine::CursorOnCharacter);
     const int after = Layout.nextCursorPosition(under);
     const qreal underX = line.cursorToX(under);
     const qreal afterX = line.cursorToX(after);
     const qreal reach = std::max(std::abs(underX - inLayout), std::abs(afterX - inLayout)) + 1;
-    if (std::abs(line.cursorToX(between) - inLayout) <= reach)
+    if (between < Layout.text().size() || std::abs(line.cursorToX(between) - inLayout) <= reach)
         return WindowStart + between;
     return WindowStart + (std::abs(underX - inLayout) < std::abs(afterX - inLayout) ? under : after);
 }
