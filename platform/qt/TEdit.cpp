@@ -39,6 +39,8 @@ constexpr int LongestCluster = 4096;
 constexpr int HorizontalMargin = 2;
 // Texts handed to assistive tools and input methods in change events and around the caret.
 constexpr int NeighbourhoodSize = 1024;
+// How far beyond the window the screen position of a remembered place is measured.
+constexpr int MeasuredReach = 4 * WindowSpan;
 // A screen position far beyond either edge of the box.
 constexpr int FarAway = 100'000'000;
 
@@ -655,7 +657,7 @@ void TEdit::RememberScreenPosition(int position)
     const bool before = position < WindowStart;
     const int edge = before ? WindowStart : WindowEnd;
     const bool leftwards = before != RightToLeft;
-    if (std::abs(position - edge) > WindowSpan) {
+    if (std::abs(position - edge) > MeasuredReach) {
         ReferenceScreenX = leftwards ? -FarAway : FarAway;
         return;
     }
