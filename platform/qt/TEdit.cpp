@@ -904,19 +904,7 @@ int TEdit::XToPos(int x) const
 {
     EnsureLayout();
     const int inLayout = x - LineRect().x() + HScroll;
-    const QTextLine line = Layout.lineAt(0);
-    const int between = line.xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
-    // In part of an emoji with a skin tone, or of a letter before a zero-width joiner,
-    // QTextLine answers the line's end, however far away: the caret then goes to the nearer
-    // edge of the character under the point.
-    const int under = line.xToCursor(inLayout, QTextLine::CursorOnCharacter);
-    const int after = Layout.nextCursorPosition(under);
-    const qreal underX = line.cursorToX(under);
-    const qreal afterX = line.cursorToX(after);
-    const qreal reach = std::max(std::abs(underX - inLayout), std::abs(afterX - inLayout)) + 1;
-    if (between < Layout.text().size() || std::abs(line.cursorToX(between) - inLayout) <= reach)
-        return WindowStart + between;
-    return WindowStart + (std::abs(underX - inLayout) < std::abs(afterX - inLayout) ? under : after);
+    return WindowStart + Layout.lineAt(0).xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
 }
 
 void TEdit::InitStyleOption(QStyleOptionFrame *option) const

@@ -188,8 +188,6 @@ private Q_SLOTS:
     void LargeTextUndo();
     void HostileInputIsKept_data();
     void HostileInputIsKept();
-    void ClickInsideClusterLandsBesideIt_data();
-    void ClickInsideClusterLandsBesideIt();
 
     void ShortcutsOfTheWindow();
     void ContextMenuHasLineEditTexts();
@@ -498,39 +496,6 @@ void TestEdit::HostileInputIsKept()
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     edit->repaint();
     QVERIFY(edit->text() == text);
-}
-
-// QTextLine answers the line's end for a point in part of an emoji with a skin tone or by a
-// zero-width joiner, and QLineEdit moves the caret there; here a click anywhere on such a
-// character puts the caret at one of its edges.
-void TestEdit::ClickInsideClusterLandsBesideIt_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<int>("end");
-    const QString tail = u" ab cd efgh ijkl mnop"_s;
-    QTest::newRow("emoji with a skin tone") << u"xy \U0001F44D\U0001F3FD"_s + tail << 3 << 7;
-    QTest::newRow("digit before a zero-width joiner") << u"xy 4.5\u200dT"_s + tail << 5 << 7;
-}
-
-void TestEdit::ClickInsideClusterLandsBesideIt()
-{
-    QFETCH(QString, text);
-    QFETCH(int, start);
-    QFETCH(int, end);
-    const auto own = OwnEdit(text);
-    TEdit *edit = own->Control;
-    edit->repaint();
-    QTest::keyClick(edit, Qt::Key_Home);
-    const int left = edit->CharacterRect(start).left();
-    const int right = edit->CharacterRect(end).left();
-    QVERIFY(left < right);
-    for (int x = left; x <= right; ++x) {
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, EditHeight / 2));
-        const int position = edit->cursorPosition();
-        QVERIFY2(position >= start && position <= end,
-            qPrintable(u"click at %1: caret %2"_s.arg(x).arg(position)));
-    }
 }
 
 // A shortcut of the window on a key that edits text is the box's while it has the focus, as

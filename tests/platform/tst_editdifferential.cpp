@@ -56,13 +56,12 @@ void TestEditDifferential::SameAsLineEditOnSeeds()
     QVERIFY2(failed.isEmpty(), qPrintable(u"seeds that differ: %1"_s.arg(failed.join(u", "_s))));
 }
 
-// Seeds beyond the usual range whose sequences once differed: a click in part of an emoji with
-// a skin tone in a long line (902); on X11, undoing or replacing nearly the whole of a long
-// right-to-left line (406, 410).
+// Seeds beyond the usual range whose sequences once differed on X11: undoing or replacing nearly
+// the whole of a long right-to-left line.
 void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered_data()
 {
     QTest::addColumn<quint64>("seed");
-    for (const quint64 seed : { 406, 410, 902 })
+    for (const quint64 seed : { 406, 410 })
         QTest::newRow(qPrintable(QString::number(seed))) << seed;
 }
 
@@ -95,14 +94,6 @@ EditDifferential::Step Typed(const QString &text)
     return step;
 }
 
-EditDifferential::Step Click(int x)
-{
-    EditDifferential::Step step;
-    step.What = EditDifferential::Step::Kind::Click;
-    step.X = x;
-    return step;
-}
-
 } // namespace
 
 void TestEditDifferential::DeliberateDifferencesEndASequence_data()
@@ -116,12 +107,6 @@ void TestEditDifferential::DeliberateDifferencesEndASequence_data()
         { Key(Qt::Key_End), Key(Qt::Key_Left, Qt::ShiftModifier), Typed(u"č"_s),
             Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),
             Typed(u"x"_s) } };
-    // QLineEdit's caret goes to the line's end; TEdit's stays by the digit before the joiner.
-    QTest::newRow("click in part of a letter before a joiner") << EditDifferential::Case {
-        u"\u016f\u0148/:-e\u0159\u00edli\u0161alpha(.\U0001F600P\u0159\u00edli5/:)\"i\u0161  "
-        u"\U0001F44D\U0001F3FD!? 4.5\u200dT"_s,
-        300, { Click(226) }
-    };
 }
 
 // A sequence that reaches a deliberate difference ends there without a report.

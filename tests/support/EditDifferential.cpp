@@ -353,20 +353,6 @@ const DeliberateDifference Deliberate[] = {
                 && (std::abs(c.Own.Cursor - c.Stock.Cursor) <= 2
                     || std::abs(c.Own.CaretX - c.Stock.CaretX) <= 1);
         } },
-    { "a mouse press in part of a letter with a modifier or a joiner (an emoji with a skin tone, "
-      "a zero-width joiner), where QTextLine answers the line's end: QLineEdit puts the caret "
-      "there, however far away, TEdit at the nearer edge of the character under the pointer",
-        [](const Context &c) {
-            const bool mouse = c.Now.What == Step::Kind::Click || c.Now.What == Step::Kind::DoubleClick
-                || c.Now.What == Step::Kind::Drag || c.Now.What == Step::Kind::MiddleClick;
-            const int x = c.Now.What == Step::Kind::Drag ? c.Now.X2 : c.Now.X;
-            // The caret's rectangle starts a few pixels before the caret.
-            const auto distance = [x](const Snapshot &s) {
-                return std::abs(s.CaretX + 5 - x);
-            };
-            return mouse && c.Own.Text == c.Stock.Text && c.Stock.Cursor == c.Stock.Text.size()
-                && c.Own.Cursor != c.Own.Text.size() && distance(c.Own) < distance(c.Stock);
-        } },
     { "Ctrl with another modifier and Backspace, where the word move selects nothing: QLineEdit "
       "deletes the character after the caret, TEdit nothing",
         [](const Context &c) {
