@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QInputMethod>
 #include <QMenu>
 #include <QMimeData>
@@ -38,6 +39,8 @@ constexpr int LongestCluster = 4096;
 constexpr int HorizontalMargin = 2;
 // Texts handed to assistive tools and input methods in change events and around the caret.
 constexpr int NeighbourhoodSize = 1024;
+// How far beyond the window the screen position of a remembered place is measured.
+constexpr int MeasuredReach = 4 * WindowSpan;
 // A screen position far beyond either edge of the box.
 constexpr int FarAway = 100'000'000;
 
@@ -644,12 +647,25 @@ void TEdit::RememberScreenPosition(int position)
     if (ReferencePos >= 0 || LayoutDirty)
         return;
     ReferencePos = position;
-    if (position < WindowStart)
-        ReferenceScreenX = RightToLeft ? FarAway : -FarAway;
-    else if (position > WindowEnd)
-        ReferenceScreenX = RightToLeft ? -FarAway : FarAway;
-    else
+    if (position >= WindowStart && position <= WindowEnd) {
         ReferenceScreenX = qRound(Layout.lineAt(0).cursorToX(position - WindowStart)) - HScroll;
+        return;
+    }
+    // Beyond the window: near it, the real distance, measured over the text between (the
+    // scrolling rules compare it with the text's width once the whole text is laid out);
+    // farther, a place far beyond the box's edge.
+    const bool before = position < WindowStart;
+    const int edge = before ? WindowStart : WindowEnd;
+    const bool leftwards = before != RightToLeft;
+    if (std::abs(position - edge) > MeasuredReach) {
+        ReferenceScreenX = leftwards ? -FarAway : FarAway;
+        return;
+    }
+    const QString between
+        = before ? Content.mid(position, edge - position) : Content.mid(edge, position - edge);
+    const int distance = qRound(QFontMetricsF(font()).horizontalAdvance(between));
+    const int edgeX = qRound(Layout.lineAt(0).cursorToX(edge - WindowStart)) - HScroll;
+    ReferenceScreenX = leftwards ? edgeX - distance : edgeX + distance;
 }
 
 // A window never starts or ends inside a surrogate pair or a letter with its marks.

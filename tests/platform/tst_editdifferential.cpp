@@ -17,6 +17,8 @@ private Q_SLOTS:
     void initTestCase() { EditDifferential::Prepare(); }
 
     void SameAsLineEditOnSeeds();
+    void SameAsLineEditOnSeedsThatDiffered_data();
+    void SameAsLineEditOnSeedsThatDiffered();
     void DeliberateDifferencesEndASequence_data();
     void DeliberateDifferencesEndASequence();
 };
@@ -52,6 +54,24 @@ void TestEditDifferential::SameAsLineEditOnSeeds()
     if (!failed.isEmpty())
         qInfo().noquote() << report;
     QVERIFY2(failed.isEmpty(), qPrintable(u"seeds that differ: %1"_s.arg(failed.join(u", "_s))));
+}
+
+// Seeds beyond the usual range whose sequences once differed on X11: undoing or replacing nearly
+// the whole of a long right-to-left line.
+void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered_data()
+{
+    QTest::addColumn<quint64>("seed");
+    for (const quint64 seed : { 406, 410 })
+        QTest::newRow(qPrintable(QString::number(seed))) << seed;
+}
+
+void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered()
+{
+    QFETCH(quint64, seed);
+    EditDifferential::SeededChoices choices(seed);
+    const std::optional<EditDifferential::Difference> difference
+        = EditDifferential::Run(EditDifferential::Generate(choices));
+    QVERIFY2(!difference, difference ? qPrintable(difference->Description) : "");
 }
 
 Q_DECLARE_METATYPE(EditDifferential::Case)
