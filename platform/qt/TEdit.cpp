@@ -128,6 +128,10 @@ void TEdit::selectAll()
 {
     EnsureLayout();
     CommitPreedit();
+    // As QLineEdit, which moves the caret from the start to the end: a group of typing ends
+    // here, even where the caret was at the end already.
+    if (!Content.isEmpty())
+        Separate();
     SelStart = 0;
     SelEnd = int(Content.size());
     RememberScreenPosition(Cursor);

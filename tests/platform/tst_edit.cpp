@@ -27,14 +27,24 @@ namespace {
 constexpr int EditWidth = 300;
 constexpr int EditHeight = 21;
 
-// A step of a script: a key sequence ("Ctrl+Left"), typed text ('abc), a click at x (@40),
+// A step of a script: a key sequence ("Ctrl+Left"), typed text ('abc, any script), a click at x (@40),
 // a double click (@@40), a drag (#10-80), a middle click (~40), clipboard text to be pasted later (=text) or
 // text dropped at x (^40:text).
 void Apply(QWidget *edit, const QString &step)
 {
     const int y = EditHeight / 2;
     if (step.startsWith(u'\'')) {
-        QTest::keyClicks(edit, step.mid(1));
+        // QTest types Latin-1 only; other letters come as key events that carry just their text.
+        for (const QChar character : step.mid(1)) {
+            if (character.unicode() < 0x100) {
+                QTest::keyClick(edit, character.toLatin1());
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(edit, &press);
+            QApplication::sendEvent(edit, &release);
+        }
     } else if (step.startsWith(u"@@")) {
         const QPoint at(step.mid(2).toInt(), y);
         QTest::mouseClick(edit, Qt::LeftButton, {}, at);
@@ -234,6 +244,9 @@ void TestEdit::SameAsLineEdit_data()
                                         u"Shift+Delete"_s, u"Home"_s, u"Shift+Insert"_s };
     QTest::newRow("undo typing in groups")
         << word << QStringList { u"'abc"_s, u"Backspace"_s, u"Ctrl+Z"_s, u"Ctrl+Z"_s, u"Ctrl+Z"_s };
+    // Select all moves the caret from the start, which ends the group of typing before it.
+    QTest::newRow("typing after select all and an arrow is undone alone")
+        << QString() << QStringList { u"'\u05E8"_s, u"Ctrl+A"_s, u"Left"_s, u"'\u0645"_s, u"Ctrl+Z"_s };
     QTest::newRow("undo and redo") << word
                                    << QStringList { u"Home"_s, u"'12"_s, u"Right"_s, u"'34"_s, u"Ctrl+Z"_s,
                                           u"Ctrl+Z"_s, u"Ctrl+Shift+Z"_s, u"Ctrl+Y"_s, u"Ctrl+Shift+Z"_s };
