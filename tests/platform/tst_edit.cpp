@@ -72,31 +72,6 @@ void Apply(QWidget *edit, const QString &step)
     }
 }
 
-// Both clipboards; the primary selection only where the window system has one (X11, not the
-// offscreen platform).
-struct Clipboards
-{
-    QString Clipboard;
-    QString Selection;
-
-    bool operator==(const Clipboards &) const = default;
-
-    static Clipboards Read()
-    {
-        const QClipboard *clipboard = QGuiApplication::clipboard();
-        return { clipboard->text(QClipboard::Clipboard),
-            clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString() };
-    }
-
-    void Write() const
-    {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->setText(Clipboard, QClipboard::Clipboard);
-        if (clipboard->supportsSelection())
-            clipboard->setText(Selection, QClipboard::Selection);
-    }
-};
-
 struct State
 {
     QString Text;

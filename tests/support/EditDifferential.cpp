@@ -1,6 +1,7 @@
 #include "EditDifferential.h"
 
 #include "TEdit.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -173,27 +174,6 @@ Step MakeStep(Choices &choices, int width)
 }
 
 // ---- Running a case
-
-struct Clipboards
-{
-    QString Clipboard;
-    QString Selection;
-
-    static Clipboards Read()
-    {
-        const QClipboard *clipboard = QGuiApplication::clipboard();
-        return { clipboard->text(QClipboard::Clipboard),
-            clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString() };
-    }
-
-    void Write() const
-    {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->setText(Clipboard, QClipboard::Clipboard);
-        if (clipboard->supportsSelection())
-            clipboard->setText(Selection, QClipboard::Selection);
-    }
-};
 
 struct Snapshot
 {

@@ -9,8 +9,10 @@
 #include "TCanvas.h"
 #include "TColor.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <QSet>
@@ -67,6 +69,31 @@ inline QString WriteFile(const QString &fileName, const QByteArray &bytes)
         qFatal("cannot write %s: %s", qPrintable(fileName), qPrintable(file.errorString()));
     return QFileInfo(file).absoluteFilePath();
 }
+
+// Both clipboards; the primary selection only where the window system has one (X11, not the
+// offscreen platform).
+struct Clipboards
+{
+    QString Clipboard;
+    QString Selection;
+
+    bool operator==(const Clipboards &) const = default;
+
+    static Clipboards Read()
+    {
+        const QClipboard *clipboard = QGuiApplication::clipboard();
+        return { clipboard->text(QClipboard::Clipboard),
+            clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString() };
+    }
+
+    void Write() const
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(Clipboard, QClipboard::Clipboard);
+        if (clipboard->supportsSelection())
+            clipboard->setText(Selection, QClipboard::Selection);
+    }
+};
 
 // The sentence with which the edit box starts, as Qt's string.
 inline const QString StartSentence = ToQString(StartSentenceText);
