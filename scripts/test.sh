@@ -7,31 +7,31 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+# shellcheck source=steps.sh
+source scripts/steps.sh
+trap print_step_times EXIT
 
-echo "== style"
 # Every C++ file as .clang-format lays it out, every shell script free of shellcheck's findings
-# (-x follows the sourced virtual-display library).
+# (-x follows the sourced libraries).
 sources() {
     find . \( -path ./build -o -path ./out -o -path ./.git \) -prune -o -type f \( "$@" \) -print0
 }
-sources -name '*.cpp' -o -name '*.h' | xargs -0 clang-format --dry-run --Werror
-sources -name '*.sh' | xargs -0 shellcheck -x
-
-jobs=$(nproc)
-build_and_test() {
-    echo "== $1: build"
-    cmake --preset "$1"
-    cmake --build --preset "$1" --parallel "${jobs}"
-    echo "== $1: tests"
-    ctest --preset "$1" --parallel "${jobs}"
+style() {
+    sources -name '*.cpp' -o -name '*.h' | xargs -0 clang-format --dry-run --Werror \
+        && sources -name '*.sh' | xargs -0 shellcheck -x
 }
 
-build_and_test ci
-echo "== package"
-bash scripts/package-test.sh
-echo "== windows"
-JOBS=${jobs} bash scripts/windows-test.sh
-echo "== fuzz"
-bash scripts/fuzz.sh
-build_and_test asan
+jobs=$(nproc)
+build() {
+    cmake --preset "$1" && cmake --build --preset "$1" --parallel "${jobs}"
+}
+
+step "install" bash scripts/install-deps.sh
+step "style" style
+step "ci: build" build ci
+step "ci: tests" ctest --preset ci --parallel "${jobs}"
+step "package" bash scripts/package-test.sh
+step "windows" env JOBS="${jobs}" bash scripts/windows-test.sh
+step "fuzz" bash scripts/fuzz.sh
+step "asan: build" build asan
+step "asan: tests" ctest --preset asan --parallel "${jobs}"
