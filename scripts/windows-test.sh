@@ -12,10 +12,6 @@ cmake --build --preset windows --parallel "${JOBS:-2}"
 cmake --build --preset windows --target installer
 cpack --preset windows >/dev/null
 
-# The prefix made, and its server and services up, before the tests: ctest ends what a test
-# leaves running, so they would otherwise start anew for each test program.
-scripts/wine-prefix.sh build/windows/wine-prefix
-WINEPREFIX=$PWD/build/windows/wine-prefix WINEDEBUG=-all DISPLAY='' wine cmd /c exit
 status=0
 ctest --preset windows || status=$?
 

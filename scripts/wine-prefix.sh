@@ -3,9 +3,8 @@
 #   scripts/wine-prefix.sh DIR
 # The prefix is made once; a second call finds it ready and returns at once. Wine's own
 # Tahoma, which Debian's Wine does not find by itself, is copied into the prefix's fonts, and
-# "Courier New", which Windows has and Wine lacks, is Liberation Mono (same metrics). The
-# prefix's server then stays up for a minute after its last program, so that a run of test
-# programs does not start it for each.
+# "Courier New", which Windows has and Wine lacks, is Liberation Mono (same metrics). Nothing of
+# the prefix is left running by this script: each test starts the server and services it needs.
 set -euo pipefail
 
 prefix=${1:?usage: wine-prefix.sh DIR}
@@ -32,5 +31,3 @@ if [ ! -f "$prefix/ready" ]; then
     wineserver --wait 9>&-
     touch "$prefix/ready"
 fi
-exec 9>&-
-wineserver --persistent=60 </dev/null >/dev/null 2>&1 || true # already running

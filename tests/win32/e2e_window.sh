@@ -2,17 +2,22 @@
 # The Windows program's real window under Wine on a virtual screen, driven by a small Win32
 # program in the same prefix:
 #   e2e_window.sh PROGRAM.exe DRIVER.exe TEXTS-FOLDER
-# WINEPREFIX names a prefix made by scripts/wine-prefix.sh. Prints the warm start time.
+# WINEPREFIX names a prefix for this test alone, made here if need be. Prints the warm start
+# time.
 set -euo pipefail
 
 program=$1
 driver=$2
 texts=$3
 here=$(cd "$(dirname "$0")" && pwd)
+export WINEDEBUG=-all
+"$here/../../scripts/wine-prefix.sh" "$WINEPREFIX"
+# The prefix's server and desktop start anew with this test's display, and end with the test.
+wineserver --kill 2>/dev/null || true
 # shellcheck source=../../scripts/virtual-display.sh
 source "$here/../../scripts/virtual-display.sh"
+trap 'wineserver --kill 2>/dev/null || true; cleanup' EXIT
 start_virtual_display
-export WINEDEBUG=-all
 
 drive() {
     wine "$driver" "$@" | tr -d '\r'
@@ -41,7 +46,7 @@ cp "$texts"/t13_*.txt "$work/texts/"
 rm "$work/texts/t13_Img1.txt"
 
 # The server and the driver run before the program, so that its start is a warm one.
-wineserver --persistent=30 2>/dev/null || true # already running
+wineserver --persistent=600
 drive size >/dev/null 2>&1 || true
 
 # The driver is up and watching before the program starts, so that its own start is not

@@ -25,6 +25,9 @@ if [ -f "${WINEPREFIX:-}/ready" ]; then
 fi
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 unset DISPLAY
+# Without a UTF-8 locale Wine's Unix code page is ASCII, and a file with a Czech name, the
+# shortcut, cannot be made.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 cleanup() {
     wineserver --kill 2>/dev/null || true
     rm -rf "$work"
