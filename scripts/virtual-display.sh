@@ -96,6 +96,10 @@ start_virtual_display() {
     mkdir -p "$work/home/.fluxbox"
     # No wallpaper: fluxbox would otherwise open a message window about it.
     echo 'background: none' >"$work/home/.fluxbox/overlay"
+    # No keys or mouse buttons of its own: a right click that lands on the desktop would open
+    # its root menu, and a later click there could end it ("Exit") and leave the window
+    # without a manager.
+    : >"$work/home/.fluxbox/keys"
     # Once in a while, on a loaded machine, fluxbox never comes up; another start does.
     for _ in 1 2 3; do
         HOME=$work/home fluxbox >"$work/fluxbox.log" 2>&1 &

@@ -25,6 +25,10 @@ fail() {
 }
 
 count=0
+# A command that fails ends the test as set -e would, but says which (in the main shell; a
+# command substitution ends quietly).
+set -E
+trap '[ "$BASHPID" != "$$" ] || fail "line $LINENO: $BASH_COMMAND"' ERR
 start_virtual_display
 
 # The assignment and Label1's text are good, so start-up shows no box; Label2's file is
@@ -69,7 +73,7 @@ probe() {
     wait_for_no_boxes
     xdotool key Escape
     wmctrl -i -r "$window" -e 0,-1,-1,800,600
-    wait_for client_is_big
+    wait_for client_is_big || fail "the client area is $width x $height after a resize to 800 x 600"
     xdotool mousemove --window "$window" 300 18 click 1 key ctrl+a type "$probe_letter$probe_letter$probe_letter"
     local column other
     if [ "$probe_letter" = a ]; then column=1 other=2 probe_letter=b; else column=2 other=1 probe_letter=a; fi
