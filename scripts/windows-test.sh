@@ -2,8 +2,8 @@
 # Builds and tests the Windows side with mingw-w64 and Wine: the windows preset's configure and
 # build, the zip and the installer, then every Windows test (the Win32 layer, the shared
 # analysis tests, the real window on a virtual screen, the packages). Prints the targets: the
-# exe's size (at most 1 MB), the DLLs it imports (the system's only) and the warm start to a
-# painted window under Wine (at most 1 s), and how long a press takes to be answered.
+# exe's size (at most 1 MB), the DLLs it imports (the system's KnownDLLs only) and the warm
+# start to a painted window under Wine (at most 1 s), and how long a press takes to be answered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,11 +22,12 @@ echo "Windows targets:"
 echo "  AnalyzaZnaku.exe: $((size / 1024)) KiB (at most 1024 KiB)$([ "$size" -le 1048576 ] || echo '  OVER')"
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | sort -f | tr '\n' ' ')
 echo "  imports: $dlls"
+# Only the system's KnownDLLs, which Windows loads from System32 whatever lies beside the exe.
 for dll in $dlls; do
     case ${dll,,} in
-    gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll | shell32.dll | comctl32.dll | oleacc.dll | ole32.dll | oleaut32.dll) ;;
+    gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll | shell32.dll | ole32.dll | oleaut32.dll) ;;
     *)
-        echo "  not a system DLL: $dll"
+        echo "  not a KnownDLL: $dll"
         status=1
         ;;
     esac

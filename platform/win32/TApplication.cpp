@@ -41,6 +41,9 @@ UnicodeString ModuleFileName()
 
 TApplication::TApplication(int &, char **)
 {
+    // Before anything loads a library: no DLL from the program's folder or the working folder,
+    // where a download may have planted one, only the system's.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     Application = this;
     std::set_terminate(LastResort);
     Title = TitleFromFileName(ModuleFileName());
