@@ -2,8 +2,8 @@
 # Builds and tests the Windows side with mingw-w64 and Wine: the windows preset's configure and
 # build, the zip and the installer, then every Windows test (the Win32 layer, the shared
 # analysis tests, the real window on a virtual screen, the packages). Prints the targets: the
-# exe's size (at most 1 MB), the DLLs it imports (the system's KnownDLLs only) and the warm
-# start to a painted window under Wine (at most 1 s), and how long a press takes to be answered.
+# exe's size (at most 1 MB), the DLLs it imports (the system's KnownDLLs only), the warm start
+# under Wine (at most 1 s) against a bare window's, and how long a press takes to be answered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,8 +32,10 @@ for dll in $dlls; do
         ;;
     esac
 done
-start=$(sed -n 's/^warm start to the painted window: \([0-9]*\) ms$/\1/p' "$build/Testing/Temporary/LastTest.log" | tail -1)
-echo "  warm start to a painted window under Wine: ${start:-?} ms (at most 1000 ms)"
+# In the window test's prefix, which is free once the tests are done.
+WINEPREFIX=$PWD/$build/wine-prefix-window tests/win32/start_time.sh "$exe" "$build/tests/win32/bare_window.exe" \
+    "$build/tests/win32/e2e_driver.exe" texts >"$build/start-time.txt" || status=$?
+sed 's/^/  /' "$build/start-time.txt"
 press=$(sed -n 's/^press answered in \([0-9]*\) us$/\1/p' "$build/Testing/Temporary/LastTest.log" | tail -1)
 echo "  a press answered under Wine (sent from another process): ${press:-?} us"
 exit "$status"

@@ -48,8 +48,6 @@ TApplication::TApplication(int &, char **)
     std::set_terminate(LastResort);
     Title = TitleFromFileName(ModuleFileName());
     Randomize();
-    Window = CreateWindowExW(0, L"STATIC", Wide(Title), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
 }
 
 TApplication::~TApplication()
@@ -117,6 +115,10 @@ void TApplication::ShowException(const Exception &exception)
         return;
     }
     HWND owner = GetActiveWindow();
+    // Made on the first report that needs it: a top-level window costs the start time.
+    if (!owner && !Window)
+        Window = CreateWindowExW(0, L"STATIC", Wide(Title), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+            GetModuleHandleW(nullptr), nullptr);
     if (!owner)
         owner = Window;
     MessageBoxW(owner, Wide(text), Wide(Title), MB_ICONSTOP | MB_OK);
