@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --parallel "${JOBS:-2}"
-cmake --build --preset windows --target installer
-cpack --preset windows >/dev/null
+cmake --build --preset windows --target packages
 
 status=0
 ctest --preset windows || status=$?
