@@ -30,6 +30,7 @@ SetDateSave off
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
+BrandingText "${NAME} ${VERSION}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 VIProductVersion "${VERSION}.0.0"
