@@ -35,6 +35,28 @@ done
 WINEPREFIX=$PWD/$build/wine-prefix-window tests/win32/start_time.sh "$exe" "$build/tests/win32/bare_window.exe" \
     "$build/tests/win32/e2e_driver.exe" texts >"$build/start-time.txt" || status=$?
 sed 's/^/  /' "$build/start-time.txt"
+# Two builds of one commit give the same bytes: the commit, cloned into another folder, is built
+# again and its exe, zip and installer compared with these, when the working tree is that commit.
+if [ -z "$(git status --porcelain --untracked-files=no)" ]; then
+    clone=$(mktemp -d)
+    git clone -q --no-checkout . "$clone/source"
+    git -C "$clone/source" checkout -q "$(git rev-parse HEAD)"
+    (cd "$clone/source" && cmake --preset windows >/dev/null &&
+        cmake --build --preset windows --parallel "${JOBS:-2}" --target packages >/dev/null)
+    same=()
+    for file in AnalyzaZnaku.exe AnalyzaZnaku-1.0-win64.zip AnalyzaZnaku-1.0-win64-install.exe; do
+        if cmp -s "$build/$file" "$clone/source/$build/$file"; then
+            same+=("$file")
+        else
+            echo "  not reproducible: $file differs in a second build of the commit"
+            status=1
+        fi
+    done
+    echo "  reproducible: ${same[*]} the same in a second build of the commit"
+    rm -rf "$clone"
+else
+    echo "  reproducibility not checked: the working tree differs from its commit"
+fi
 press=$(sed -n 's/^press answered in \([0-9]*\) us$/\1/p' "$build/Testing/Temporary/LastTest.log" | tail -1)
 echo "  a press answered under Wine (sent from another process): ${press:-?} us"
 exit "$status"
