@@ -3,7 +3,8 @@
 # build, the zip and the installer, then every Windows test (the Win32 layer, the shared
 # analysis tests, the real window on a virtual screen, the packages). Prints the targets: the
 # exe's size (at most 1 MB), the DLLs it imports (the system's KnownDLLs only), the warm start
-# under Wine (at most 1 s) against a bare window's, and how long a press takes to be answered.
+# under Wine (at most 1 s) against a bare window's, whether a second build of the commit gives
+# the same packages, and how long a press takes to be answered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
