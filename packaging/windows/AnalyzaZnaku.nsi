@@ -149,7 +149,13 @@ Section "Uninstall"
     !insertmacro Remove "t13_Lab3.txt"
     !insertmacro Remove "t13_Lab4.txt"
     !insertmacro Remove "t13_Img1.txt"
+    ; Run in place (_?=), which gives the caller its exit code, the uninstaller cannot remove
+    ; itself: the caller does. Otherwise it runs as a copy elsewhere.
+    GetFullPathName /SHORT $2 "$EXEDIR"
+    GetFullPathName /SHORT $3 "$INSTDIR"
+    StrCmp $2 $3 in_place
     !insertmacro Remove "Uninstall.exe"
+    in_place:
     ; What stays is reported as a failure, and the program stays registered to be removed again.
     StrCmp $1 "" removed
     MessageBox MB_OK|MB_ICONSTOP "$(NotRemoved)$1" /SD IDOK

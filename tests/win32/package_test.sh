@@ -135,6 +135,14 @@ echo "ok: uninstall refused while the program runs (exit code $code)"
 wmctrl -c "Analýza znaků"
 wait "$program" || fail "the program's exit code after closing"
 
+# Run in place, the uninstaller removes all but itself and says so by its exit code.
+wine 'C:\Program Files\AnalyzaZnaku\Uninstall.exe' /S "_?=$in_place" || fail "uninstall in place: exit code $?"
+[ "$(ls "$folder")" = Uninstall.exe ] || fail "left behind by the uninstall in place: $(ls "$folder")"
+[ ! -e "$link" ] || fail "shortcut left behind by the uninstall in place"
+echo "ok: uninstalled in place"
+rm -r "$folder"
+wine "$installer" /S /AllUsers
+
 # The uninstaller copies itself away and returns at once; its copy removes the files.
 wine 'C:\Program Files\AnalyzaZnaku\Uninstall.exe' /S
 for _ in $(seq 300); do
