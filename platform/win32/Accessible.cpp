@@ -19,8 +19,8 @@ constexpr LONG LivePolite = 1;
 
 // The accessibility library and COM, loaded from the system's folder when a client first asks
 // or the first announcement is made: imported at load, oleacc.dll (not one of the KnownDLLs)
-// would be looked for in the program's folder first, and all three slow every start, though a
-// screen reader asks for them rarely. Kept to the end of the process.
+// would be looked for in the program's folder first, and a screen reader asks for them rarely.
+// Kept to the end of the process.
 class SystemLibraries
 {
 public:
