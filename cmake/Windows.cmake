@@ -3,6 +3,8 @@
 
 # Wide functions only; nothing of the Windows headers that the program does not use.
 target_compile_definitions(project_options INTERFACE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+# No build time in the PE headers: two builds of one commit give the same bytes.
+target_link_options(project_options INTERFACE -Wl,--no-insert-timestamp)
 
 enable_language(RC)
 add_subdirectory(platform/win32)

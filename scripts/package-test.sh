@@ -15,6 +15,10 @@ package=analyza-znaku
 cmake --preset ci
 cmake --build --preset ci --parallel "$(nproc)" --target AnalyzaZnaku
 rm -rf build/ci/package
+# The files' times in the package are the last commit's: two builds of one commit give the same
+# package.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
 (cd build/ci && cpack -G DEB -B package)
 # The folder was emptied above, so the glob finds the one package that cpack built.
 debs=(build/ci/package/"${package}"_*.deb)

@@ -17,14 +17,57 @@ constexpr GUID LiveSettingProperty
     = { 0xc12bcd8e, 0x2a8e, 0x4950, { 0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb } };
 constexpr LONG LivePolite = 1;
 
-// COM on the window's thread, which the accessible objects are handed out through: started
-// when a client first asks or the first announcement is made, as it slows the start under
-// Wine, and kept to the end of the process.
-void StartCom()
+// The accessibility library and COM, loaded from the system's folder when a client first asks
+// or the first announcement is made: imported at load, oleacc.dll (not one of the KnownDLLs)
+// would be looked for in the program's folder first, and a screen reader asks for them rarely.
+// Kept to the end of the process.
+class SystemLibraries
 {
-    static const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    (void)started;
-}
+public:
+    decltype(&CreateStdAccessibleObject) CreateStdObject = nullptr;
+    decltype(&LresultFromObject) ResultFromObject = nullptr;
+    decltype(&CoCreateInstance) CreateInstance = nullptr;
+    decltype(&SysAllocStringLen) AllocString = nullptr;
+
+    // Null when one of them is missing; COM is started on the window's thread, which the
+    // accessible objects are handed out through.
+    static const SystemLibraries *Get()
+    {
+        static const SystemLibraries libraries;
+        return libraries.Loaded ? &libraries : nullptr;
+    }
+
+private:
+    SystemLibraries()
+    {
+        const HMODULE oleacc = Load(L"oleacc.dll");
+        const HMODULE ole32 = Load(L"ole32.dll");
+        const HMODULE oleaut32 = Load(L"oleaut32.dll");
+        decltype(&CoInitializeEx) initialize = nullptr;
+        Loaded = Find(oleacc, "CreateStdAccessibleObject", CreateStdObject)
+            && Find(oleacc, "LresultFromObject", ResultFromObject)
+            && Find(ole32, "CoInitializeEx", initialize) && Find(ole32, "CoCreateInstance", CreateInstance)
+            && Find(oleaut32, "SysAllocStringLen", AllocString);
+        if (Loaded)
+            initialize(nullptr, COINIT_APARTMENTTHREADED);
+    }
+
+    static HMODULE Load(const wchar_t *name)
+    {
+        return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+
+    template<typename Function> static bool Find(HMODULE library, const char *name, Function &function)
+    {
+        // Through void (*)(), the one function type GCC lets any other be cast to.
+        function = library
+            ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)))
+            : nullptr;
+        return function != nullptr;
+    }
+
+    bool Loaded = false;
+};
 
 bool IsSelf(const VARIANT &child)
 {
@@ -206,7 +249,8 @@ private:
             return (System->*system)(child, text);
         if (!text)
             return E_POINTER;
-        *text = SysAllocStringLen(Wide(ours), UINT(ours.size()));
+        // The libraries are loaded: this object was made with them.
+        *text = SystemLibraries::Get()->AllocString(Wide(ours), UINT(ours.size()));
         return *text ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -236,9 +280,10 @@ bool TAccessibleTexts::Message(
 {
     if (LONG(lParam) != OBJID_CLIENT || (Current->Name.empty() && Current->Description.empty()))
         return false;
-    StartCom();
+    const SystemLibraries *libraries = SystemLibraries::Get();
     IAccessible *system = nullptr;
-    if (FAILED(CreateStdAccessibleObject(
+    if (!libraries
+        || FAILED(libraries->CreateStdObject(
             window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void **>(&system))))
         return false;
     auto *ours = new (std::nothrow) Accessible(system, Current);
@@ -246,7 +291,7 @@ bool TAccessibleTexts::Message(
         system->Release();
         return false;
     }
-    result = LresultFromObject(__uuidof(IAccessible), wParam, ours);
+    result = libraries->ResultFromObject(__uuidof(IAccessible), wParam, ours);
     ours->Release();
     return true;
 }
@@ -274,9 +319,10 @@ void TLiveRegion::Say(std::u16string_view text)
         return;
     if (!Annotated) {
         Annotated = true;
-        StartCom();
+        const SystemLibraries *libraries = SystemLibraries::Get();
         // Without the annotation service (older systems) the text is still the region's name.
-        if (FAILED(CoCreateInstance(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+        if (!libraries
+            || FAILED(libraries->CreateInstance(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
                 AccPropServicesInterface, reinterpret_cast<void **>(&Services))))
             Services = nullptr;
         if (Services) {

@@ -41,12 +41,13 @@ UnicodeString ModuleFileName()
 
 TApplication::TApplication(int &, char **)
 {
+    // Before anything loads a library: no DLL from the program's folder or the working folder,
+    // where a download may have planted one, only the system's.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     Application = this;
     std::set_terminate(LastResort);
     Title = TitleFromFileName(ModuleFileName());
     Randomize();
-    Window = CreateWindowExW(0, L"STATIC", Wide(Title), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
 }
 
 TApplication::~TApplication()
@@ -114,6 +115,10 @@ void TApplication::ShowException(const Exception &exception)
         return;
     }
     HWND owner = GetActiveWindow();
+    // Made on the first report that needs it: a top-level window costs the start time.
+    if (!owner && !Window)
+        Window = CreateWindowExW(0, L"STATIC", Wide(Title), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+            GetModuleHandleW(nullptr), nullptr);
     if (!owner)
         owner = Window;
     MessageBoxW(owner, Wide(text), Wide(Title), MB_ICONSTOP | MB_OK);

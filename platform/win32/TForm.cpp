@@ -107,6 +107,8 @@ void TForm::SetCaption(std::u16string_view caption)
 
 void TForm::SetColor(TColor color)
 {
+    // The canvas draws in the form's colour, as the credit line's cells do.
+    FormCanvas.Brush.Color = color;
     if (BackgroundBrush)
         DeleteObject(BackgroundBrush);
     BackgroundBrush = CreateSolidBrush(ColorRef(color));

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The Windows program's real window under Wine on a virtual screen, driven by a small Win32
 # program in the same prefix:
-#   e2e_window.sh PROGRAM.exe DRIVER.exe TEXTS-FOLDER
-# WINEPREFIX names a prefix for this test alone, made here if need be. Prints the warm start
-# time.
+#   e2e_window.sh ZIP DRIVER.exe MARKER.dll TEXTS-FOLDER
+# The program is the one of the zip, unzipped as into a Downloads folder, with MARKER.dll
+# planted beside it and in its working folder as OLEACC.dll, the accessibility library's name;
+# it must never be loaded. WINEPREFIX names a prefix for this test alone, made here if need be.
+# Prints the warm start time.
 set -euo pipefail
 
-program=$1
+zip=$1
 driver=$2
-texts=$3
+marker=$3
+texts=$4
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=-all
 "$here/../../scripts/wine-prefix.sh" "$WINEPREFIX"
@@ -18,6 +21,7 @@ wineserver --kill 2>/dev/null || true
 source "$here/../../scripts/virtual-display.sh"
 trap 'wineserver --kill 2>/dev/null || true; cleanup' EXIT
 start_virtual_display
+wineserver --persistent=600
 
 drive() {
     wine "$driver" "$@" | tr -d '\r'
@@ -45,8 +49,29 @@ mkdir "$work/texts"
 cp "$texts"/t13_*.txt "$work/texts/"
 rm "$work/texts/t13_Img1.txt"
 
+# Wine prefers its own built-in DLLs, which Windows does not have: with native ones preferred,
+# a planted DLL is found as on Windows, in the program's folder first. The driver, which
+# imports the accessibility library, shows that such a DLL is loaded from there.
+unzip -q "$zip" -d "$work/Downloads"
+program=$(echo "$work"/Downloads/*/AnalyzaZnaku.exe)
+folder=$(dirname "$program")
+cp "$marker" "$folder/OLEACC.dll"
+cp "$marker" "$work/texts/OLEACC.dll"
+cp "$driver" "$folder/"
+WINEDLLOVERRIDES=oleacc=n,b wine "$folder/$(basename "$driver")" ready >/dev/null
+[ -f "$folder/OLEACC.dll.loaded" ] || fail "the planted DLL is not found by a program that imports it"
+rm "$folder/OLEACC.dll.loaded" "$folder/$(basename "$driver")"
+echo "ok: a planted OLEACC.dll loads into a program that imports it"
+never_planted() {
+    for planted in "$folder" "$work/texts"; do
+        [ ! -f "$planted/OLEACC.dll.loaded" ] || fail "the program loaded the planted $planted/OLEACC.dll"
+    done
+}
+run_program() {
+    cd "$1" && WINEDLLOVERRIDES=oleacc=n,b exec wine "$program"
+}
+
 # The server and the driver run before the program, so that its start is a warm one.
-wineserver --persistent=600
 drive size >/dev/null 2>&1 || true
 
 # The driver is up and watching before the program starts, so that its own start is not
@@ -60,12 +85,13 @@ for _ in $(seq 1500); do
 done
 grep -q ready "$waiting" || fail "the driver did not start"
 start=$(date +%s%N)
-(cd "$work/texts" && exec wine "$program") &
+(run_program "$work/texts") &
 pid=$!
 started+=("$pid")
 wait "$watcher" || fail "no window"
 elapsed=$((($(date +%s%N) - start) / 1000000))
 echo "warm start to the painted window: $elapsed ms"
+never_planted
 
 expect "outer size" "800x600" "$(drive size)"
 controls=$(drive controls)
@@ -123,6 +149,19 @@ columns=$(convert "$work/screen.png" -crop "713x1+$left+$((top + 217 - 32))" +re
     awk '/#FF0000/ { split($1, p, ","); x = p[1] + 0; if (x != last + 1) runs++; last = x } END { print runs + 0 }')
 expect "red columns in the screenshot" 19 "$columns"
 
+# The credit line's cells, 13 pixels apart from 263,555 in the client area, below the memo's
+# bottom edge at 558: only the window's colour, as left of the line, and the glyphs' shades of
+# red, drawn without antialiasing.
+IFS=, read -r image_left image_top <<<"$(line 5 | cut -d' ' -f3)"
+client_left=$((left - image_left))
+client_top=$((top - image_top))
+background=$(convert "$work/screen.png" -format "%[hex:p{$((client_left + 20)),$((client_top + 562))}]" info:)
+read -r glyph other <<<"$(convert "$work/screen.png" -crop "260x8+$((client_left + 263))+$((client_top + 558))" +repage \
+    txt:- | awk -v background="#$background" 'NR > 1 { if ($3 == background) next; if ($3 ~ /^#..0000$/) glyph++; else other++ }
+    END { print glyph + 0, other + 0 }')"
+[ "$glyph" -gt 0 ] || fail "no credit line in the screenshot"
+expect "credit cells in the window's colour #$background" 0 "$other"
+
 # Another text, pressed: the change of the live region is signalled, with the new counts.
 drive settext "Ahoj, svete!"
 expect "announced with the event" "Počet znaků: 12. Počet samohlásek: 4. Počet souhlásek: 5. Počet jiných znaků: 3." \
@@ -156,7 +195,7 @@ expect "exit code" 0 "$code"
 # Started where the assignment is missing: the error report comes before the window, which
 # then opens with the memo's own line and the start-up settings made.
 mkdir "$work/empty"
-(cd "$work/empty" && exec wine "$program") &
+(run_program "$work/empty") &
 pid=$!
 started+=("$pid")
 report=$(drive box)
@@ -174,3 +213,8 @@ drive close
 code=0
 wait "$pid" || code=$?
 expect "exit code after a failed start" 0 "$code"
+
+# Read by a screen reader and announcing, the program loaded the accessibility library from
+# the system's folder alone.
+never_planted
+echo "ok: the planted OLEACC.dll never loaded"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The program's warm start under Wine against a bare Win32 window with the same controls, on a
+# virtual screen, the two started in turn in one run:
+#   start_time.sh PROGRAM.exe BARE.exe DRIVER.exe TEXTS-FOLDER [RUNS]
+# A start is timed from the launch to the window shown and answering, seen by the driver, which
+# is up and watching before; the server and both programs have run once before the first.
+# Prints the medians and their ratio. WINEPREFIX names a prefix that nothing else uses now.
+set -euo pipefail
+
+program=$(realpath "$1")
+bare=$(realpath "$2")
+driver=$(realpath "$3")
+texts=$4
+runs=${5:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+export WINEDEBUG=-all
+"$here/../../scripts/wine-prefix.sh" "$WINEPREFIX"
+wineserver --kill 2>/dev/null || true
+# shellcheck source=../../scripts/virtual-display.sh
+source "$here/../../scripts/virtual-display.sh"
+trap 'wineserver --kill 2>/dev/null || true; cleanup' EXIT
+start_virtual_display
+wineserver --persistent=600
+cp "$texts"/t13_*.txt "$work/"
+cd "$work"
+
+# Prints the milliseconds from the launch of the exe to its window.
+start() {
+    local exe=$1 begin pid
+    wine "$driver" ready wait >"$work/waiting" &
+    local watcher=$!
+    for _ in $(seq 1500); do
+        grep -q ready "$work/waiting" && break
+        sleep 0.02
+    done
+    begin=$(date +%s%N)
+    wine "$exe" &
+    pid=$!
+    wait "$watcher" || fail "no window of $exe"
+    echo $((($(date +%s%N) - begin) / 1000000))
+    wine "$driver" close >/dev/null
+    wait "$pid" || fail "$exe ended with an error"
+}
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+
+start "$program" >/dev/null
+start "$bare" >/dev/null
+ours=()
+theirs=()
+# In turns, each first every other time, so that a drift of the machine's load falls on both.
+for ((i = 0; i < runs; i++)); do
+    if ((i % 2)); then
+        theirs+=("$(start "$bare")")
+        ours+=("$(start "$program")")
+    else
+        ours+=("$(start "$program")")
+        theirs+=("$(start "$bare")")
+    fi
+done
+program_ms=$(printf '%s\n' "${ours[@]}" | median)
+bare_ms=$(printf '%s\n' "${theirs[@]}" | median)
+echo "warm start under Wine, median of $runs in turns: the program $program_ms ms, a bare window with the same controls $bare_ms ms: $(awk -v a="$program_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", a / b }') x (at most 1.10; 1000 ms)"
+echo "  the program: ${ours[*]}"
+echo "  the bare window: ${theirs[*]}"
