@@ -1,6 +1,7 @@
 #include "IcuCodePage.h"
 
 #include "BestFit.h"
+#include "QtString.h"
 
 #include <QtGlobal>
 
@@ -328,4 +329,10 @@ QString MultiByteToWideChar(unsigned codePage, QByteArrayView bytes)
     text.truncate(written);
     text.squeeze();
     return text;
+}
+
+UnicodeString AnsiToUnicode(std::string_view bytes)
+{
+    return ToUnicodeString(
+        MultiByteToWideChar(GetACP(), QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
 }
