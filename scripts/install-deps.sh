@@ -15,6 +15,7 @@ packages=(
     orca speech-dispatcher libao4
     weston qt6-wayland lintian appstream
     g++-mingw-w64-x86-64 wine wine64 fonts-wine nsis googletest icoutils zip unzip
+    emscripten node-acorn chromium
 )
 
 missing=()

@@ -34,4 +34,6 @@ echo "== windows"
 JOBS=${jobs} bash scripts/windows-test.sh
 echo "== fuzz"
 bash scripts/fuzz.sh
+echo "== web"
+bash scripts/web-test.sh
 build_and_test asan
