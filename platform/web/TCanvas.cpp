@@ -5,16 +5,21 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 
 namespace {
 
+// The cells by font and text, indexed once.
 const WebGlyph *Glyph(const UnicodeString &font, std::u16string_view text)
 {
-    for (std::size_t i = 0; i < WebGlyphCount; ++i) {
-        if (WebGlyphs[i].Font == font && WebGlyphs[i].Text == text)
-            return &WebGlyphs[i];
-    }
-    return nullptr;
+    static const auto index = [] {
+        std::unordered_map<std::u16string, const WebGlyph *> cells;
+        for (std::size_t i = 0; i < WebGlyphCount; ++i)
+            cells.emplace(std::u16string(WebGlyphs[i].Font) + u'\n' + WebGlyphs[i].Text, &WebGlyphs[i]);
+        return cells;
+    }();
+    const auto found = index.find(font + u'\n' + UnicodeString(text));
+    return found == index.end() ? nullptr : found->second;
 }
 
 // A text as cells: the whole text when it has one of its own (a kerned pair stays as Linux

@@ -26,12 +26,43 @@ Module['ReadFile'] = function (name) {
     }
     if (request.status !== 200)
         return { url: url, error: (request.status + ' ' + request.statusText).trim() };
-    var text = request.responseText;
-    var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i)
-        bytes[i] = text.charCodeAt(i) & 0xFF;
-    return bytes;
+    return BytesOfResponse(request.responseText, request.getResponseHeader('Content-Length'));
 };
+
+// The bytes back from a response read as x-user-defined, where each byte is one character
+// (0x80 to 0xFF as U+F780 to U+F7FF). A file with a byte-order mark is decoded by its mark
+// whatever the request asked for: then the text is written again, as UTF-8 after its mark, or,
+// when that does not give the file's length, as UTF-16 after its mark. What the browser
+// repaired of such a file is lost: invalid UTF-8 has become U+FFFD instead of emptying the
+// text, and so has a lone surrogate in UTF-16.
+function BytesOfResponse(text, contentLength) {
+    var length = contentLength === null ? NaN : Number(contentLength);
+    var marked = !isNaN(length) && length !== text.length;
+    for (var i = 0; i < text.length && !marked; ++i) {
+        var code = text.charCodeAt(i);
+        marked = code > 0xFF && (code < 0xF780 || code > 0xF7FF);
+    }
+    if (!marked) {
+        var bytes = new Uint8Array(text.length);
+        for (var j = 0; j < text.length; ++j)
+            bytes[j] = text.charCodeAt(j) & 0xFF;
+        return bytes;
+    }
+    var utf8 = new TextEncoder().encode(text);
+    if (isNaN(length) || utf8.length + 3 === length) {
+        var withMark = new Uint8Array(utf8.length + 3);
+        withMark.set([0xEF, 0xBB, 0xBF]);
+        withMark.set(utf8, 3);
+        return withMark;
+    }
+    var units = new Uint8Array(2 + 2 * text.length);
+    units.set([0xFF, 0xFE]);
+    for (var k = 0; k < text.length; ++k) {
+        units[2 + 2 * k] = text.charCodeAt(k) & 0xFF;
+        units[3 + 2 * k] = text.charCodeAt(k) >> 8;
+    }
+    return units;
+}
 
 // The user's language as a locale name of the Linux form ("cs_CZ", "sr@latin", "zh_TW"): the
 // browser's language, or under Node.js the locale of the environment.
@@ -70,4 +101,79 @@ Module['StringOf'] = function (units) {
     for (var i = 0; i < units.length; i += 8192)
         text += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
     return text;
+};
+
+// The element calls the program back on each of its events of this type.
+Module['Listen'] = function (element, type, id, code) {
+    element.addEventListener(type, function () {
+        Module['ControlEvent'](id, code);
+    });
+};
+
+// A part of a bitmap copied to a <canvas>: its pixels as RGBA bytes in the program's memory.
+Module['Paint'] = function (canvas, pixels, x, y, width, height) {
+    canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), x, y);
+};
+
+// Alt with a digit of the main row, whatever the keyboard's layout: the form's keys. Alt with
+// any other key does nothing and types nothing; AltGr (Ctrl and Alt) types as usual.
+Module['ListenForKeys'] = function () {
+    document.addEventListener('keydown', function (event) {
+        if (!event.altKey || event.ctrlKey || event.metaKey || document.querySelector('dialog[open]'))
+            return;
+        event.preventDefault();
+        var match = /^Digit([0-9])$/.exec(event.code);
+        if (match)
+            Module['FormShortCut'](match[1].charCodeAt(0));
+    });
+};
+
+Module['Every'] = function (interval, id) {
+    return setInterval(function () {
+        Module['TimerTick'](id);
+    }, interval);
+};
+
+// The error report, a modal dialog: the page is inert while it is open, and the focus goes
+// back where it was after OK.
+Module['Report'] = function (text, caption) {
+    var dialog = document.createElement('dialog');
+    dialog.setAttribute('aria-label', caption);
+    dialog.className = 'report';
+    var title = document.createElement('div');
+    title.className = 'caption';
+    title.textContent = caption;
+    var body = document.createElement('div');
+    body.className = 'body';
+    var icon = document.createElement('span');
+    icon.className = 'stop';
+    icon.setAttribute('role', 'img');
+    icon.setAttribute('aria-label', 'Chyba');
+    icon.textContent = '\u2716';
+    var message = document.createElement('p');
+    message.textContent = text;
+    body.append(icon, message);
+    var form = document.createElement('form');
+    form.method = 'dialog';
+    var ok = document.createElement('button');
+    ok.textContent = 'OK';
+    form.append(ok);
+    dialog.append(title, body, form);
+    var focused = document.activeElement;
+    dialog.addEventListener('close', function () {
+        dialog.remove();
+        if (focused && focused.focus)
+            focused.focus();
+    });
+    document.body.append(dialog);
+    dialog.showModal();
+    ok.focus();
+};
+
+// A click on the element leaves the focus where it is, as a click on a label or on the chart
+// does on the desktop.
+Module['KeepFocus'] = function (element) {
+    element.addEventListener('mousedown', function (event) {
+        event.preventDefault();
+    });
 };
