@@ -239,6 +239,7 @@ void TForm::SetClientSize(int width, int height)
         FormCanvas->Element.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
         Element.call<void>("append", FormCanvas->Element);
         Canvas = FormCanvas.get();
+        Canvas->Brush.Color = Color;
     }
 }
 
@@ -247,8 +248,12 @@ void TForm::SetCaption(std::u16string_view caption)
     Document().set("title", ToJs(UnicodeString(caption)));
 }
 
+// The canvas fills its text cells in the form's colour, as the background behind them.
 void TForm::SetColor(TColor color)
 {
+    Color = color;
+    if (Canvas)
+        Canvas->Brush.Color = color;
     Element["style"].set("background", Rgb(color));
 }
 

@@ -59,6 +59,7 @@ private:
     static constexpr int FrameWidth = 8;
     static constexpr int FrameHeight = 34;
 
+    TColor Color = clBtnFace;
     int ClientWidth = 0;
     int ClientHeight = 0;
     std::unique_ptr<TControlCanvas> FormCanvas;

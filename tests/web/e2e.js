@@ -161,6 +161,11 @@ async function tests(browser, base) {
     equal('a missing file\'s report', dialog, ['Analyzaznaku',
         'Cannot open file "' + base + '/t13_Lab4.txt". 404 Not Found.', 1]);
     equal('the memo keeps its text', await memo(page), text('t13_Img1.txt'));
+    const creditLine = () => page.$eval('canvas.credit', (canvas) =>
+        Array.from(canvas.getContext('2d').getImageData(250, 555, 300, 14).data).join());
+    const before = await creditLine();
+    await page.waitForTimeout(400);
+    check('the credit line goes on while the report is open', (await creditLine()) !== before);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.querySelector('dialog'), null, { timeout: 2000 }).catch(() => {});
     equal('OK closes the report, the focus back where it was',
@@ -168,8 +173,19 @@ async function tests(browser, base) {
         [0, 'BUTTON']);
     missing = null;
 
-    // The credit line: after its twenty ticks every cell is drawn, at the pitch of 13 pixels.
+    // The credit line: after its twenty ticks every cell is drawn, at the pitch of 13 pixels;
+    // the first pass in the font's own colour, black, the next ones in a shade of red.
     await page.waitForTimeout(2300);
+    const shades = await page.$eval('canvas.credit', (canvas) => {
+        const data = canvas.getContext('2d').getImageData(250, 555, 300, 14).data;
+        const colours = new Set();
+        for (let i = 0; i < data.length; i += 4) {
+            if (data[i + 3] === 255 && !(data[i] === 240 && data[i + 1] === 240 && data[i + 2] === 240))
+                colours.add(data[i + 1] === 0 && data[i + 2] === 0 ? 'red' : 'other');
+        }
+        return [...colours];
+    });
+    equal('the credit line in shades of red after its first pass', shades, ['red']);
     const cells = await page.$eval('canvas.credit', (canvas) => {
         const context = canvas.getContext('2d');
         const drawn = [];
@@ -187,7 +203,35 @@ async function tests(browser, base) {
         page.getByRole('img', { name: 'Graf četnosti písmen' }).count(),
         page.getByRole('textbox', { name: 'Zadání a vysvětlení' }).count()]);
     equal('the accessible names', names, [1, 1, 1, 1]);
+
+    // Chromium's own accessibility tree: the roles and names a screen reader gets, the chart's
+    // description and the live region with the last counts.
+    const client = await page.context().newCDPSession(page);
+    const { nodes } = await client.send('Accessibility.getFullAXTree');
+    const described = (role, name) => nodes.find((node) => node.role && node.role.value === role
+        && node.name && node.name.value === name);
+    check('Chromium names the text box, the button, the chart and the memo',
+        ['textbox:Text k analýze', 'button:Spuštění analýzy', 'image:Graf četnosti písmen',
+            'textbox:Zadání a vysvětlení'].every((entry) => described(...entry.split(':'))),
+        nodes.filter((node) => node.name && node.name.value).map((node) => node.role.value + ':' + node.name.value)
+            .join(', '));
+    const image = described('image', 'Graf četnosti písmen');
+    const description = image && image.description ? image.description.value : '';
+    check('the chart\'s description names its Alt key', description.endsWith('Alt+5 zobrazí vysvětlení.'),
+        description);
+    const live = nodes.find((node) => (node.properties || []).some((p) => p.name === 'live'
+        && p.value.value === 'polite'));
+    check('a polite live region', !!live);
     await page.close();
+
+    // The assignment missing at start: the report, and the memo keeps its own text.
+    missing = 't13_zadani.txt';
+    const bare = await open(browser, 'cs-CZ', base);
+    await bare.waitForSelector('dialog[open]');
+    equal('the assignment missing at start', [await bare.$eval('dialog[open] p', (p) => p.textContent),
+        await memo(bare)], ['Cannot open file "' + base + '/t13_zadani.txt". 404 Not Found.', 'Memo1']);
+    missing = null;
+    await bare.close();
 
     // The counts under other languages, those of the Linux program for the same code pages.
     for (const [locale, input, expected, table] of [
@@ -245,6 +289,36 @@ async function benchmark(browser, base) {
         return (performance.now() - start) / 200;
     });
     console.log('a press answered in ' + press.toFixed(3) + ' ms of script time (at most 1 ms)');
+
+    // The browser's own text boxes with large texts: set and laid out, a press with Edit1 full,
+    // a key typed at the end (a round trip from the test), and the memo set and laid out.
+    for (const size of [1000000, 10000000]) {
+        const [edit, full, area] = await page.evaluate((length) => {
+            const big = 'Příliš žluťoučký kůň úpěl ďábelské ódy. '.repeat(Math.ceil(length / 40)).slice(0, length);
+            const input = document.querySelector('input');
+            const textarea = document.querySelector('textarea');
+            let start = performance.now();
+            input.value = big;
+            input.focus();
+            input.setSelectionRange(length, length);
+            void input.scrollWidth;
+            const set = performance.now() - start;
+            start = performance.now();
+            document.querySelector('button').click();
+            const pressed = performance.now() - start;
+            start = performance.now();
+            textarea.value = big;
+            void textarea.scrollHeight;
+            return [set, pressed, performance.now() - start];
+        }, size);
+        await page.focus('input');
+        await page.keyboard.press('End');
+        const start = Date.now();
+        await page.keyboard.type('x');
+        const typed = Date.now() - start;
+        console.log('  ' + size / 1000000 + ' MB: Edit1 set ' + edit.toFixed(0) + ' ms, a press ' + full.toFixed(1)
+            + ' ms, a key typed ' + typed + ' ms; Memo1 set and laid out ' + area.toFixed(0) + ' ms');
+    }
     await page.close();
 }
 
