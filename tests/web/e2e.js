@@ -12,6 +12,7 @@ const zlib = require('zlib');
 const site = path.resolve(process.argv[2]);
 const bench = process.argv.includes('--bench');
 let missing = null; // a file the server answers 404 for
+const replaced = {}; // files the server answers with other bytes
 let fetched = []; // [name, compressed size]
 let failures = 0;
 
@@ -27,7 +28,7 @@ const server = http.createServer((request, response) => {
         response.end('Not found');
         return;
     }
-    const bytes = fs.readFileSync(file);
+    const bytes = replaced[name] || fs.readFileSync(file);
     fetched.push([name, zlib.gzipSync(bytes, { level: 9 }).length]);
     response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
         'Content-Length': bytes.length, 'Cache-Control': 'no-store' });
@@ -153,6 +154,21 @@ async function tests(browser, base) {
     equal('the focus stays on the button', await page.evaluate(() => document.activeElement.tagName), 'BUTTON');
     await page.click('canvas.image');
     equal('a click on the chart shows its explanation', await memo(page), text('t13_Img1.txt'));
+    await page.$eval('textarea', (area) => area.setSelectionRange(5, 12));
+    await page.keyboard.press('Alt+5');
+    equal('the same text again keeps the memo\'s selection',
+        await page.$eval('textarea', (area) => [area.selectionStart, area.selectionEnd]), [5, 12]);
+    replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
+    await page.keyboard.press('Alt+1');
+    equal('a changed file shows its new text', await memo(page), 'Nov\u00FD text\nna dvou \u0159\u00E1dc\u00EDch');
+    replaced['t13_Lab1.txt'] = Buffer.alloc(16 * 1024 * 1024 + 1, 'a');
+    await page.keyboard.press('Alt+1');
+    equal('a text beyond the memo\'s capacity', [await page.$eval('dialog[open] p', (p) => p.textContent),
+        await memo(page)], ['Text exceeds memo capacity.', 'Nov\u00FD text\nna dvou \u0159\u00E1dc\u00EDch']);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('dialog'), null, { timeout: 2000 }).catch(() => {});
+    delete replaced['t13_Lab1.txt'];
+    await page.keyboard.press('Alt+5');
 
     missing = 't13_Lab4.txt';
     await page.click('.label >> nth=3');
