@@ -1,5 +1,6 @@
 // The page's controls, form, timer and application object, on the browser's elements.
 
+#include "Random.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TEdit.h"
@@ -162,7 +163,9 @@ void Dispatch(const TNotifyEvent &event, TObject *sender)
 TApplication::TApplication(int &, char **)
 {
     Application = this;
+    // What the desktop derives from the program file's name, AnalyzaZnaku.exe.
     Title = u"Analyzaznaku";
+    Randomize();
 }
 
 TApplication::~TApplication()
