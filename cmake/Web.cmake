@@ -40,7 +40,7 @@ target_link_libraries(ui PUBLIC platform-controls PRIVATE analysis project_optio
 
 add_executable(AnalyzaZnaku app/main.cpp)
 target_link_libraries(AnalyzaZnaku PRIVATE ui project_options)
-target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web)
+target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0)
 set_target_properties(AnalyzaZnaku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
     LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/web.js)
 set(site_files)
