@@ -28,6 +28,8 @@ public:
     // An event of the element, by the number the control listened with.
     virtual void Event(int code);
 
+    TForm *Owner() const { return Form; }
+
 protected:
     TWinControl(TForm *form, const char *tag, int left, int top, int width, int height);
 

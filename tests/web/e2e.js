@@ -152,6 +152,8 @@ async function tests(browser, base) {
         equal('Alt+' + key + ' shows ' + file, await memo(page), text(file));
     }
     equal('the focus stays on the button', await page.evaluate(() => document.activeElement.tagName), 'BUTTON');
+    equal('the explanation is announced', await page.$eval('.announcement', (e) => e.textContent),
+        text('t13_Img1.txt'));
     await page.click('canvas.image');
     equal('a click on the chart shows its explanation', await memo(page), text('t13_Img1.txt'));
     await page.$eval('textarea', (area) => area.setSelectionRange(5, 12));
