@@ -202,6 +202,8 @@ void TApplication::FormCreated(TForm *form)
 
 void TApplication::Run()
 {
+    if (MainForm)
+        val::module_property("FocusFirst")(MainForm->Element);
     // The objects stay: the page's events call them from the browser's loop.
     emscripten_exit_with_live_runtime();
     std::abort();

@@ -177,3 +177,23 @@ Module['KeepFocus'] = function (element) {
         event.preventDefault();
     });
 };
+
+// The window's first activation: the first control of the tab order takes the focus with its
+// text selected, once the report of a failed start, if any, has been dismissed.
+Module['FocusFirst'] = function (form) {
+    function focusFirst() {
+        var control = form.querySelector('input, button, textarea');
+        if (control) {
+            control.focus();
+            if (control.select)
+                control.select();
+        }
+    }
+    var report = document.querySelector('dialog[open]');
+    if (report)
+        report.addEventListener('close', function () {
+            setTimeout(focusFirst);
+        });
+    else
+        focusFirst();
+};

@@ -117,6 +117,13 @@ async function tests(browser, base) {
         'Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky');
     equal('assignment in the memo', await memo(page), text('t13_zadani.txt'));
     equal('labels hidden before a press', await labels(page), [null, null, null, null]);
+    equal('Edit1 has the focus with its text selected', await page.evaluate(() => [document.activeElement.tagName,
+        document.activeElement.selectionStart, document.activeElement.selectionEnd]), ['INPUT', 0, 73]);
+    await page.keyboard.press('Tab');
+    const order = [await page.evaluate(() => document.activeElement.tagName)];
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.tagName));
+    equal('Tab moves from Edit1 to Button1 to Memo1', order, ['BUTTON', 'TEXTAREA']);
 
     await page.focus('input');
     await page.keyboard.press('Enter');
@@ -248,6 +255,10 @@ async function tests(browser, base) {
     await bare.waitForSelector('dialog[open]');
     equal('the assignment missing at start', [await bare.$eval('dialog[open] p', (p) => p.textContent),
         await memo(bare)], ['Cannot open file "' + base + '/t13_zadani.txt". 404 Not Found.', 'Memo1']);
+    await bare.keyboard.press('Enter');
+    await bare.waitForFunction(() => document.activeElement.tagName === 'INPUT', null, { timeout: 2000 })
+        .catch(() => {});
+    equal('after the report Edit1 has the focus', await bare.evaluate(() => document.activeElement.tagName), 'INPUT');
     missing = null;
     await bare.close();
 
