@@ -31,10 +31,12 @@ Module['ReadFile'] = function (name) {
 
 // The bytes back from a response read as x-user-defined, where each byte is one character
 // (0x80 to 0xFF as U+F780 to U+F7FF). A file with a byte-order mark is decoded by its mark
-// whatever the request asked for: then the text is written again, as UTF-8 after its mark, or,
-// when that does not give the file's length, as UTF-16 after its mark. What the browser
-// repaired of such a file is lost: invalid UTF-8 has become U+FFFD instead of emptying the
-// text, and so has a lone surrogate in UTF-16.
+// whatever the request asked for; the file's length tells which mark it was, and the text is
+// written back after its mark: UTF-16 (from its units, an odd last byte dropped or become a
+// U+FFFD at the end), or UTF-8. A UTF-8 text whose length is not the file's had invalid
+// sequences that the browser replaced: it becomes an invalid byte after the mark, so that it
+// is empty, as the rule is. What stays lost: a lone surrogate in UTF-16, and invalid UTF-8
+// whose replacements happen to take as many bytes as it did, show as U+FFFD.
 function BytesOfResponse(text, contentLength) {
     var length = contentLength === null ? NaN : Number(contentLength);
     var marked = !isNaN(length) && length !== text.length;
@@ -48,20 +50,26 @@ function BytesOfResponse(text, contentLength) {
             bytes[j] = text.charCodeAt(j) & 0xFF;
         return bytes;
     }
+    var units = text.length;
+    var oddByte = units > 0 && text.charCodeAt(units - 1) === 0xFFFD && length === 2 * units + 1;
+    if (length === 2 + 2 * units || length === 3 + 2 * units || oddByte) {
+        if (oddByte)
+            --units;
+        var utf16 = new Uint8Array(2 + 2 * units);
+        utf16.set([0xFF, 0xFE]);
+        for (var k = 0; k < units; ++k) {
+            utf16[2 + 2 * k] = text.charCodeAt(k) & 0xFF;
+            utf16[3 + 2 * k] = text.charCodeAt(k) >> 8;
+        }
+        return utf16;
+    }
     var utf8 = new TextEncoder().encode(text);
-    if (isNaN(length) || utf8.length + 3 === length) {
-        var withMark = new Uint8Array(utf8.length + 3);
-        withMark.set([0xEF, 0xBB, 0xBF]);
-        withMark.set(utf8, 3);
-        return withMark;
-    }
-    var units = new Uint8Array(2 + 2 * text.length);
-    units.set([0xFF, 0xFE]);
-    for (var k = 0; k < text.length; ++k) {
-        units[2 + 2 * k] = text.charCodeAt(k) & 0xFF;
-        units[3 + 2 * k] = text.charCodeAt(k) >> 8;
-    }
-    return units;
+    if (!isNaN(length) && utf8.length + 3 !== length)
+        return new Uint8Array([0xEF, 0xBB, 0xBF, 0xFF]);
+    var withMark = new Uint8Array(utf8.length + 3);
+    withMark.set([0xEF, 0xBB, 0xBF]);
+    withMark.set(utf8, 3);
+    return withMark;
 }
 
 // The user's language as a locale name of the Linux form ("cs_CZ", "sr@latin", "zh_TW"): the

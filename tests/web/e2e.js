@@ -170,6 +170,20 @@ async function tests(browser, base) {
     replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
     await page.keyboard.press('Alt+1');
     equal('a changed file shows its new text', await memo(page), 'Nov\u00FD text\nna dvou \u0159\u00E1dc\u00EDch');
+    // Files with a mark, which the browser decodes by their mark: the rules stay those of the
+    // desktop.
+    for (const [name, bytes, expected] of [
+        ['UTF-8 with an invalid byte is empty', [0xEF, 0xBB, 0xBF, 0x61, 0xFF, 0x62], ''],
+        ['UTF-16 LE drops an odd last byte', [0xFF, 0xFE, 0x61, 0x00, 0x0A, 0x00, 0x62], 'a\n'],
+        ['UTF-16 BE', [0xFE, 0xFF, 0x01, 0x61, 0x00, 0x0D, 0x00, 0x62], '\u0161\nb'],
+        ['UTF-8 with a mark', [0xEF, 0xBB, 0xBF, 0xC5, 0xA1, 0x0D, 0x0A], '\u0161\n'],
+        ['ANSI bytes without a mark', [0x8A, 0x41, 0x00, 0x42], '\u0160A']]) {
+        replaced['t13_Lab1.txt'] = Buffer.from(bytes);
+        await page.keyboard.press('Alt+1');
+        equal('a file in ' + name, await memo(page), expected);
+    }
+    replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
+    await page.keyboard.press('Alt+1');
     replaced['t13_Lab1.txt'] = Buffer.alloc(16 * 1024 * 1024 + 1, 'a');
     await page.keyboard.press('Alt+1');
     equal('a text beyond the memo\'s capacity', [await page.$eval('dialog[open] p', (p) => p.textContent),
