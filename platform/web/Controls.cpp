@@ -162,17 +162,18 @@ void Dispatch(const TNotifyEvent &event, TObject *sender)
 
 TApplication::TApplication(int &, char **)
 {
-    Application = this;
+    Application = new TApplication(PageTag {});
+}
+
+TApplication::TApplication(PageTag)
+{
     // What the desktop derives from the program file's name, AnalyzaZnaku.exe.
     Title = u"Analyzaznaku";
     Randomize();
 }
 
-TApplication::~TApplication()
-{
-    if (Application == this)
-        Application = nullptr;
-}
+// The handle goes with the entry; the page's object and its window stay.
+TApplication::~TApplication() = default;
 
 void TApplication::HandleException(TObject *)
 {
@@ -188,7 +189,8 @@ void TApplication::StartFailed()
 {
     const Exception failure = ExceptionBeingHandled();
     Document()["body"].set("textContent", ToJs(ReportText(failure.Message)));
-    emscripten_exit_with_live_runtime();
+    // Nothing else runs; the page keeps showing the reason.
+    emscripten_force_exit(1);
     std::abort();
 }
 
@@ -204,9 +206,6 @@ void TApplication::Run()
 {
     if (MainForm)
         val::module_property("FocusFirst")(MainForm->Element);
-    // The objects stay: the page's events call them from the browser's loop.
-    emscripten_exit_with_live_runtime();
-    std::abort();
 }
 
 // The form.

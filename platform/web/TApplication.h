@@ -1,7 +1,9 @@
 #pragma once
 
-// The application object of the page. Run hands over to the browser's event loop; every
-// handler runs through Dispatch, which reports an exception in a modal dialog.
+// The application object of the page. Run hands over to the browser's event loop, which goes
+// on after the program's entry has returned: the object that the entry makes is a handle, and
+// Application is one that lives as long as the page. Every handler runs through Dispatch,
+// which reports an exception in a modal dialog.
 
 #include "Exceptions.h"
 #include "TNotifyEvent.h"
@@ -33,8 +35,8 @@ public:
         FormCreated(reference);
     }
 
-    // Never returns: the page lives on in the browser's event loop.
-    [[noreturn]] void Run();
+    // Shows the window; the page lives on in the browser's event loop once the entry returns.
+    void Run();
 
     void HandleException(TObject *sender);
     // The error report: a modal dialog with a stop sign, the text with its full stop and one
@@ -46,6 +48,12 @@ public:
     TForm *MainForm = nullptr;
 
 private:
+    struct PageTag
+    {
+    };
+
+    explicit TApplication(PageTag);
+
     // A failure outside every handler: the page shows the reason and stays as it is.
     [[noreturn]] void StartFailed();
     void FormCreated(TForm *form);
