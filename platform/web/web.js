@@ -118,9 +118,11 @@ Module['Listen'] = function (element, type, id, code) {
     });
 };
 
-// A part of a bitmap copied to a <canvas>: its pixels as RGBA bytes in the program's memory.
+// A part of a bitmap copied to a <canvas>: its pixels as RGBA bytes in the program's memory,
+// which putImageData copies at once.
 Module['Paint'] = function (canvas, pixels, x, y, width, height) {
-    canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), x, y);
+    var bytes = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+    canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), x, y);
 };
 
 // Alt with a digit of the main row, whatever the keyboard's layout: the form's keys. Alt with
