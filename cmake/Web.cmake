@@ -23,6 +23,7 @@ add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS}
 add_custom_target(web_tables_files ALL DEPENDS ${tables} ${WEB_GLYPHS})
 
 add_subdirectory(platform/web)
+add_dependencies(platform-web web_tables_files)
 add_library(platform-core ALIAS platform-web)
 add_subdirectory(analysis)
 
