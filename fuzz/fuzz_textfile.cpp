@@ -4,13 +4,15 @@
 // own. The ANSI code page follows the locale, as in the program.
 
 #include "Exceptions.h"
-#include "TEncoding.h"
+#include "IcuCodePage.h"
 #include "TextFile.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,12 +25,31 @@ void Check(bool condition)
         std::abort();
 }
 
-// The loader's rules the slow, plain way: decode everything, cut at the first NUL, then
-// each CR LF, lone CR and lone LF to CR LF.
+// The loader's rules the slow, plain way, on Qt's own decoders: decode everything, cut at the
+// first NUL, then each CR LF, lone CR and lone LF to CR LF.
+QString Decoded(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder decoder(
+            QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QString text = decoder.decode(bytes.sliced(3));
+        return decoder.hasError() ? QString() : text;
+    }
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (little || bytes.startsWith("\xFE\xFF")) {
+        QString text((bytes.size() - 2) / 2, Qt::Uninitialized);
+        if (little)
+            qFromLittleEndian<char16_t>(bytes.data() + 2, text.size(), text.data());
+        else
+            qFromBigEndian<char16_t>(bytes.data() + 2, text.size(), text.data());
+        return text;
+    }
+    return MultiByteToWideChar(GetACP(), bytes);
+}
+
 QString ExpectedText(QByteArrayView bytes)
 {
-    const TEncoding &encoding = TEncoding::GetBufferEncoding(bytes, TEncoding::Default);
-    QString decoded = encoding.GetString(bytes.sliced(encoding.Preamble().size()));
+    QString decoded = Decoded(bytes);
     const qsizetype nul = decoded.indexOf(QChar(u'\0'));
     if (nul >= 0)
         decoded.truncate(nul);

@@ -2,8 +2,9 @@
 # Installs what is missing, checks the layout of the C++ files and the shell scripts, builds the
 # program with warnings as errors and passes every test, builds, installs and starts the Debian
 # package, builds the Windows program and passes its tests under Wine, runs each fuzz target for
-# a bounded time, then builds and passes every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# a bounded time, builds the web page and passes its tests under Node.js and in headless
+# Chromium, then builds and passes every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Prints each step's time at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,5 +34,6 @@ step "ci: tests" ctest --preset ci --parallel "${jobs}"
 step "package" bash scripts/package-test.sh
 step "windows" env JOBS="${jobs}" bash scripts/windows-test.sh
 step "fuzz" bash scripts/fuzz.sh
+step "web" bash scripts/web-test.sh
 step "asan: build" build asan
 step "asan: tests" ctest --preset asan --parallel "${jobs}"

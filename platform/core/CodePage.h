@@ -3,6 +3,8 @@
 // The ANSI code page of the run and the conversion of UTF-16 text to it. Each platform
 // implements these: Windows by its own functions, Linux on ICU with a best fit of its own.
 
+#include "UnicodeString.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,3 +17,7 @@ unsigned GetACP();
 // outputSize bytes or the code page is unknown.
 std::optional<std::string> WideCharToMultiByte(
     unsigned codePage, std::u16string_view text, std::size_t outputSize);
+
+// The ANSI code page of this run to UTF-16, without error checks: every byte sequence gives
+// characters.
+UnicodeString AnsiToUnicode(std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "IcuCodePage.h"
 
 #include "BestFit.h"
+#include "QtString.h"
 
 #include <QtGlobal>
 
@@ -18,65 +19,6 @@
 
 namespace {
 
-struct LanguageCodePage
-{
-    const char *Language;
-    // The locale's modifier that names the script, or null for the language's usual script.
-    const char *Script;
-    unsigned CodePage;
-};
-
-// Windows' ANSI code page for each language, and script, that does not use 1252. Without a
-// script modifier a locale is in the script that its language is usually written in (Serbian
-// in Cyrillic, Uzbek and Azerbaijani in Latin), as the C library's locales are.
-constexpr std::array LanguageCodePages {
-    LanguageCodePage { "cs", nullptr, 1250 },
-    LanguageCodePage { "sk", nullptr, 1250 },
-    LanguageCodePage { "pl", nullptr, 1250 },
-    LanguageCodePage { "hu", nullptr, 1250 },
-    LanguageCodePage { "hr", nullptr, 1250 },
-    LanguageCodePage { "sl", nullptr, 1250 },
-    LanguageCodePage { "ro", nullptr, 1250 },
-    LanguageCodePage { "sq", nullptr, 1250 },
-    LanguageCodePage { "tk", nullptr, 1250 },
-    LanguageCodePage { "bs", nullptr, 1250 },
-    LanguageCodePage { "bs", "cyrillic", 1251 },
-    LanguageCodePage { "sr", nullptr, 1251 },
-    LanguageCodePage { "sr", "latin", 1250 },
-    LanguageCodePage { "ru", nullptr, 1251 },
-    LanguageCodePage { "uk", nullptr, 1251 },
-    LanguageCodePage { "bg", nullptr, 1251 },
-    LanguageCodePage { "be", nullptr, 1251 },
-    LanguageCodePage { "mk", nullptr, 1251 },
-    LanguageCodePage { "kk", nullptr, 1251 },
-    LanguageCodePage { "ky", nullptr, 1251 },
-    LanguageCodePage { "tt", nullptr, 1251 },
-    LanguageCodePage { "ba", nullptr, 1251 },
-    LanguageCodePage { "sah", nullptr, 1251 },
-    LanguageCodePage { "tg", nullptr, 1251 },
-    LanguageCodePage { "mn", nullptr, 1251 },
-    LanguageCodePage { "el", nullptr, 1253 },
-    LanguageCodePage { "tr", nullptr, 1254 },
-    LanguageCodePage { "az", nullptr, 1254 },
-    LanguageCodePage { "az", "cyrillic", 1251 },
-    LanguageCodePage { "uz", nullptr, 1254 },
-    LanguageCodePage { "uz", "cyrillic", 1251 },
-    LanguageCodePage { "he", nullptr, 1255 },
-    LanguageCodePage { "ar", nullptr, 1256 },
-    LanguageCodePage { "fa", nullptr, 1256 },
-    LanguageCodePage { "ur", nullptr, 1256 },
-    LanguageCodePage { "ug", nullptr, 1256 },
-    LanguageCodePage { "lt", nullptr, 1257 },
-    LanguageCodePage { "lv", nullptr, 1257 },
-    LanguageCodePage { "et", nullptr, 1257 },
-    LanguageCodePage { "vi", nullptr, 1258 },
-    LanguageCodePage { "th", nullptr, 874 },
-    LanguageCodePage { "ja", nullptr, 932 },
-    LanguageCodePage { "zh", nullptr, 936 },
-    LanguageCodePage { "ko", nullptr, 949 },
-};
-
-constexpr unsigned OwnLanguageCodePage = 1250;
 constexpr unsigned Utf8CodePage = 65001;
 
 // One open converter per code page, with the set of characters it maps, kept for the run.
@@ -205,49 +147,15 @@ QString WithBestFit(QStringView text, const CodePageConverter &entry)
 
 } // namespace
 
-unsigned AnsiCodePageForLocale(const QByteArray &localeName)
-{
-    // "language_TERRITORY.codeset@modifier": the language, the script that the modifier names
-    // and, for Chinese, the territory matter.
-    const auto endOf = [&](qsizetype from, const char *separators) {
-        qsizetype end = from;
-        while (end < localeName.size() && !std::strchr(separators, localeName[end]))
-            ++end;
-        return end;
-    };
-    const qsizetype languageEnd = endOf(0, "_.@");
-    const QByteArray language = localeName.left(languageEnd).toLower();
-    if (language.isEmpty() || language == "c" || language == "posix")
-        return OwnLanguageCodePage;
-    if (language == "zh" && languageEnd < localeName.size() && localeName[languageEnd] == '_') {
-        const QByteArray territory
-            = localeName.mid(languageEnd + 1, endOf(languageEnd + 1, ".@") - languageEnd - 1).toUpper();
-        if (territory == "TW" || territory == "HK" || territory == "MO")
-            return 950;
-    }
-    const qsizetype at = localeName.indexOf('@');
-    const QByteArray script = at < 0 ? QByteArray() : localeName.mid(at + 1).toLower();
-    const LanguageCodePage *usual = nullptr;
-    for (const LanguageCodePage &entry : LanguageCodePages) {
-        if (language != entry.Language)
-            continue;
-        if (!entry.Script)
-            usual = &entry;
-        else if (script == entry.Script)
-            return entry.CodePage;
-    }
-    return usual ? usual->CodePage : 1252;
-}
-
 unsigned GetACP()
 {
     static const unsigned codePage = [] {
         for (const char *variable : { "LC_ALL", "LC_CTYPE", "LANG" }) {
             const QByteArray value = qgetenv(variable);
             if (!value.isEmpty())
-                return AnsiCodePageForLocale(value);
+                return AnsiCodePageForLocale(value.toStdString());
         }
-        return OwnLanguageCodePage;
+        return AnsiCodePageForLocale(std::string_view());
     }();
     return codePage;
 }
@@ -328,4 +236,10 @@ QString MultiByteToWideChar(unsigned codePage, QByteArrayView bytes)
     text.truncate(written);
     text.squeeze();
     return text;
+}
+
+UnicodeString AnsiToUnicode(std::string_view bytes)
+{
+    return ToUnicodeString(
+        MultiByteToWideChar(GetACP(), QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
 }

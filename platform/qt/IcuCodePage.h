@@ -4,15 +4,17 @@
 // decoding of text files written in it.
 
 #include "CodePage.h"
+#include "LocaleCodePage.h"
 
 #include <QByteArray>
 #include <QString>
 
-// The Windows ANSI code page that goes with a locale name such as "cs_CZ.UTF-8": 1250 for
-// Czech, 1252 for English, 1250 for "sr_RS@latin" and 1251 for "sr_RS", ... A name without a
-// usable language ("C", "POSIX", empty) gives 1250, the code page of the program's own language.
-// GetACP derives the run's code page from LC_ALL, LC_CTYPE or LANG, the first that is set.
-unsigned AnsiCodePageForLocale(const QByteArray &localeName);
+// GetACP derives the run's code page from LC_ALL, LC_CTYPE or LANG, the first that is set,
+// by AnsiCodePageForLocale of LocaleCodePage.h.
+inline unsigned AnsiCodePageForLocale(const QByteArray &localeName)
+{
+    return AnsiCodePageForLocale(std::string_view(localeName.constData(), std::size_t(localeName.size())));
+}
 
 // The code page to UTF-16 without error checks: every byte sequence gives characters.
 QString MultiByteToWideChar(unsigned codePage, QByteArrayView bytes);

@@ -15,22 +15,13 @@
 
 namespace {
 
-// A rectangle with exclusive right and bottom edges, in 64 bits so that corners far outside
-// the image cannot overflow, cut to the image's bounds.
-QRect Clipped(const QRect &bounds, qint64 left, qint64 top, qint64 right, qint64 bottom)
+// An area cut to the bounds of an image, which start at 0, 0.
+QRect Clipped(const QRect &bounds, const PixelArea &area)
 {
-    left = std::max<qint64>(left, bounds.left());
-    top = std::max<qint64>(top, bounds.top());
-    right = std::min<qint64>(right, qint64(bounds.right()) + 1);
-    bottom = std::min<qint64>(bottom, qint64(bounds.bottom()) + 1);
-    if (left >= right || top >= bottom)
+    const PixelArea cut = area.Clipped(qint64(bounds.right()) + 1, qint64(bounds.bottom()) + 1);
+    if (cut.Empty())
         return {};
-    return QRect(QPoint(int(left), int(top)), QPoint(int(right - 1), int(bottom - 1)));
-}
-
-int ClampToInt(qint64 value)
-{
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return QRect(QPoint(int(cut.Left), int(cut.Top)), QPoint(int(cut.Right - 1), int(cut.Bottom - 1)));
 }
 
 // An opaque colour has the same pixel value in these formats, so filling and copying are plain
@@ -130,20 +121,15 @@ void TCanvas::Changed(const QRect &)
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     QImage &image = Surface();
-    const qint64 left = std::min(x1, x2);
-    const qint64 right = std::max(x1, x2);
-    const qint64 top = std::min(y1, y2);
-    const qint64 bottom = std::max(y1, y2);
-    const QRect area = Clipped(LogicalRect(image), left, top, right, bottom);
+    const RectangleParts parts = RectangleOf(x1, y1, x2, y2);
+    const QRect area = Clipped(LogicalRect(image), parts.Whole);
     if (area.isEmpty())
         return;
 
     const QRgb pen = Resolve(Pen.Color);
-    FillLogical(image, left, top, right, top + 1, pen);
-    FillLogical(image, left, bottom - 1, right, bottom, pen);
-    FillLogical(image, left, top + 1, left + 1, bottom - 1, pen);
-    FillLogical(image, right - 1, top + 1, right, bottom - 1, pen);
-    FillLogical(image, left + 1, top + 1, right - 1, bottom - 1, Resolve(Brush.Color));
+    for (const PixelArea &side : parts.Outline)
+        FillLogical(image, side, pen);
+    FillLogical(image, parts.Inside, Resolve(Brush.Color));
     Changed(area);
 }
 
@@ -161,9 +147,8 @@ void TCanvas::LineTo(int x, int y)
     const QPoint start = Position;
     const QPoint end(x, y);
     Position = end;
-    const QRect area = Clipped(LogicalRect(image), std::min(start.x(), end.x()), std::min(start.y(), end.y()),
-        qint64(std::max(start.x(), end.x())) + 1, qint64(std::max(start.y(), end.y())) + 1);
-    if (area.isEmpty() || start == end)
+    const QRect area = Clipped(LogicalRect(image), LineBounds(start.x(), start.y(), x, y));
+    if (area.isEmpty())
         return;
 
     QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -192,7 +177,7 @@ void TCanvas::LineTo(int x, int y)
             while (column < mask.width() && qAlpha(pixels[column]) != 0)
                 ++column;
             const qint64 y0 = area.top() + row;
-            FillLogical(image, area.left() + first, y0, area.left() + column, y0 + 1, color);
+            FillLogical(image, { area.left() + first, y0, area.left() + column, y0 + 1 }, color);
         }
     }
     Changed(area);
@@ -204,14 +189,15 @@ void TCanvas::TextOut(int x, int y, const UnicodeString &units)
     QImage &image = Surface();
     const qreal scale = image.devicePixelRatio();
     const TextCell &cell = Cell(text, scale);
-    Position = QPoint(ClampToInt(qint64(x) + cell.Width), y);
-    const QRect area = Clipped(LogicalRect(image), x, y, qint64(x) + cell.Width, qint64(y) + cell.Height);
+    Position = QPoint(PenAfterText(x, cell.Width), y);
+    const PixelArea logical = TextCellArea(x, y, cell.Width, cell.Height);
+    const QRect area = Clipped(LogicalRect(image), logical);
     if (area.isEmpty())
         return;
     const qint64 left = DeviceEdge(x, scale);
     const qint64 top = DeviceEdge(y, scale);
-    const QRect target = Clipped(image.rect(), left, top, DeviceEdge(qint64(x) + cell.Width, scale),
-        DeviceEdge(qint64(y) + cell.Height, scale));
+    const QRect target = Clipped(
+        image.rect(), { left, top, DeviceEdge(logical.Right, scale), DeviceEdge(logical.Bottom, scale) });
     if (!target.isEmpty())
         Copy(image, target, cell.Image, QPoint(int(left), int(top)));
     Changed(area);
@@ -230,12 +216,13 @@ QRect TCanvas::LogicalRect(const QImage &image)
     return QRect(0, 0, qCeil(size.width()), qCeil(size.height()));
 }
 
-void TCanvas::FillLogical(QImage &image, qint64 left, qint64 top, qint64 right, qint64 bottom, QRgb color)
+void TCanvas::FillLogical(QImage &image, const PixelArea &area, QRgb color)
 {
     const qreal scale = image.devicePixelRatio();
     Fill(image,
-        Clipped(image.rect(), DeviceEdge(left, scale), DeviceEdge(top, scale), DeviceEdge(right, scale),
-            DeviceEdge(bottom, scale)),
+        Clipped(image.rect(),
+            { DeviceEdge(area.Left, scale), DeviceEdge(area.Top, scale), DeviceEdge(area.Right, scale),
+                DeviceEdge(area.Bottom, scale) }),
         color);
 }
 

@@ -11,6 +11,7 @@
 // e × ratio, rounded half up: at 1.5 the even logical rows and columns take two device pixels
 // and the odd ones one.
 
+#include "CanvasRules.h"
 #include "CanvasTools.h"
 #include "SystemColor.h"
 #include "UnicodeString.h"
@@ -65,7 +66,7 @@ private:
     const TextCell &Cell(const QString &text, qreal scale);
     // The image's bounds in logical pixels, and a fill given in them.
     static QRect LogicalRect(const QImage &image);
-    static void FillLogical(QImage &image, qint64 left, qint64 top, qint64 right, qint64 bottom, QRgb color);
+    static void FillLogical(QImage &image, const PixelArea &area, QRgb color);
 
     QImage *Image;
     QPoint Position;

@@ -19,3 +19,8 @@ unsigned RunAnsiCodePage()
 {
     return GetACP();
 }
+
+UnicodeString AnsiToUnicode(std::string_view bytes)
+{
+    return SystemToWideChar(GetACP(), bytes);
+}

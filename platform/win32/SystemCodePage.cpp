@@ -61,8 +61,3 @@ UnicodeString SystemToWideChar(unsigned codePage, std::string_view bytes)
 {
     return ToWide(codePage, 0, bytes).value_or(UnicodeString());
 }
-
-std::optional<UnicodeString> SystemStrictUtf8(std::string_view bytes)
-{
-    return ToWide(CP_UTF8, MB_ERR_INVALID_CHARS, bytes);
-}

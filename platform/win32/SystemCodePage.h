@@ -13,7 +13,5 @@ unsigned SystemAnsiCodePage();
 std::optional<std::string> SystemToMultiByte(
     unsigned codePage, std::u16string_view text, std::size_t outputSize);
 UnicodeString SystemToWideChar(unsigned codePage, std::string_view bytes);
-// Strict UTF-8: nothing when any sequence is invalid.
-std::optional<UnicodeString> SystemStrictUtf8(std::string_view bytes);
 // GetACP of CodePage.h, for files that include windows.h.
 unsigned RunAnsiCodePage();

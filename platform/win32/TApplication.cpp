@@ -104,12 +104,9 @@ void TApplication::HandleException(TObject *)
     ShowException(ExceptionBeingHandled());
 }
 
-// A full stop is added to a text whose last character stands after '.' in the code table.
 void TApplication::ShowException(const Exception &exception)
 {
-    UnicodeString text = exception.Message;
-    if (!text.empty() && text.back() > u'.')
-        text += u'.';
+    const UnicodeString text = ReportText(exception.Message);
     if (ReportSink) {
         ReportSink(text, Title);
         return;

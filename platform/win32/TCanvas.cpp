@@ -49,18 +49,12 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (!dc)
         return;
     const Area bounds { 0, 0, width, height };
-    const long long left = std::min(x1, x2);
-    const long long right = std::max(x1, x2);
-    const long long top = std::min(y1, y2);
-    const long long bottom = std::max(y1, y2);
-    Area changed { std::max(left, 0LL), std::max(top, 0LL), std::min<long long>(right, width),
-        std::min<long long>(bottom, height) };
+    const RectangleParts parts = RectangleOf(x1, y1, x2, y2);
+    const Area changed = parts.Whole.Clipped(width, height);
     if (!changed.Empty()) {
-        Fill(dc, bounds, { left, top, right, top + 1 }, Pen.Color);
-        Fill(dc, bounds, { left, bottom - 1, right, bottom }, Pen.Color);
-        Fill(dc, bounds, { left, top + 1, left + 1, bottom - 1 }, Pen.Color);
-        Fill(dc, bounds, { right - 1, top + 1, right, bottom - 1 }, Pen.Color);
-        Fill(dc, bounds, { left + 1, top + 1, right - 1, bottom - 1 }, Brush.Color);
+        for (const PixelArea &side : parts.Outline)
+            Fill(dc, bounds, side, Pen.Color);
+        Fill(dc, bounds, parts.Inside, Brush.Color);
     }
     EndDraw(dc);
     if (!changed.Empty())
@@ -77,6 +71,8 @@ void TCanvas::MoveTo(int x, int y)
 // end beyond GDI's coordinates is cut to them along its way.
 void TCanvas::LineTo(int x, int y)
 {
+    const int startX = PenX;
+    const int startY = PenY;
     long long x0 = PenX;
     long long y0 = PenY;
     long long x1 = x;
@@ -91,8 +87,7 @@ void TCanvas::LineTo(int x, int y)
     HDC dc = BeginDraw(width, height);
     if (!dc)
         return;
-    Area changed { std::max(std::min(x0, x1), 0LL), std::max(std::min(y0, y1), 0LL),
-        std::min(std::max(x0, x1) + 1, (long long)width), std::min(std::max(y0, y1) + 1, (long long)height) };
+    const Area changed = LineBounds(startX, startY, x, y).Clipped(width, height);
 
     const auto outside = [](long long v) {
         return v < -GdiLimit || v > GdiLimit;
@@ -167,12 +162,9 @@ void TCanvas::TextOut(int x, int y, const UnicodeString &text)
     GetTextExtentPoint32W(dc, Wide(text), int(text.size()), &extent);
     TEXTMETRICW metrics {};
     GetTextMetricsW(dc, &metrics);
-    const long long right = (long long)x + extent.cx;
-    const long long bottom = (long long)y + metrics.tmHeight;
-    PenX = int(std::clamp<long long>(right, INT_MIN, INT_MAX));
+    PenX = PenAfterText(x, extent.cx);
     PenY = y;
-    const Area changed { std::max<long long>(x, 0), std::max<long long>(y, 0),
-        std::min<long long>(right, width), std::min<long long>(bottom, height) };
+    const Area changed = TextCellArea(x, y, extent.cx, metrics.tmHeight).Clipped(width, height);
     if (!changed.Empty()) {
         const RECT cell { LONG(changed.Left), LONG(changed.Top), LONG(changed.Right), LONG(changed.Bottom) };
         SetBkMode(dc, OPAQUE);

@@ -5,6 +5,7 @@
 // top-left corner of the text's cell and fills the cell with the brush colour. Everything is
 // clipped at the surface's edges; shapes and glyphs are drawn without antialiasing.
 
+#include "CanvasRules.h"
 #include "CanvasTools.h"
 #include "UnicodeString.h"
 
@@ -33,12 +34,7 @@ public:
 
 protected:
     // Right and bottom exclusive.
-    struct Area
-    {
-        long long Left = 0, Top = 0, Right = 0, Bottom = 0;
-
-        bool Empty() const { return Left >= Right || Top >= Bottom; }
-    };
+    using Area = PixelArea;
 
     // The device context to draw on and the surface's size; nothing is drawn without one.
     virtual HDC__ *BeginDraw(int &width, int &height) = 0;

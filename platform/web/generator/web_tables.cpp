@@ -1,0 +1,206 @@
+// Writes what the web build takes from the Linux program, so that the page counts and draws
+// what Linux does: for every ANSI code page that a language can give, a table of its
+// conversion (ICU with the best fit) and of its decoding, and the text cells of the canvas's
+// two fonts, drawn by the Linux canvas.
+//
+//   web_tables <folder>   writes cp<code page>.bin for each code page and WebGlyphs.cpp
+
+#include "IcuCodePage.h"
+#include "QtString.h"
+#include "TCanvas.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned CodePages[]
+    = { 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258 };
+
+void Put16(std::string &out, unsigned value)
+{
+    out += char(value & 0xFF);
+    out += char(value >> 8 & 0xFF);
+}
+
+void Put32(std::string &out, unsigned value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+std::string Convert(unsigned codePage, const std::u16string &text)
+{
+    return WideCharToMultiByte(codePage, text, 16).value_or(std::string());
+}
+
+std::u16string Decode(unsigned codePage, const std::string &bytes)
+{
+    return ToUnicodeString(
+        MultiByteToWideChar(codePage, QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
+}
+
+// "ACP1", the code page, the default bytes, then the conversion: the count and, in the order
+// of code points (a lone surrogate as its unit), every one whose bytes are not the default's,
+// as the code point (4 bytes), the bytes as a number (2) and their count (1). Then the
+// decoding: a unit for every byte, 0xFFFF for a lead byte; the count of lead bytes and for
+// each the byte, the unit of the lead byte alone and a unit for every trail byte, 0 where the
+// pair is no character (the lead alone, then the trail read again).
+std::string CodePageTable(unsigned codePage)
+{
+    const std::string fallback = Convert(codePage, u"\uFFFF");
+    std::string out = "ACP1";
+    Put32(out, codePage);
+    Put16(out, std::uint8_t(fallback.at(0)));
+    std::string entries;
+    unsigned count = 0;
+    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+        std::u16string text;
+        if (code < 0x10000) {
+            text = std::u16string(1, char16_t(code));
+        } else {
+            text = { char16_t(0xD7C0 + (code >> 10)), char16_t(0xDC00 | (code & 0x3FF)) };
+        }
+        const std::string bytes = Convert(codePage, text);
+        if (bytes == fallback)
+            continue;
+        if (bytes.empty() || bytes.size() > 2) {
+            std::fprintf(
+                stderr, "code page %u: U+%04X gives %zu bytes\n", codePage, unsigned(code), bytes.size());
+            std::exit(1);
+        }
+        Put32(entries, code);
+        Put16(entries,
+            bytes.size() == 1 ? std::uint8_t(bytes[0])
+                              : std::uint8_t(bytes[0]) << 8 | std::uint8_t(bytes[1]));
+        entries += char(bytes.size());
+        ++count;
+    }
+    Put32(out, count);
+    out += entries;
+
+    std::vector<unsigned> leads;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const std::u16string text = Decode(codePage, std::string(1, char(byte)));
+        const bool lead = codePage >= 932 && codePage <= 950 && byte >= 0x81 && byte != 0xFF
+            && Decode(codePage, std::string { char(byte), 'A' }).size() == 1;
+        if (lead)
+            leads.push_back(byte);
+        Put16(out, lead ? 0xFFFF : text.empty() ? 0xFFFD : text[0]);
+    }
+    Put32(out, unsigned(leads.size()));
+    for (const unsigned lead : leads) {
+        out += char(lead);
+        const std::u16string alone = Decode(codePage, std::string(1, char(lead)));
+        Put16(out, alone.empty() ? 0xFFFD : alone[0]);
+        for (unsigned trail = 0; trail < 256; ++trail) {
+            const std::u16string pair = Decode(codePage, std::string { char(lead), char(trail) });
+            Put16(out, pair.size() == 1 ? pair[0] : 0);
+        }
+    }
+    return out;
+}
+
+// The texts drawn as a whole, for the pairs a font's kerning moves; any other text is drawn
+// character by character.
+const char16_t *const WholeTexts[] = { u"sam", u"sou", u"Ab" };
+
+std::string Escaped(const std::string &bytes)
+{
+    std::string out;
+    for (const unsigned char byte : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+        out += hex;
+    }
+    return out;
+}
+
+std::string UnitsLiteral(const std::u16string &text)
+{
+    std::string out = "u\"";
+    for (const char16_t unit : text) {
+        char hex[12];
+        std::snprintf(hex, sizeof hex, "\\x%04X", unsigned(unit));
+        out += hex;
+    }
+    return out + "\"";
+}
+
+// Each cell drawn by the Linux canvas, black on white; its ink as bits, row by row.
+std::string GlyphSource()
+{
+    std::vector<std::u16string> texts;
+    for (char16_t c = 0x20; c < 0x17F; ++c) {
+        if (c < 0x7F || c >= 0xA0)
+            texts.emplace_back(1, c);
+    }
+    for (const char16_t *text : WholeTexts)
+        texts.emplace_back(text);
+
+    std::string out = "// Written by web_tables from the Linux canvas.\n\n#include \"WebGlyphs.h\"\n\n"
+                      "const WebGlyph WebGlyphs[] = {\n";
+    std::size_t count = 0;
+    for (const char16_t *font : { u"Tahoma", u"Courier New" }) {
+        for (const std::u16string &text : texts) {
+            QImage image(64, 32, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            TCanvas canvas(&image);
+            canvas.Font.Name = font;
+            canvas.Font.Color = clBlack;
+            canvas.Pen.Color = ColorFromRGB(0, 0, 255);
+            canvas.TextOut(0, 0, text);
+            const int width = canvas.PenPos().x();
+            // The cell's height: the rows a filled cell covers on a blue image.
+            QImage probe(8, 32, QImage::Format_RGB32);
+            probe.fill(Qt::blue);
+            TCanvas cell(&probe);
+            cell.Font.Name = font;
+            cell.TextOut(0, 0, u" ");
+            int height = 0;
+            while (height < probe.height() && probe.pixel(0, height) != QColor(Qt::blue).rgb())
+                ++height;
+            std::string bits((width * height + 7) / 8, '\0');
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    if (image.pixel(x, y) == QColor(Qt::black).rgb())
+                        bits[std::size_t(y * width + x) / 8] |= char(1 << ((y * width + x) % 8));
+                }
+            out += "    { " + UnitsLiteral(font) + ", " + UnitsLiteral(text) + ", " + std::to_string(width)
+                + ", " + std::to_string(height) + ", \"" + Escaped(bits) + "\" },\n";
+            ++count;
+        }
+    }
+    out += "};\n\nconst std::size_t WebGlyphCount = " + std::to_string(count) + ";\n";
+    return out;
+}
+
+bool Write(const QString &path, const std::string &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: web_tables <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    for (const unsigned codePage : CodePages) {
+        if (!Write(folder + QStringLiteral("/cp%1.bin").arg(codePage), CodePageTable(codePage)))
+            return 1;
+    }
+    return Write(folder + QStringLiteral("/WebGlyphs.cpp"), GlyphSource()) ? 0 : 1;
+}

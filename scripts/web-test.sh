@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds and tests the web side with emscripten: first web_tables in the ci build (the code
+# page tables and the text cells come from the Linux conversion and canvas), then the web
+# preset's configure and build, the site's zip, the shared tests (the rules' table and the
+# analysis with the chart's pixels) in WebAssembly under Node.js, and the page end to end in
+# headless Chromium with playwright-core (from the npm registry, pinned by
+# tests/web/package-lock.json). Prints the targets: the page ready against a static page, what
+# a first visit fetches compressed, and the script time of a press.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Emscripten's optimizer needs Debian's acorn, which Node.js does not look for by itself.
+export NODE_PATH=/usr/share/nodejs
+
+cmake --preset ci >/dev/null
+cmake --build --preset ci --parallel "${JOBS:-2}" --target web_tables
+cmake --preset web >/dev/null
+cmake --build --preset web --parallel "${JOBS:-2}"
+
+site=build/web/site
+zip=build/web/AnalyzaZnaku-1.0-web.zip
+rm -f "$zip"
+(cd "$site" && zip -q -X -r "../$(basename "$zip")" index.html AnalyzaZnaku.js AnalyzaZnaku.wasm \
+    AnalyzaZnaku.png ./*.bin ./*.txt)
+
+status=0
+ctest --preset web || status=$?
+
+# The test tools outside the source tree, installed as the lock file pins them.
+tools=build/web-e2e
+mkdir -p "$tools"
+cp tests/web/package.json tests/web/package-lock.json "$tools/"
+(cd "$tools" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+export NODE_PATH=$PWD/$tools/node_modules
+echo "Web end to end:"
+node tests/web/e2e.js "$site" || status=1
+echo "Web targets:"
+node tests/web/e2e.js "$site" --bench || status=1
+exit "$status"

@@ -1,0 +1,325 @@
+// The rules every platform shares, on each platform's own string, code page and canvas: the
+// decoding of the explanation files, the report text's full stop, and the canvas's pixels.
+
+#include "CanvasRules.h"
+#include "Exceptions.h"
+#include "TestBitmap.h"
+#include "TextDecoding.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+template<class Case> std::string CaseName(const testing::TestParamInfo<Case> &row)
+{
+    return row.param.Name;
+}
+
+struct DecodeCase
+{
+    const char *Name;
+    std::string Bytes;
+    std::u16string Text;
+};
+
+class DecodeTest : public testing::TestWithParam<DecodeCase>
+{
+};
+
+TEST_P(DecodeTest, Text)
+{
+    EXPECT_EQ(DecodeTextFile(GetParam().Bytes), GetParam().Text);
+}
+
+using namespace std::string_literals;
+
+// The tests run with the ANSI code page 1250.
+INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
+    testing::Values(DecodeCase { "Empty", "", u"" }, DecodeCase { "OnlyUtf8Mark", "\xEF\xBB\xBF", u"" },
+        DecodeCase { "OnlyUtf16Marks", "\xFF\xFE", u"" }, DecodeCase { "OnlyUtf16BEMark", "\xFE\xFF", u"" },
+        DecodeCase { "Utf8", "\xEF\xBB\xBF\xC5\xA1kola", u"škola" },
+        DecodeCase { "Utf8FourBytes", "\xEF\xBB\xBF\xF0\x9F\x98\x80", u"\U0001F600" },
+        DecodeCase { "Utf8Noncharacter", "\xEF\xBB\xBF\xEF\xBF\xBF", u"\uFFFF" },
+        DecodeCase { "SecondUtf8MarkIsACharacter", "\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF" },
+        DecodeCase { "Utf8LongAscii",
+            "\xEF\xBB\xBF"
+            "abcdefghijklmnopq\xC3\xA1rstuvwxyz",
+            u"abcdefghijklmnopqárstuvwxyz" },
+        DecodeCase { "Utf8Invalid",
+            "\xEF\xBB\xBF"
+            "a\xC3"s,
+            u"" },
+        DecodeCase { "Utf8InvalidByte",
+            "\xEF\xBB\xBF"
+            "abcdefghij\xFF"
+            "def",
+            u"" },
+        DecodeCase { "Utf8LoneContinuation",
+            "\xEF\xBB\xBF"
+            "a\x80",
+            u"" },
+        DecodeCase { "Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF", u"" },
+        DecodeCase { "Utf8OverlongThree", "\xEF\xBB\xBF\xE0\x80\xAF", u"" },
+        DecodeCase { "Utf8OverlongFour", "\xEF\xBB\xBF\xF0\x80\x80\xAF", u"" },
+        DecodeCase { "Utf8Surrogate", "\xEF\xBB\xBF\xED\xA0\x80", u"" },
+        DecodeCase { "Utf8BeyondUnicode", "\xEF\xBB\xBF\xF4\x90\x80\x80", u"" },
+        DecodeCase { "Utf8CutBeforeAscii",
+            "\xEF\xBB\xBF\xE2\x82"
+            "a",
+            u"" },
+        DecodeCase { "CutUtf8MarkIsAnsi", "\xEF\xBB", u"ď»" },
+        DecodeCase { "Utf16LittleEndian",
+            "\xFF\xFE"
+            "a\0\x61\x01"s,
+            u"aš" },
+        DecodeCase { "Utf16OddByteDropped",
+            "\xFF\xFE"
+            "a\0b"s,
+            u"a" },
+        DecodeCase { "Utf16BigEndian", "\xFE\xFF\0a\x01\x61"s, u"aš" },
+        DecodeCase { "Utf16BigEndianOddByteDropped",
+            "\xFE\xFF\0a"
+            "b"s,
+            u"a" },
+        DecodeCase { "Utf16LoneSurrogateKept",
+            "\xFF\xFE\0\xD8"
+            "a\0"s,
+            u"\xD800"
+            "a" },
+        DecodeCase { "Utf16ZeroBytesOfTwoUnits",
+            "\xFF\xFE"
+            "A\0\0B"s,
+            u"A\u4200" },
+        DecodeCase { "Utf32MarkIsUtf16WithNul", "\xFF\xFE\0\0a\0"s, u"" },
+        DecodeCase { "Utf16LineBreak",
+            "\xFF\xFE"
+            "a\0\n\0b\0"s,
+            u"a\r\nb" },
+        DecodeCase { "AnsiIsTheCodePage", "\x8Akola", u"Škola" },
+        DecodeCase { "UnmarkedUtf8IsAnsi", "\xC5\xA1", u"Ĺˇ" },
+        DecodeCase { "LineBreaks", "a\nb\rc\r\nd", u"a\r\nb\r\nc\r\nd" },
+        DecodeCase { "LfCrIsTwoBreaks", "a\n\rb", u"a\r\n\r\nb" },
+        DecodeCase { "BreaksAtBothEnds", "\na\r", u"\r\na\r\n" },
+        DecodeCase { "BreakAtTheEndStays", "a\t \n", u"a\t \r\n" }, DecodeCase { "CutAtNul", "A\0B"s, u"A" },
+        DecodeCase { "NulFirst", "\0A"s, u"" }, DecodeCase { "CrBeforeNul", "a\r\0\n"s, u"a\r\n" },
+        DecodeCase { "Utf8InvalidAfterNul",
+            "\xEF\xBB\xBF"
+            "a\0\xFF"s,
+            u"" },
+        DecodeCase { "Utf8ValidAfterNul",
+            "\xEF\xBB\xBF"
+            "a\0\xC5\xA0"s,
+            u"a" }),
+    CaseName<DecodeCase>);
+
+TEST(ReportText, FullStopAfterALetterOrDigitOnly)
+{
+    const std::pair<UnicodeString, UnicodeString> cases[] = {
+        { u"Out of memory", u"Out of memory." },
+        { u"Error 5", u"Error 5." },
+        { u"Done.", u"Done." },
+        { u"Really?", u"Really?." },
+        { u"Cut -", u"Cut -" },
+        { u"Trailing blank ", u"Trailing blank " },
+        { u"Příliš", u"Příliš." },
+        { u"", u"" },
+    };
+    for (const auto &[message, text] : cases)
+        EXPECT_EQ(ReportText(message), text);
+}
+
+constexpr TColor White = clWhite;
+constexpr TColor Black = clBlack;
+constexpr TColor Red = clRed;
+constexpr TColor Blue = ColorFromRGB(0, 0, 255);
+
+using Picture = std::vector<std::string>;
+
+// '.' white, '#' black, 'r' red, '?' anything else.
+Picture PictureOf(const TestBitmap &bitmap)
+{
+    Picture rows;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const TColor pixel = bitmap.Pixel(x, y);
+            row += pixel == White ? '.' : pixel == Black ? '#' : pixel == Red ? 'r' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const Picture Blank { ".......", ".......", ".......", ".......", "......." };
+
+struct ShapeCase
+{
+    const char *Name;
+    int X1, Y1, X2, Y2;
+    Picture Expected;
+};
+
+class RectangleTest : public testing::TestWithParam<ShapeCase>
+{
+};
+
+TEST_P(RectangleTest, FillsOutlineAndInside)
+{
+    const ShapeCase &c = GetParam();
+    TestBitmap bitmap(7, 5, clWhite);
+    bitmap.Canvas().Brush.Color = clRed;
+    bitmap.Canvas().Rectangle(c.X1, c.Y1, c.X2, c.Y2);
+    EXPECT_EQ(PictureOf(bitmap), c.Expected);
+}
+
+const Picture Framed { ".......", ".####..", ".#rr#..", ".####..", "......." };
+
+INSTANTIATE_TEST_SUITE_P(Canvas, RectangleTest,
+    testing::Values(ShapeCase { "TopLeftFirst", 1, 1, 5, 4, Framed },
+        ShapeCase { "BottomRightFirst", 5, 4, 1, 1, Framed },
+        ShapeCase { "BottomLeftFirst", 1, 4, 5, 1, Framed }, ShapeCase { "ZeroWidth", 3, 1, 3, 4, Blank },
+        ShapeCase { "ZeroHeight", 1, 2, 5, 2, Blank },
+        ShapeCase { "OnePixelWide", 2, 1, 3, 4, { ".......", "..#....", "..#....", "..#....", "......." } },
+        ShapeCase {
+            "TwoPixelsSquare", 1, 1, 3, 3, { ".......", ".##....", ".##....", ".......", "......." } },
+        ShapeCase { "WholeImage", 0, 0, 7, 5, { "#######", "#rrrrr#", "#rrrrr#", "#rrrrr#", "#######" } },
+        ShapeCase { "CutAtTopLeft", -2, -2, 3, 3, { "rr#....", "rr#....", "###....", ".......", "......." } },
+        ShapeCase {
+            "CutAtBottomRight", 4, 2, 9, 8, { ".......", ".......", "....###", "....#rr", "....#rr" } },
+        ShapeCase { "CornersFarOutside", INT_MIN, INT_MIN, INT_MAX, INT_MAX,
+            { "rrrrrrr", "rrrrrrr", "rrrrrrr", "rrrrrrr", "rrrrrrr" } },
+        ShapeCase { "BesideTheImage", 8, 1, 12, 4, Blank }),
+    CaseName<ShapeCase>);
+
+class LineTest : public testing::TestWithParam<ShapeCase>
+{
+};
+
+TEST_P(LineTest, LeavesOutEndPoint)
+{
+    const ShapeCase &c = GetParam();
+    TestBitmap bitmap(7, 5, clWhite);
+    bitmap.Canvas().MoveTo(c.X1, c.Y1);
+    bitmap.Canvas().LineTo(c.X2, c.Y2);
+    EXPECT_EQ(PictureOf(bitmap), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, LineTest,
+    testing::Values(
+        ShapeCase { "Rightwards", 1, 1, 5, 1, { ".......", ".####..", ".......", ".......", "......." } },
+        ShapeCase { "Leftwards", 5, 1, 1, 1, { ".......", "..####.", ".......", ".......", "......." } },
+        ShapeCase { "Downwards", 1, 0, 1, 4, { ".#.....", ".#.....", ".#.....", ".#.....", "......." } },
+        ShapeCase { "Upwards", 1, 4, 1, 0, { ".......", ".#.....", ".#.....", ".#.....", ".#....." } },
+        ShapeCase { "Diagonal", 0, 0, 4, 4, { "#......", ".#.....", "..#....", "...#...", "......." } },
+        ShapeCase {
+            "DiagonalBackwards", 4, 4, 0, 0, { ".......", ".#.....", "..#....", "...#...", "....#.." } },
+        ShapeCase { "ZeroLength", 3, 3, 3, 3, Blank },
+        ShapeCase { "AcrossFromFarOutside", INT_MIN, 2, INT_MAX, 2,
+            { ".......", ".......", "#######", ".......", "......." } },
+        ShapeCase { "FromFarOutsideToInside", -1000000, 2, 3, 2,
+            { ".......", ".......", "###....", ".......", "......." } },
+        ShapeCase { "DiagonalBetweenFarCorners", INT_MIN, INT_MIN, INT_MAX, INT_MAX,
+            { "#......", ".#.....", "..#....", "...#...", "....#.." } },
+        ShapeCase { "AboveTheImage", 0, -3, 6, -3, Blank }),
+    CaseName<ShapeCase>);
+
+// The portable line, for surfaces without one of their own, gives the same pixels.
+TEST_P(LineTest, PortableLineAgrees)
+{
+    const ShapeCase &c = GetParam();
+    Picture picture = Blank;
+    ForEachLineRun(c.X1, c.Y1, c.X2, c.Y2, 7, 5, [&picture](const PixelArea &run) {
+        for (long long y = run.Top; y < run.Bottom; ++y)
+            for (long long x = run.Left; x < run.Right; ++x)
+                picture[std::size_t(y)][std::size_t(x)] = '#';
+    });
+    EXPECT_EQ(picture, c.Expected);
+}
+
+struct Bounds
+{
+    int Left = INT_MAX, Top = INT_MAX, Right = 0, Bottom = 0;
+};
+
+// The smallest rectangle of pixels other than the background, and of the colour only if one
+// is given (a system colour, which no pixel has, gives none).
+Bounds Drawn(const TestBitmap &bitmap, TColor background, TColor only = 0)
+{
+    Bounds b;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const TColor pixel = bitmap.Pixel(x, y);
+            if (pixel == background || (only != 0 && pixel != only))
+                continue;
+            b.Left = std::min(b.Left, x);
+            b.Top = std::min(b.Top, y);
+            b.Right = std::max(b.Right, x + 1);
+            b.Bottom = std::max(b.Bottom, y + 1);
+        }
+    return b;
+}
+
+// The cell's top-left corner is the given point; it is filled opaque in the brush colour and
+// the glyphs in the font colour, without shades between the two.
+TEST(Canvas, TextOutFillsItsCellOpaque)
+{
+    for (const auto &[x, y, text] :
+        { std::tuple { 2, 3, UnicodeString(u"E") }, std::tuple { 5, 1, UnicodeString(u"sou") } }) {
+        TestBitmap bitmap(80, 20, Blue);
+        TCanvas &canvas = bitmap.Canvas();
+        canvas.Font.Color = clBlack;
+        canvas.TextOut(x, y, text);
+        const Bounds cell = Drawn(bitmap, Blue);
+        EXPECT_EQ(cell.Left, x);
+        EXPECT_EQ(cell.Top, y);
+        EXPECT_GE(cell.Bottom - cell.Top, 12);
+        EXPECT_LE(cell.Bottom - cell.Top, 16);
+        for (int py = cell.Top; py < cell.Bottom; ++py)
+            for (int px = cell.Left; px < cell.Right; ++px) {
+                const TColor pixel = bitmap.Pixel(px, py);
+                EXPECT_TRUE(pixel == White || pixel == Black) << px << ", " << py;
+            }
+        const Bounds ink = Drawn(bitmap, Blue, Black);
+        EXPECT_LT(ink.Left, ink.Right);
+        // The default font has 11-pixel characters, whose capitals stand 8 pixels high.
+        if (text == u"E") {
+            EXPECT_EQ(ink.Bottom - ink.Top, 8);
+        }
+    }
+}
+
+TEST(Canvas, TextOutClippedAtEdges)
+{
+    TestBitmap whole(30, 20, clWhite);
+    whole.Canvas().TextOut(3, 4, u"Ab");
+    TestBitmap cut(30, 20, clWhite);
+    cut.Canvas().TextOut(0, 0, u"Ab");
+    TestBitmap shifted(30, 20, clWhite);
+    shifted.Canvas().TextOut(-3, -4, u"Ab");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            EXPECT_EQ(shifted.Pixel(x, y), cut.Pixel(x + 3, y + 4)) << x << ", " << y;
+            EXPECT_EQ(cut.Pixel(x, y), whole.Pixel(x + 3, y + 4)) << x << ", " << y;
+        }
+    // Far outside: nothing drawn, no failure.
+    TestBitmap far(30, 20, clWhite);
+    far.Canvas().TextOut(INT_MAX, INT_MIN, u"Ab");
+    EXPECT_EQ(Drawn(far, White).Right, 0);
+}
+
+TEST(Canvas, TextOutAgainReplacesCell)
+{
+    TestBitmap once(40, 20, clWhite);
+    once.Canvas().TextOut(2, 2, u"W");
+    TestBitmap twice(40, 20, clWhite);
+    twice.Canvas().Font.Color = clRed;
+    twice.Canvas().TextOut(2, 2, u"W");
+    twice.Canvas().Font.Color = clWindowText;
+    twice.Canvas().TextOut(2, 2, u"W");
+    EXPECT_EQ(PictureOf(twice), PictureOf(once));
+}
+
+} // namespace
