@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "GraphemeEdge.h"
 #include "TMemoAccessible.h"
+#include "TextEditingRules.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -106,12 +107,6 @@ qsizetype PieceEnd(const QString &text, qsizetype start)
 void CheckHeadroom(qsizetype bytes)
 {
     ::operator delete(::operator new(static_cast<size_t>(bytes)));
-}
-
-// The start of an event's text for assistive technology.
-QString Excerpt(const QString &text)
-{
-    return text.size() <= AccessibleTextLimit ? text : text.first(AccessibleTextLimit);
 }
 
 } // namespace
@@ -787,16 +782,6 @@ void TMemo::RestartBlink()
         BlinkTimer.stop();
 }
 
-namespace {
-
-// The characters that end a word without being part of the next one.
-bool IsWordSeparator(QChar c)
-{
-    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
-}
-
-} // namespace
-
 // The start of the word a double click at position selects: the position itself at the start
 // of a block or after a blank or separator that ends it, else the word start before the next
 // character.
@@ -806,7 +791,8 @@ qsizetype TMemo::WordStart(qsizetype position) const
     const int relative = int(position - block.Start);
     if (relative == 0)
         return position;
-    if (relative == block.Length && (Text[position - 1].isSpace() || IsWordSeparator(Text[position - 1])))
+    if (relative == block.Length
+        && (Text[position - 1].isSpace() || TextEditingRules::IsWordSeparator(Text[position - 1])))
         return position;
     qsizetype from = relative < block.Length ? position + 1 : position;
     MoveCursor(from, Move::PreviousWord);
@@ -820,11 +806,11 @@ qsizetype TMemo::WordEnd(qsizetype position) const
     qsizetype end = position;
     if (end >= block.End())
         return end;
-    if (IsWordSeparator(Text[end])) {
-        while (end < block.End() && IsWordSeparator(Text[end]))
+    if (TextEditingRules::IsWordSeparator(Text[end])) {
+        while (end < block.End() && TextEditingRules::IsWordSeparator(Text[end]))
             ++end;
     } else {
-        while (end < block.End() && !Text[end].isSpace() && !IsWordSeparator(Text[end]))
+        while (end < block.End() && !Text[end].isSpace() && !TextEditingRules::IsWordSeparator(Text[end]))
             ++end;
     }
     return end;
@@ -884,11 +870,13 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool 
     PageLastYValid = false;
     if (QAccessible::isActive()) {
         if (to > from) {
-            QAccessibleTextRemoveEvent event(this, int(from), Excerpt(UndoStack.back().Removed));
+            QAccessibleTextRemoveEvent event(
+                this, int(from), TextEditingRules::Excerpt(UndoStack.back().Removed, 0, to - from));
             QAccessible::updateAccessibility(&event);
         }
         if (!text.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, int(from), Excerpt(text));
+            QAccessibleTextInsertEvent event(
+                this, int(from), TextEditingRules::Excerpt(text, 0, text.size()));
             QAccessible::updateAccessibility(&event);
         }
     }
@@ -1036,43 +1024,35 @@ void TMemo::SelectAll()
 
 QMenu *TMemo::createStandardContextMenu()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(u"qt_edit_menu"_s);
-    const auto add = [this, menu](const char *text, QKeySequence::StandardKey key, bool enabled, auto slot) {
-        QString label = QCoreApplication::translate("QWidgetTextControl", text);
-        if (key != QKeySequence::UnknownKey && !QGuiApplication::styleHints()->showShortcutsInContextMenus())
-            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-        QAction *action = menu->addAction(label);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, slot);
-    };
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Undo"), QKeySequence::Undo, !UndoStack.empty(), [this] {
-        Undo();
-    });
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Redo"), QKeySequence::Redo, !RedoStack.empty(), [this] {
-        Redo();
-    });
-    menu->addSeparator();
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Cu&t"), QKeySequence::Cut, HasSelection(), [this] {
-        Cut();
-    });
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Copy"), QKeySequence::Copy, HasSelection(), [this] {
-        Copy();
-    });
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, mime && mime->hasText(),
-        [this] {
-            Paste();
-        });
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"), QKeySequence::UnknownKey, HasSelection(), [this] {
-        DeleteSelection();
-    });
-    menu->addSeparator();
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"), QKeySequence::SelectAll, !Text.isEmpty(),
-        [this] {
-            SelectAll();
-        });
-    return menu;
+    return TextEditingRules::EditMenu(this, "QWidgetTextControl",
+        { { !UndoStack.empty(),
+              [this] {
+                  Undo();
+              } },
+            { !RedoStack.empty(),
+                [this] {
+                    Redo();
+                } },
+            { HasSelection(),
+                [this] {
+                    Cut();
+                } },
+            { HasSelection(),
+                [this] {
+                    Copy();
+                } },
+            { mime && mime->hasText(),
+                [this] {
+                    Paste();
+                } },
+            { HasSelection(),
+                [this] {
+                    DeleteSelection();
+                } },
+            { !Text.isEmpty(), [this] {
+                 SelectAll();
+             } } });
 }
 
 // ---- Events -----------------------------------------------------------------------------------
@@ -1082,15 +1062,7 @@ bool TMemo::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         // Editing keys are the memo's own, before any shortcut of the window.
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)
-            || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo)
-            || key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll)
-            || key->matches(QKeySequence::Delete) || key->matches(QKeySequence::MoveToStartOfDocument)
-            || key->matches(QKeySequence::MoveToEndOfDocument)
-            || key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord)
-            || key->matches(QKeySequence::MoveToNextWord) || key->matches(QKeySequence::MoveToPreviousWord)
-            || (!key->text().isEmpty() && key->text().at(0).isPrint()
-                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
+        if (TextEditingRules::KeepsFromShortcuts(*key, TextEditingRules::Control::Memo)) {
             event->accept();
             return true;
         }
@@ -1336,13 +1308,10 @@ void TMemo::HandleKey(QKeyEvent *event)
         Anchor = to;
         DeleteSelection();
     } else {
-        const QString text = event->text();
-        if (!text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t')
-            && !(event->modifiers() & Qt::ControlModifier)) {
-            InsertTyped(text);
-        } else {
+        if (TextEditingRules::IsTyping(*event, TextEditingRules::Control::Memo))
+            InsertTyped(event->text());
+        else
             event->ignore();
-        }
     }
 }
 
