@@ -849,8 +849,10 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool 
 {
     const QString text = WithLineFeeds(inserted);
     Edit edit { from, Text.sliced(from, to - from), text, Anchor, Position, -1, -1 };
+    // Typing goes on the edit before it, also one that typed over a selection: one undo takes
+    // the typing back with the selection it replaced, as in Qt's widget.
     const bool merge = mergeable && MergeOpen && !UndoStack.empty() && edit.Removed.isEmpty()
-        && UndoStack.back().Removed.isEmpty()
+        && !UndoStack.back().Inserted.isEmpty()
         && UndoStack.back().At + UndoStack.back().Inserted.size() == from && !text.contains(u'\n');
     if (!merge)
         UndoStack.reserve(UndoStack.size() + 1);
@@ -1007,9 +1009,9 @@ void TMemo::Cut()
     DeleteSelection();
 }
 
-void TMemo::Paste()
+void TMemo::Paste(QClipboard::Mode mode)
 {
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(mode);
     if (!mime || !mime->hasText())
         return;
     const QString text = mime->text();
@@ -1017,9 +1019,10 @@ void TMemo::Paste()
         Replace(SelectionStart(), SelectionEnd(), text, false);
 }
 
+// The view stays where it is, as in Qt's widget.
 void TMemo::SelectAll()
 {
-    SetSelection(0, Text.size());
+    SelectRange(0, Text.size(), false);
 }
 
 QMenu *TMemo::createStandardContextMenu()
@@ -1152,6 +1155,8 @@ bool TMemo::focusNextPrevChild(bool next)
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
+    // Keys end what a Shift+click extends by words.
+    WordsSelected = false;
     HandleKey(event);
     // A key the memo takes shows the caret, with the focus or without, until the focus leaves.
     if (event->isAccepted()) {
@@ -1250,9 +1255,12 @@ void TMemo::HandleKey(QKeyEvent *event)
             else if (operation == Move::Down && line == layout.lineCount() - 1 && !Next(other))
                 operation = Move::End;
         }
-        // A move that cannot be made leaves the caret and the selection as they are.
-        if (!MoveCursor(position, operation))
+        // A move that cannot be made still shows the caret. Up and down at the first or last
+        // line leave the selection as it is; any other move ends it, as in Qt's widget.
+        if (!MoveCursor(position, operation) && vertical) {
+            EnsureVisible(Position);
             return;
+        }
         MoveCaret(position, move.Select);
         if (vertical)
             VerticalX = x;
@@ -1282,7 +1290,11 @@ void TMemo::HandleKey(QKeyEvent *event)
     } else if (event->matches(QKeySequence::Cut)) {
         Cut();
     } else if (event->matches(QKeySequence::Paste)) {
-        Paste();
+        // Ctrl+Shift+Insert pastes the primary selection where there is one, as in Qt's widget.
+        const bool primary = QGuiApplication::clipboard()->supportsSelection()
+            && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && event->key() == Qt::Key_Insert;
+        Paste(primary ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (event->matches(QKeySequence::Delete)) {
         if (HasSelection()) {
             DeleteSelection();
@@ -1301,10 +1313,9 @@ void TMemo::HandleKey(QKeyEvent *event)
         }
         DeleteSelection();
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        // At a paragraph's end Qt's widget deletes nothing: the line end stays.
         qsizetype to = Position;
         MoveCursor(to, Move::EndOfBlock);
-        if (to == Position)
-            MoveCursor(to, Move::NextCharacter);
         Anchor = to;
         DeleteSelection();
     } else {
@@ -1325,16 +1336,24 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         && DoubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
         && (event->position() - DoubleClickPoint).manhattanLength() < QApplication::startDragDistance();
     DoubleClicked.invalidate();
+    // A press shows the line it falls on, even one only partly in view, as in Qt's widget.
     if (triple) {
         const qsizetype start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
         const qsizetype end = Text.indexOf(u'\n', position);
-        SelectRange(start, end < 0 ? Text.size() : end + 1, false);
+        SelectRange(start, end < 0 ? Text.size() : end + 1, true);
         Selecting = false;
+        WordsSelected = false;
         return;
     }
     Selecting = true;
     SelectingWords = false;
     const bool extend = event->modifiers() & Qt::ShiftModifier;
+    if (extend && WordsSelected && ExtendByWords(position, event->position().x())) {
+        SelectingWords = true;
+        EnsureVisible(Position);
+        return;
+    }
+    WordsSelected = false;
     if (!extend && HasSelection() && position >= SelectionStart() && position <= SelectionEnd()) {
         // Perhaps the start of a drag; the release places the caret if it is not.
         Selecting = false;
@@ -1342,7 +1361,33 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         PressPoint = event->position();
         return;
     }
-    MoveCaret(position, extend, false);
+    MoveCaret(position, extend);
+}
+
+// A Shift+click after a double click: inside the word clicked, that word; in another word on
+// one line, from the far end of the first word to the end of this one nearer the click, as in
+// Qt's widget. Beside any word (where Qt's widget does nothing) false, for a plain extension.
+bool TMemo::ExtendByWords(qsizetype position, qreal x)
+{
+    if (position >= WordAnchorStart && position <= WordAnchorEnd) {
+        SelectRange(WordAnchorStart, WordAnchorEnd, false);
+        return true;
+    }
+    const qsizetype start = WordStart(position);
+    const qsizetype end = WordEnd(start);
+    const Block block = BlockAt(start);
+    const QTextLayout &layout = LayoutOf(block);
+    const QTextLine line = layout.lineForTextPosition(int(start - block.Start));
+    if (end == start || !line.isValid() || end > block.End()
+        || layout.lineForTextPosition(int(end - block.Start)).lineNumber() != line.lineNumber())
+        return false;
+    const qreal startX = line.cursorToX(int(start - block.Start));
+    const qreal endX = line.cursorToX(int(end - block.Start));
+    if (x < std::min(startX, endX) || x > std::max(startX, endX))
+        return false;
+    const qsizetype anchor = position < WordAnchorStart ? WordAnchorEnd : WordAnchorStart;
+    SelectRange(anchor, x - startX < endX - x ? start : end, false);
+    return true;
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
@@ -1355,6 +1400,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     WordAnchorStart = WordStart(position);
     WordAnchorEnd = WordEnd(WordAnchorStart);
     SelectingWords = true;
+    WordsSelected = true;
     Selecting = true;
     SelectRange(WordAnchorStart, WordAnchorEnd, false);
 }
@@ -1395,6 +1441,22 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
 
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
+    // A middle click pastes the primary selection at the click, as in Qt's widget; with no
+    // owner of the selection it only places the caret.
+    if (event->button() == Qt::MiddleButton) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection())
+            return;
+        WordsSelected = false;
+        MoveCaret(HitTest(event->position()), false, false);
+        const QMimeData *mime = clipboard->mimeData(QClipboard::Selection);
+        const QString text = mime && mime->hasText() ? mime->text() : QString();
+        if (text.isEmpty())
+            EnsureVisible(Position);
+        else
+            Replace(Position, Position, text, false);
+        return;
+    }
     if (MightStartDrag && event->button() == Qt::LeftButton)
         MoveCaret(HitTest(event->position()), false, false);
     MightStartDrag = false;
@@ -1503,12 +1565,37 @@ void TMemo::contextMenuEvent(QContextMenuEvent *event)
 
 void TMemo::wheelEvent(QWheelEvent *event)
 {
-    const int steps = event->angleDelta().y() / 120;
+    const int delta = event->angleDelta().y();
+    // With Shift or Ctrl a notch scrolls a page: the lines that fill the view at the end of
+    // the text, as Qt's widget counts its scroll bar's page.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        const int page = PageLines();
+        const int lines = std::clamp(int(qreal(delta) / 120 * page), -page, page);
+        if (lines == 0) {
+            event->ignore();
+            return;
+        }
+        ScrollLines(-lines);
+        return;
+    }
+    const int steps = delta / 120;
     if (steps == 0) {
         event->ignore();
         return;
     }
     ScrollLines(-steps * QApplication::wheelScrollLines());
+}
+
+int TMemo::PageLines() const
+{
+    if (!isVisible())
+        return 0;
+    const Top top = MaximumTop();
+    Block block = BlockAt(top.Start);
+    int lines = LayoutOf(block).lineCount() - top.Line;
+    while (Next(block))
+        lines += LayoutOf(block).lineCount();
+    return lines;
 }
 
 void TMemo::focusInEvent(QFocusEvent *event)

@@ -14,6 +14,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -179,6 +180,8 @@ private:
     void EnsureVisible(qsizetype position);
     void ScrollLines(int lines);
     void PageUpDown(bool down, bool select);
+    // The lines shown when the end of the text fills the view.
+    int PageLines() const;
 
     // The caret.
     bool MoveCursor(qsizetype &position, Move move) const;
@@ -187,6 +190,7 @@ private:
     qreal CaretX(qsizetype position) const;
     qsizetype WordStart(qsizetype position) const;
     qsizetype WordEnd(qsizetype position) const;
+    bool ExtendByWords(qsizetype position, qreal x);
 
     bool HasSelection() const { return Anchor != Position; }
 
@@ -207,7 +211,7 @@ private:
     void Redo();
     void Copy() const;
     void Cut();
-    void Paste();
+    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
     void SelectAll();
     QMimeData *SelectionMimeData() const;
 
@@ -240,6 +244,8 @@ private:
     bool SelectingWords = false;
     qsizetype WordAnchorStart = 0;
     qsizetype WordAnchorEnd = 0;
+    // The selection is the word of a double click, or grown from it by whole words.
+    bool WordsSelected = false;
     QElapsedTimer DoubleClicked;
     QPointF DoubleClickPoint;
     QString Preedit;

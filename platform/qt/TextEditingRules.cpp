@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
-#include <QStyleHints>
 
 using namespace Qt::StringLiterals;
 
@@ -34,10 +33,11 @@ bool KeepsFromShortcuts(const QKeyEvent &event, Control control)
         QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfDocument,
         QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
         QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfBlock,
-        QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument, QKeySequence::SelectAll };
+        QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument,
+        QKeySequence::SelectEndOfDocument, QKeySequence::SelectAll };
     // QLineEdit keeps a few more.
-    static const QKeySequence::StandardKey line[] = { QKeySequence::MoveToEndOfLine,
-        QKeySequence::SelectEndOfDocument, QKeySequence::DeleteCompleteLine };
+    static const QKeySequence::StandardKey line[]
+        = { QKeySequence::MoveToEndOfLine, QKeySequence::DeleteCompleteLine };
     for (const QKeySequence::StandardKey key : common) {
         if (event.matches(key))
             return true;
@@ -84,15 +84,16 @@ QMenu *EditMenu(QWidget *owner, const char *context, const MenuEntries &entries)
 {
     auto *menu = new QMenu(owner);
     menu->setObjectName(u"qt_edit_menu"_s);
-    const auto add = [menu, context](
-                         const char *text, QKeySequence::StandardKey key, const MenuEntry &entry) {
-        QString label = QCoreApplication::translate(context, text);
-        if (key != QKeySequence::UnknownKey && QGuiApplication::styleHints()->showShortcutsInContextMenus())
-            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-        QAction *action = menu->addAction(label);
-        action->setEnabled(entry.Enabled);
-        QObject::connect(action, &QAction::triggered, menu, entry.Run);
-    };
+    const auto add
+        = [menu, context](const char *text, QKeySequence::StandardKey key, const MenuEntry &entry) {
+              QString label = QCoreApplication::translate(context, text);
+              if (key != QKeySequence::UnknownKey
+                  && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+                  label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+              QAction *action = menu->addAction(label);
+              action->setEnabled(entry.Enabled);
+              QObject::connect(action, &QAction::triggered, menu, entry.Run);
+          };
     add(QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), QKeySequence::Undo, entries.Undo);
     add(QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), QKeySequence::Redo, entries.Redo);
     menu->addSeparator();

@@ -36,7 +36,8 @@ constexpr qsizetype ExcerptLength = 1024;
 QString Excerpt(const QString &text, qsizetype from, qsizetype length);
 
 // The edit menu of a text control, its entries named as Qt's own in context (Qt's translation
-// context of the stock widget's menu), with their shortcuts where the platform shows them.
+// context of the stock widget's menu), with their shortcuts unless the application asks for none
+// (Qt::AA_DontShowShortcutsInContextMenus).
 struct MenuEntry
 {
     bool Enabled = false;
