@@ -573,6 +573,8 @@ void TestMemo::DragsSelectionAsStock_data()
                               << false;
     QTest::newRow("moved into itself")
         << qsizetype(3) << qsizetype(30) << qsizetype(20) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("moved into itself from the end")
+        << qsizetype(3) << qsizetype(320) << qsizetype(250) << Qt::KeyboardModifiers() << false;
     QTest::newRow("copied with Ctrl") << qsizetype(3) << qsizetype(30) << qsizetype(70)
                                       << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
     QTest::newRow("moved to another widget")
@@ -613,6 +615,15 @@ void TestMemo::DragsSelectionAsStock()
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     stock.setTextCursor(cursor);
+    const auto firstShown = [&memo, &stock](const char *after) {
+        const qsizetype shown = memo.PositionAt(memo.viewport()->pos() + QPoint(1, 1));
+        const int stockShown = stock.cursorForPosition(QPoint(1, 1)).position();
+        QVERIFY2(shown == stockShown,
+            qPrintable(u"first shown %1, stock %2 after %3"_s.arg(shown)
+                           .arg(stockShown)
+                           .arg(QLatin1StringView(after))));
+    };
+    firstShown("selecting");
     const std::unique_ptr<QMimeData> stockData(stock.createMimeDataFromSelection());
     const auto pointOf = [&stock](qsizetype position) {
         QTextCursor at = stock.textCursor();
@@ -670,6 +681,7 @@ void TestMemo::DragsSelectionAsStock()
         QVERIFY2(memo.SelectionAnchor() == stock.textCursor().anchor(), after);
     };
     compare("drop");
+    firstShown("drop");
     QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&stock, Qt::Key_Z, Qt::ControlModifier);
     compare("undo");
@@ -961,6 +973,8 @@ void TestMemo::LooksAsStock_data()
         QTest::newRow(name) << QString::fromLatin1(name) << QString();
     for (const auto &[name, text] : Shapes())
         QTest::newRow(name) << QString() << text;
+    // The hook of "j" reaches left of the line start, also where the selection is drawn.
+    QTest::newRow("glyphs reaching left of the line") << QString() << Repeat(u"jablko j\r\nj\r\n"_s, 600);
 }
 
 // The six texts and texts of every shape, at the top and scrolled to their end, pixel for
@@ -992,6 +1006,14 @@ void TestMemo::LooksAsStock()
     for (QWidget *edit : { static_cast<QWidget *>(Form1->Memo1), static_cast<QWidget *>(stock.get()) }) {
         QTest::keyClick(edit, Qt::Key_PageUp, Qt::ShiftModifier);
         QTest::keyClick(edit, Qt::Key_Up, Qt::ShiftModifier);
+    }
+    QCOMPARE(Pixels(Form1->Memo1), Pixels(stock.get()));
+    // A selection inside a paragraph.
+    for (QWidget *edit : { static_cast<QWidget *>(Form1->Memo1), static_cast<QWidget *>(stock.get()) }) {
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Right);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
     }
     QCOMPARE(Pixels(Form1->Memo1), Pixels(stock.get()));
 }
