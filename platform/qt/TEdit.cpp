@@ -1,7 +1,6 @@
 #include "TEdit.h"
 
 #include "GraphemeEdge.h"
-#include "TEditAccessible.h"
 #include "TextEditingRules.h"
 
 #include <QAccessible>
@@ -77,7 +76,7 @@ TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringV
     ReferencePos = 0;
     ReferenceScreenX = 0;
     setGeometry(left, top, width, height);
-    TEditAccessible::Register();
+    TextAccessible::Register();
 }
 
 // ---- Text and selection
@@ -1287,6 +1286,43 @@ void TEdit::OverrideShortcut(QKeyEvent *event)
 {
     if (TextEditingRules::KeepsFromShortcuts(*event, TextEditingRules::Control::Line))
         event->accept();
+}
+
+// ---- What assistive tools read, as QLineEdit gives it
+
+qsizetype TEdit::ReaderAnchor() const
+{
+    if (!hasSelectedText())
+        return Cursor;
+    return Cursor == SelStart ? SelEnd : SelStart;
+}
+
+void TEdit::ReaderSelect(qsizetype start, qsizetype end)
+{
+    setSelection(int(start), int(end - start));
+}
+
+void TEdit::ReaderSetCaret(qsizetype position)
+{
+    setCursorPosition(int(position));
+}
+
+void TEdit::ReaderReplace(qsizetype from, qsizetype to, const QString &text)
+{
+    if (from == to)
+        setCursorPosition(int(from));
+    else
+        setSelection(int(from), int(to - from));
+    insert(text);
+}
+
+// The box has one line and one paragraph, its whole text; words are Unicode's.
+std::optional<std::pair<qsizetype, qsizetype>> TEdit::ReaderBoundary(
+    qsizetype offset, QAccessible::TextBoundaryType type) const
+{
+    Q_UNUSED(offset);
+    Q_UNUSED(type);
+    return std::nullopt;
 }
 
 // ---- Context menu, with QLineEdit's own texts and their translations

@@ -2,7 +2,6 @@
 
 #include "Exceptions.h"
 #include "GraphemeEdge.h"
-#include "TMemoAccessible.h"
 #include "TextEditingRules.h"
 
 #include <QAccessible>
@@ -121,7 +120,7 @@ struct TMemo::CachedLayout
 TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text)
     : QAbstractScrollArea(parent)
 {
-    TMemoAccessible::Register();
+    TextAccessible::Register();
     setGeometry(left, top, width, height);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -760,12 +759,17 @@ void TMemo::SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition)
     }
     if (!QAccessible::isActive())
         return;
-    if (oldAnchor != Anchor || HasSelection() || oldAnchor != oldPosition) {
+    // As Qt's widget tells them: a caret move as a caret move, and a selection that appears,
+    // goes or changes as a selection change.
+    if (Position != oldPosition) {
+        QAccessibleTextCursorEvent event(this, int(Position));
+        QAccessible::updateAccessibility(&event);
+    }
+    const bool hadSelection = oldAnchor != oldPosition;
+    if (hadSelection != HasSelection()
+        || (HasSelection() && (oldAnchor != Anchor || oldPosition != Position))) {
         QAccessibleTextSelectionEvent event(this, int(SelectionStart()), int(SelectionEnd()));
         event.setCursorPosition(int(Position));
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextCursorEvent event(this, int(Position));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -1706,4 +1710,31 @@ QRect TMemo::CharacterRect(qsizetype offset) const
 qsizetype TMemo::PositionAt(const QPoint &point) const
 {
     return HitTest(QPointF(point - viewport()->pos()));
+}
+
+// As QPlainTextEdit gives them to assistive technology: the line is the wrapped line shown, up
+// to its end as End moves there, the paragraph is without its line end, and the word at a blank
+// is the word before it.
+std::optional<std::pair<qsizetype, qsizetype>> TMemo::ReaderBoundary(
+    qsizetype offset, QAccessible::TextBoundaryType type) const
+{
+    qsizetype start = offset;
+    qsizetype end = offset;
+    switch (type) {
+    case QAccessible::LineBoundary:
+        MoveCursor(start, Move::StartOfLine);
+        MoveCursor(end, Move::EndOfLine);
+        break;
+    case QAccessible::ParagraphBoundary:
+        MoveCursor(start, Move::StartOfBlock);
+        MoveCursor(end, Move::EndOfBlock);
+        break;
+    case QAccessible::WordBoundary:
+        start = WordStart(offset);
+        end = WordEnd(start);
+        break;
+    default:
+        return std::nullopt;
+    }
+    return std::pair(start, std::max(start, end));
 }

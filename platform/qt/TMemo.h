@@ -11,6 +11,7 @@
 // the mouse act as they do there.
 
 #include "TMemoStrings.h"
+#include "TextAccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -28,7 +29,7 @@ class QMenu;
 class QMimeData;
 class QTextLayout;
 
-class TMemo : public QAbstractScrollArea
+class TMemo : public QAbstractScrollArea, public AccessibleTextSource
 {
     Q_OBJECT
 
@@ -102,6 +103,31 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // What the accessible interface reads and does.
+    QString ReaderText() const override { return Text; }
+
+    qsizetype ReaderCaret() const override { return Position; }
+
+    qsizetype ReaderAnchor() const override { return Anchor; }
+
+    void ReaderSelect(qsizetype start, qsizetype end) override { SetSelection(start, end); }
+
+    void ReaderSetCaret(qsizetype position) override { SetSelection(position, position); }
+
+    void ReaderReplace(qsizetype from, qsizetype to, const QString &text) override
+    {
+        ReplaceRange(from, to, text);
+    }
+
+    QRect ReaderCharacterRect(qsizetype offset) const override { return CharacterRect(offset); }
+
+    qsizetype ReaderOffsetAt(QPoint point) const override { return PositionAt(point); }
+
+    bool ReaderMultiLine() const override { return true; }
+
+    std::optional<std::pair<qsizetype, qsizetype>> ReaderBoundary(
+        qsizetype offset, QAccessible::TextBoundaryType type) const override;
+
     // A paragraph, or a piece of a long one: [Start, Start + Length) of the text. Joined ends
     // where the next piece of the same paragraph begins, with no character between.
     struct Block

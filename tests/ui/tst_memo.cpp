@@ -287,6 +287,7 @@ private Q_SLOTS:
     void EditsAndViewAsStock();
     void PrimarySelectionAsStock();
     void ContextMenuAsStock();
+    void ReadAsStock();
     void LooksAsStock_data();
     void LooksAsStock();
     void EditsKeepPiecesOfLongParagraph_data();
@@ -961,6 +962,43 @@ void TestMemo::ContextMenuAsStock()
         QTest::keyClick(&memo, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(stock.get(), Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(texts(memo.createStandardContextMenu()), texts(stock->createStandardContextMenu()));
+    }
+}
+
+// Assistive technology reads the memo's lines, words and paragraphs as Qt's widget gives them:
+// the wrapped line as the line, the word before a blank at the blank. (That caret moves reach a
+// screen reader as caret moves, and what it then says, the test with Orca checks.)
+void TestMemo::ReadAsStock()
+{
+    const QString text
+        = Repeat(u"Program rozebere zadaný text a stiskněte tlačítko potom zjistí výsledek. "_s, 700)
+        + u"\n\nkrátký řádek  se dvěma mezerami\nkonec"_s;
+    QWidget window;
+    window.resize(800, 600);
+    TMemo memo(&window, 0, 0, 713, 246, text);
+    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
+    stock->move(0, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleTextInterface *readers[2] = {
+        QAccessible::queryAccessibleInterface(&memo)->textInterface(),
+        QAccessible::queryAccessibleInterface(stock.get())->textInterface(),
+    };
+    QVERIFY(readers[0] && readers[1]);
+    const int size = int(memo.PlainText().size());
+    for (const int offset : { 0, 5, 16, 17, 120, 200, size - 40, size - 37, size - 30, size - 6, size }) {
+        for (const auto boundary :
+            { QAccessible::LineBoundary, QAccessible::WordBoundary, QAccessible::ParagraphBoundary }) {
+            int start[2] = {};
+            int end[2] = {};
+            QString texts[2];
+            for (int i = 0; i < 2; ++i)
+                texts[i] = readers[i]->textAtOffset(offset, boundary, &start[i], &end[i]);
+            const QByteArray where
+                = "at " + QByteArray::number(offset) + ", boundary " + QByteArray::number(boundary);
+            QVERIFY2(texts[0] == texts[1], where.constData());
+            QVERIFY2(start[0] == start[1] && end[0] == end[1], where.constData());
+        }
     }
 }
 
