@@ -716,7 +716,8 @@ void TMemo::MoveCaret(qsizetype position, bool select, bool scroll)
         Anchor = Position;
     VerticalX = -1;
     PageLastYValid = false;
-    MergeOpen = false;
+    // Typing goes on the edit before it wherever the caret went between, as in Qt's widget,
+    // as long as it goes on where that edit ended.
     if (!Preedit.isEmpty()) {
         Preedit.clear();
         ForgetLayouts();
@@ -739,7 +740,6 @@ void TMemo::SelectRange(qsizetype anchor, qsizetype position, bool scroll)
     Position = std::clamp(position, qsizetype(0), Text.size());
     VerticalX = -1;
     PageLastYValid = false;
-    MergeOpen = false;
     if (scroll)
         EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
@@ -1016,11 +1016,15 @@ void TMemo::Cut()
 void TMemo::Paste(QClipboard::Mode mode)
 {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(mode);
-    if (!mime || !mime->hasText())
+    if (!mime)
         return;
-    const QString text = mime->text();
-    if (!text.isEmpty() || HasSelection())
+    // An empty text pastes nothing and leaves the selection; either way the caret is shown, as
+    // in Qt's widget.
+    const QString text = mime->hasText() ? mime->text() : QString();
+    if (!text.isEmpty())
         Replace(SelectionStart(), SelectionEnd(), text, false);
+    else
+        EnsureVisible(Position);
 }
 
 // The view stays where it is, as in Qt's widget.
@@ -1260,12 +1264,17 @@ void TMemo::HandleKey(QKeyEvent *event)
                 operation = Move::End;
         }
         // A move that cannot be made still shows the caret. Up and down at the first or last
-        // line leave the selection as it is; any other move ends it, as in Qt's widget.
-        if (!MoveCursor(position, operation) && vertical) {
+        // line leave the selection as it is; any other move ends it, as in Qt's widget. Every
+        // move key offers a selection left as the primary selection again.
+        const qsizetype anchorBefore = Anchor;
+        const qsizetype positionBefore = Position;
+        if (!MoveCursor(position, operation) && vertical)
             EnsureVisible(Position);
-            return;
-        }
-        MoveCaret(position, move.Select);
+        else
+            MoveCaret(position, move.Select);
+        if (Anchor == anchorBefore && Position == positionBefore && HasSelection()
+            && QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setMimeData(SelectionMimeData(), QClipboard::Selection);
         if (vertical)
             VerticalX = x;
         return;
@@ -1280,6 +1289,7 @@ void TMemo::HandleKey(QKeyEvent *event)
                 --from;
             Replace(from, Position, QString(), true);
         }
+        EnsureVisible(Position);
         return;
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)
@@ -1317,17 +1327,23 @@ void TMemo::HandleKey(QKeyEvent *event)
         }
         DeleteSelection();
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
-        // At a paragraph's end Qt's widget deletes nothing: the line end stays.
-        qsizetype to = Position;
-        MoveCursor(to, Move::EndOfBlock);
-        Anchor = to;
+        // From the anchor to the paragraph's end, as in Qt's widget: a selection goes with it,
+        // and at the end nothing is left to delete, as the line end stays.
+        qsizetype end = Position;
+        MoveCursor(end, Move::EndOfBlock);
+        if (end - Position == 1)
+            MoveCursor(end = Position, Move::NextCharacter);
+        Position = end;
         DeleteSelection();
     } else {
         if (TextEditingRules::IsTyping(*event, TextEditingRules::Control::Memo))
             InsertTyped(event->text());
         else
             event->ignore();
+        return;
     }
+    // An editing key shows the caret, also where it changed nothing, as in Qt's widget.
+    EnsureVisible(Position);
 }
 
 void TMemo::mousePressEvent(QMouseEvent *event)

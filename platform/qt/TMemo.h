@@ -63,6 +63,10 @@ public:
     qsizetype FirstVisiblePosition() const;
     void SetSelection(qsizetype anchor, qsizetype position);
 
+    bool IsUndoAvailable() const { return !UndoStack.empty(); }
+
+    bool IsRedoAvailable() const { return !RedoStack.empty(); }
+
     // The menu the right mouse button opens; the caller owns it.
     QMenu *createStandardContextMenu();
 
