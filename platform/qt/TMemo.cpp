@@ -937,7 +937,8 @@ void TMemo::Redo()
     RedoStack.pop_back();
     ReplaceText(edit.At, edit.Removed.size(), edit.Inserted);
     UndoStack.push_back(edit);
-    MergeOpen = false;
+    // Typing right after a redone insertion goes on it, as in Qt's widget.
+    MergeOpen = !edit.Inserted.isEmpty() && !edit.Inserted.contains(u'\n');
     EditedSinceSet = true;
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
@@ -1275,7 +1276,9 @@ void TMemo::HandleKey(QKeyEvent *event)
         if (Anchor == anchorBefore && Position == positionBefore && HasSelection()
             && QGuiApplication::clipboard()->supportsSelection())
             QGuiApplication::clipboard()->setMimeData(SelectionMimeData(), QClipboard::Selection);
-        if (vertical)
+        // Up or down keep the caret's x; made a move to the start or the end, they take it
+        // afresh, as in Qt's widget.
+        if (operation == Move::Up || operation == Move::Down)
             VerticalX = x;
         return;
     }

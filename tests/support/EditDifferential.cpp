@@ -547,6 +547,14 @@ const MemoDeliberateDifference MemoDeliberate[] = {
             return c.Now.What == Step::Kind::Click && (c.Now.Modifiers & Qt::ShiftModifier) && c.WordsClicked
                 && c.Own.Text == c.Stock.Text;
         } },
+    { "undo availability after an undo: QPlainTextEdit may keep a step on its stack that "
+      "undoes nothing (after the paragraph break typed first into an empty memo), which the "
+      "memo does not",
+        [](const MemoContext &c) {
+            return c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
+                && c.Own.SelectionStart == c.Stock.SelectionStart && c.Stock.UndoAvailable
+                && !c.Own.UndoAvailable && c.Own.RedoAvailable == c.Stock.RedoAvailable;
+        } },
     { "a drag after a double or triple click and other steps: QPlainTextEdit extends it by words "
       "from the old word; the memo selects from the press",
         [](const MemoContext &c) {
