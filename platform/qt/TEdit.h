@@ -97,7 +97,7 @@ protected:
 
 private:
     // What the accessible interface reads and does.
-    QString ReaderText() const override { return Content; }
+    const QString &ReaderText() const override { return Content; }
 
     qsizetype ReaderCaret() const override { return Cursor; }
 

@@ -917,7 +917,8 @@ void TMemo::Undo()
     UndoStack.pop_back();
     ReplaceText(edit.At, edit.Inserted.size(), edit.Removed);
     RedoStack.push_back(edit);
-    MergeOpen = false;
+    // Typing where a removal was taken back goes on the insertion before it, as in Qt's widget.
+    MergeOpen = edit.Inserted.isEmpty();
     EditedSinceSet = true;
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
@@ -1023,12 +1024,19 @@ void TMemo::Paste(QClipboard::Mode mode)
     // in Qt's widget.
     const QString text = mime->hasText() ? mime->text() : QString();
     if (!text.isEmpty())
-        Replace(SelectionStart(), SelectionEnd(), text, false);
+        PasteText(text);
     else
         EnsureVisible(Position);
 }
 
 // The view stays where it is, as in Qt's widget.
+// A paste is an edit of its own, which typing right after it goes on, as in Qt's widget.
+void TMemo::PasteText(const QString &text)
+{
+    Replace(SelectionStart(), SelectionEnd(), text, false);
+    MergeOpen = true;
+}
+
 void TMemo::SelectAll()
 {
     SelectRange(0, Text.size(), false);
@@ -1477,7 +1485,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         if (text.isEmpty())
             EnsureVisible(Position);
         else
-            Replace(Position, Position, text, false);
+            PasteText(text);
         return;
     }
     if (MightStartDrag && event->button() == Qt::LeftButton)

@@ -108,7 +108,7 @@ protected:
 
 private:
     // What the accessible interface reads and does.
-    QString ReaderText() const override { return Text; }
+    const QString &ReaderText() const override { return Text; }
 
     qsizetype ReaderCaret() const override { return Position; }
 
@@ -242,6 +242,7 @@ private:
     void Copy() const;
     void Cut();
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
+    void PasteText(const QString &text);
     void SelectAll();
     QMimeData *SelectionMimeData() const;
 

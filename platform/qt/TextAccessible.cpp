@@ -104,7 +104,7 @@ void TextAccessible::setCursorPosition(int position)
 
 QString TextAccessible::text(int startOffset, int endOffset) const
 {
-    const QString all = Source->ReaderText();
+    const QString &all = Source->ReaderText();
     if (endOffset < 0 || endOffset > all.size())
         endOffset = int(all.size());
     if (startOffset < 0 || startOffset > endOffset)
@@ -118,7 +118,7 @@ QString TextAccessible::textAtOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = -1;
-    const QString all = Source->ReaderText();
+    const QString &all = Source->ReaderText();
     const int size = int(all.size());
     if (offset == -2)
         offset = cursorPosition();
@@ -174,7 +174,7 @@ QString TextAccessible::textAfterOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     textAtOffset(offset, boundaryType, startOffset, endOffset);
-    const QString all = Source->ReaderText();
+    const QString &all = Source->ReaderText();
     // A range that ends before a line end or blanks (the memo's lines, paragraphs and words)
     // is followed by the range after them.
     qsizetype next = *endOffset;

@@ -18,7 +18,7 @@ class AccessibleTextSource
 {
 public:
     virtual ~AccessibleTextSource() = default;
-    virtual QString ReaderText() const = 0;
+    virtual const QString &ReaderText() const = 0;
     virtual qsizetype ReaderCaret() const = 0;
     virtual qsizetype ReaderAnchor() const = 0;
     virtual void ReaderSelect(qsizetype start, qsizetype end) = 0;

@@ -132,6 +132,14 @@ EditDifferential::Step Typed(const QString &text)
     return step;
 }
 
+EditDifferential::Step Clip(const QString &text)
+{
+    EditDifferential::Step step;
+    step.What = EditDifferential::Step::Kind::SetClipboard;
+    step.Text = text;
+    return step;
+}
+
 } // namespace
 
 void TestEditDifferential::DeliberateDifferencesEndASequence_data()
@@ -141,6 +149,10 @@ void TestEditDifferential::DeliberateDifferencesEndASequence_data()
         u"abc def"_s, 300,
         { Key(Qt::Key_Home), Key(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier), Typed(u"x"_s) }
     };
+    QTest::newRow("no caret beyond the text after a redo") << EditDifferential::Case { QString(), 300,
+        { Clip(u"字"_s), Key(Qt::Key_Insert, Qt::ShiftModifier), Key(Qt::Key_Insert, Qt::ShiftModifier),
+            Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier),
+            Key(Qt::Key_Y, Qt::ControlModifier), Typed(u"x"_s) } };
     QTest::newRow("no stale selection after undo and redo") << EditDifferential::Case { u"abcdef"_s, 300,
         { Key(Qt::Key_End), Key(Qt::Key_Left, Qt::ShiftModifier), Typed(u"č"_s),
             Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),

@@ -496,6 +496,12 @@ const DeliberateDifference Deliberate[] = {
                 && (std::abs(c.Own.Cursor - c.Stock.Cursor) <= 2
                     || std::abs(c.Own.CaretX - c.Stock.CaretX) <= 1);
         } },
+    { "QLineEdit's caret beyond the end of its text after a redo (paste twice, undo twice, redo: "
+      "one character and the caret at 2); TEdit's caret stands at the end",
+        [](const Context &c) {
+            return c.Stock.Cursor > c.Stock.Text.size() && c.Own.Text == c.Stock.Text
+                && c.Own.Cursor == c.Own.Text.size();
+        } },
     { "Ctrl with another modifier and Backspace, where the word move selects nothing: QLineEdit "
       "deletes the character after the caret, TEdit nothing",
         [](const Context &c) {
@@ -547,13 +553,26 @@ const MemoDeliberateDifference MemoDeliberate[] = {
             return c.Now.What == Step::Kind::Click && (c.Now.Modifiers & Qt::ShiftModifier) && c.WordsClicked
                 && c.Own.Text == c.Stock.Text;
         } },
-    { "undo availability after an undo: QPlainTextEdit may keep a step on its stack that "
-      "undoes nothing (after the paragraph break typed first into an empty memo), which the "
-      "memo does not",
+    { "undo after a paragraph break typed into an empty memo: QPlainTextEdit keeps a step on its "
+      "stack that undoes nothing, so undo is still available and the next undo changes nothing; "
+      "the memo keeps no such step",
         [](const MemoContext &c) {
-            return c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
+            const bool undo = c.Now.What == Step::Kind::Key && (c.Now.Modifiers & Qt::ControlModifier)
+                && c.Now.Key == Qt::Key_Z && !(c.Now.Modifiers & Qt::ShiftModifier);
+            const bool availability = c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
                 && c.Own.SelectionStart == c.Stock.SelectionStart && c.Stock.UndoAvailable
                 && !c.Own.UndoAvailable && c.Own.RedoAvailable == c.Stock.RedoAvailable;
+            const bool emptyStep = c.Before.Text.isEmpty() && c.Stock.Text.isEmpty() && c.Stock.Cursor == 0;
+            return undo && (availability || emptyStep);
+        } },
+    { "the undo of a paste at the start of a paragraph: QPlainTextEdit leaves the caret after the "
+      "paragraph's first character, the memo where the paste was",
+        [](const MemoContext &c) {
+            const bool undo = c.Now.What == Step::Kind::Key && (c.Now.Modifiers & Qt::ControlModifier)
+                && c.Now.Key == Qt::Key_Z && !(c.Now.Modifiers & Qt::ShiftModifier);
+            const bool paragraphStart = c.Own.Cursor == 0 || c.Own.Text.at(c.Own.Cursor - 1) == u'\n';
+            return undo && c.Own.Text == c.Stock.Text && paragraphStart && c.Stock.Cursor > c.Own.Cursor
+                && c.Own.SelectionStart < 0 && c.Stock.SelectionStart < 0;
         } },
     { "a drag after a double or triple click and other steps: QPlainTextEdit extends it by words "
       "from the old word; the memo selects from the press",
