@@ -2,17 +2,19 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs each for a bounded time, FUZZ_SECONDS (default 60) apiece, starting from the seeds in
 # fuzz/corpus. The fuzzer's own random seed is FUZZ_SEED (default 1), so that the test command
-# gives the same result on every machine; another seed explores further. fuzz_edit, whose
-# runs take long, is bounded by a count of runs as well, FUZZ_EDIT_RUNS (default 3000), which
-# fits in its time on a slow machine, so that it does not reach further on a fast one. Exits non-zero when a target crashes, or when fuzz_edit finds the edit box
-# acting otherwise than QLineEdit (its log shows the shrunk sequence); the input that did it is
-# left under build/fuzz/artifacts and becomes a fixture in the test suite.
+# gives the same result on every machine; another seed explores further. fuzz_edit and
+# fuzz_memo, whose runs take long, are bounded by a count of runs as well, FUZZ_EDIT_RUNS
+# (default 3000), which fits in their time on a slow machine, so that they do not reach further
+# on a fast one. Exits non-zero when a target crashes, or when fuzz_edit or fuzz_memo finds the
+# edit box or the memo acting otherwise than its stock widget (its log shows the shrunk
+# sequence); the input that did it is left under build/fuzz/artifacts and becomes a fixture in
+# the test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 seed=${FUZZ_SEED:-1}
-targets=(fuzz_singlebyte fuzz_multibyte fuzz_textfile fuzz_edit)
+targets=(fuzz_singlebyte fuzz_multibyte fuzz_textfile fuzz_edit fuzz_memo)
 
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}"
@@ -27,7 +29,9 @@ for target in "${targets[@]}"; do
     mkdir -p "${corpus}" build/fuzz/artifacts
     status=0
     runs=()
-    [ "${target}" = fuzz_edit ] && runs=(-runs="${FUZZ_EDIT_RUNS:-3000}")
+    if [ "${target}" = fuzz_edit ] || [ "${target}" = fuzz_memo ]; then
+        runs=(-runs="${FUZZ_EDIT_RUNS:-3000}")
+    fi
     # The loader's ANSI code page comes from the locale; Czech gives the program's own, 1250.
     env LC_ALL=cs_CZ.UTF-8 "build/fuzz/fuzz/${target}" -max_total_time="${seconds}" -timeout=10 \
         -seed="${seed}" "${runs[@]}" \

@@ -1,7 +1,7 @@
 #include "TEdit.h"
 
 #include "GraphemeEdge.h"
-#include "TEditAccessible.h"
+#include "TextEditingRules.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -51,12 +51,6 @@ bool ShownAsBlank(QChar c)
         || c == QChar::ObjectReplacementCharacter;
 }
 
-// The bounded text of an accessibility change event: tools speak the start of a change.
-QString Excerpt(const QString &text, int position, int length)
-{
-    return text.mid(position, std::min(length, NeighbourhoodSize));
-}
-
 } // namespace
 
 TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringView text)
@@ -82,7 +76,7 @@ TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringV
     ReferencePos = 0;
     ReferenceScreenX = 0;
     setGeometry(left, top, width, height);
-    TEditAccessible::Register();
+    TextAccessible::Register();
 }
 
 // ---- Text and selection
@@ -104,11 +98,12 @@ void TEdit::setText(const QString &text)
     WindowMoves = true;
     if (QAccessible::isActive()) {
         if (!old.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, 0, Excerpt(old, 0, int(old.size())));
+            QAccessibleTextRemoveEvent event(this, 0, TextEditingRules::Excerpt(old, 0, int(old.size())));
             QAccessible::updateAccessibility(&event);
         }
         if (!Content.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, 0, Excerpt(Content, 0, int(Content.size())));
+            QAccessibleTextInsertEvent event(
+                this, 0, TextEditingRules::Excerpt(Content, 0, int(Content.size())));
             event.setCursorPosition(Cursor);
             QAccessible::updateAccessibility(&event);
         }
@@ -338,7 +333,7 @@ void TEdit::InternalInsert(const QString &text)
     if (text.isEmpty())
         return;
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent event(this, Cursor, Excerpt(text, 0, int(text.size())));
+        QAccessibleTextInsertEvent event(this, Cursor, TextEditingRules::Excerpt(text, 0, int(text.size())));
         QAccessible::updateAccessibility(&event);
     }
     InsertAt(Cursor, text);
@@ -371,7 +366,8 @@ void TEdit::RemoveSelectedText()
     AddCommand({ cursorInside ? CommandType::DeleteSelection : CommandType::RemoveSelection, SelStart,
         Content.mid(SelStart, length) });
     if (QAccessible::isActive()) {
-        QAccessibleTextRemoveEvent event(this, SelStart, Excerpt(Content, SelStart, length));
+        QAccessibleTextRemoveEvent event(
+            this, SelStart, TextEditingRules::Excerpt(Content, SelStart, length));
         QAccessible::updateAccessibility(&event);
     }
     RemoveAt(SelStart, length);
@@ -589,7 +585,7 @@ int TEdit::PreviousCursorPosition(int position) const
 // QTextLayout's word moves: a run of word separators or of other characters, then blanks.
 bool TEdit::AtWordSeparator(int position) const
 {
-    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(Content.at(position));
+    return TextEditingRules::IsWordSeparator(Content.at(position));
 }
 
 bool TEdit::AtWhiteSpace(int position) const
@@ -1152,21 +1148,11 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         if (QGuiApplication::clipboard()->supportsSelection())
             CopyTo(QClipboard::Selection);
     } else {
-        // What QLineEdit takes as typed text.
-        const QString text = event->text();
-        const QChar first = text.isEmpty() ? QChar() : text.at(0);
-        const Qt::KeyboardModifiers modifiers = event->modifiers();
-        const bool control
-            = modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier);
-        const bool acceptable = !text.isEmpty()
-            && (first.category() == QChar::Other_Format
-                || (!control
-                    && (first.isPrint() || first.category() == QChar::Other_PrivateUse
-                        || (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()))));
-        if (!acceptable) {
+        if (!TextEditingRules::IsTyping(*event, TextEditingRules::Control::Line)) {
             event->ignore();
             return;
         }
+        const QString text = event->text();
         insert(text);
     }
     event->accept();
@@ -1298,67 +1284,80 @@ bool TEdit::event(QEvent *event)
 // as QLineEdit keeps them.
 void TEdit::OverrideShortcut(QKeyEvent *event)
 {
-    static const QKeySequence::StandardKey editingKeys[] = { QKeySequence::Copy, QKeySequence::Paste,
-        QKeySequence::Cut, QKeySequence::Redo, QKeySequence::Undo, QKeySequence::MoveToNextWord,
-        QKeySequence::MoveToPreviousWord, QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfDocument,
-        QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-        QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfBlock,
-        QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument, QKeySequence::SelectAll,
-        QKeySequence::SelectEndOfDocument, QKeySequence::DeleteCompleteLine };
-    for (const QKeySequence::StandardKey key : editingKeys) {
-        if (event->matches(key)) {
-            event->accept();
-            return;
-        }
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier && modifiers != Qt::KeypadModifier)
-        return;
-    switch (event->key()) {
-    case Qt::Key_Delete:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Backspace:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
+    if (TextEditingRules::KeepsFromShortcuts(*event, TextEditingRules::Control::Line))
         event->accept();
-        break;
-    default:
-        if (event->key() < Qt::Key_Escape)
-            event->accept();
-        break;
-    }
+}
+
+// ---- What assistive tools read, as QLineEdit gives it
+
+qsizetype TEdit::ReaderAnchor() const
+{
+    if (!hasSelectedText())
+        return Cursor;
+    return Cursor == SelStart ? SelEnd : SelStart;
+}
+
+void TEdit::ReaderSelect(qsizetype start, qsizetype end)
+{
+    setSelection(int(start), int(end - start));
+}
+
+void TEdit::ReaderSetCaret(qsizetype position)
+{
+    setCursorPosition(int(position));
+}
+
+void TEdit::ReaderReplace(qsizetype from, qsizetype to, const QString &text)
+{
+    if (from == to)
+        setCursorPosition(int(from));
+    else
+        setSelection(int(from), int(to - from));
+    insert(text);
+}
+
+// The box has one line and one paragraph, its whole text; words are Unicode's.
+std::optional<std::pair<qsizetype, qsizetype>> TEdit::ReaderBoundary(
+    qsizetype offset, QAccessible::TextBoundaryType type) const
+{
+    Q_UNUSED(offset);
+    Q_UNUSED(type);
+    return std::nullopt;
 }
 
 // ---- Context menu, with QLineEdit's own texts and their translations
 
 QMenu *TEdit::createStandardContextMenu()
 {
-    const auto label = [](const char *text, QKeySequence::StandardKey key) {
-        QString shown = QCoreApplication::translate("QLineEdit", text);
-        if (QGuiApplication::styleHints()->showShortcutsInContextMenus() && key != QKeySequence::UnknownKey)
-            shown += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-        return shown;
-    };
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    QAction *action = menu->addAction(label("&Undo", QKeySequence::Undo), this, &TEdit::undo);
-    action->setEnabled(isUndoAvailable());
-    action = menu->addAction(label("&Redo", QKeySequence::Redo), this, &TEdit::redo);
-    action->setEnabled(isRedoAvailable());
-    menu->addSeparator();
-    action = menu->addAction(label("Cu&t", QKeySequence::Cut), this, &TEdit::cut);
-    action->setEnabled(hasSelectedText());
-    action = menu->addAction(label("&Copy", QKeySequence::Copy), this, &TEdit::copy);
-    action->setEnabled(hasSelectedText());
-    action = menu->addAction(label("&Paste", QKeySequence::Paste), this, &TEdit::paste);
-    action->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-    action = menu->addAction(label("Delete", QKeySequence::UnknownKey), this, &TEdit::DeleteSelected);
-    action->setEnabled(!Content.isEmpty() && hasSelectedText());
-    menu->addSeparator();
-    action = menu->addAction(label("Select All", QKeySequence::SelectAll), this, &TEdit::selectAll);
-    action->setEnabled(!Content.isEmpty() && !(SelStart == 0 && SelEnd == Content.size()));
-    return menu;
+    const bool whole = SelStart == 0 && SelEnd == Content.size();
+    return TextEditingRules::EditMenu(this, "QLineEdit",
+        { { isUndoAvailable(),
+              [this] {
+                  undo();
+              } },
+            { isRedoAvailable(),
+                [this] {
+                    redo();
+                } },
+            { hasSelectedText(),
+                [this] {
+                    cut();
+                } },
+            { hasSelectedText(),
+                [this] {
+                    copy();
+                } },
+            { !QGuiApplication::clipboard()->text().isEmpty(),
+                [this] {
+                    paste();
+                } },
+            { !Content.isEmpty() && hasSelectedText(),
+                [this] {
+                    DeleteSelected();
+                } },
+            { !Content.isEmpty() && !whole, [this] {
+                 selectAll();
+             } } });
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent *event)

@@ -13,6 +13,7 @@
 // out of it (QLineEdit does not either, unless told to).
 
 #include "QtString.h"
+#include "TextAccessible.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
@@ -24,7 +25,7 @@
 class QMenu;
 class QStyleOptionFrame;
 
-class TEdit : public QWidget
+class TEdit : public QWidget, public AccessibleTextSource
 {
     Q_OBJECT
 
@@ -95,6 +96,25 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // What the accessible interface reads and does.
+    const QString &ReaderText() const override { return Content; }
+
+    qsizetype ReaderCaret() const override { return Cursor; }
+
+    qsizetype ReaderAnchor() const override;
+    void ReaderSelect(qsizetype start, qsizetype end) override;
+    void ReaderSetCaret(qsizetype position) override;
+    void ReaderReplace(qsizetype from, qsizetype to, const QString &text) override;
+
+    QRect ReaderCharacterRect(qsizetype offset) const override { return CharacterRect(int(offset)); }
+
+    qsizetype ReaderOffsetAt(QPoint point) const override { return PositionAt(point); }
+
+    bool ReaderMultiLine() const override { return false; }
+
+    std::optional<std::pair<qsizetype, qsizetype>> ReaderBoundary(
+        qsizetype offset, QAccessible::TextBoundaryType type) const override;
+
     // The kinds of QLineEdit's undo history, in its order: undo and redo stop between kinds the
     // way it does. Runs of one kind that follow each other are kept as one command.
     enum class CommandType {

@@ -5,6 +5,9 @@
 #include "FrameExtents.h"
 #include "IconGroup.h"
 #include "TApplication.h"
+#include "TEdit.h"
+#include "TMemo.h"
+#include "TextEditingRules.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -112,15 +115,20 @@ int NumberRowDigit(const QKeyEvent &event)
 }
 
 // Whether the key types a character: Alt with a key of the number row, a letter or Space does
-// on X11, and the controls would insert it. AltGr, which types the characters of the layout's
-// third level, is no Alt: Qt on X11 gives it as GroupSwitchModifier without Alt (AltGr+Q on
-// the Czech layout is a backslash with that modifier). Ctrl+Alt, which stands for AltGr on
-// Windows, is left alone as well.
-bool AltTypes(const QKeyEvent &event)
+// on X11, and the controls would insert it. In a text control Alt with a key that it would not
+// type, such as Backspace, is an editing key and the control's, as in Qt's own. AltGr, which
+// types the characters of the layout's third level, is no Alt: Qt on X11 gives it as
+// GroupSwitchModifier without Alt (AltGr+Q on the Czech layout is a backslash with that
+// modifier). Ctrl+Alt, which stands for AltGr on Windows, is left alone as well.
+bool AltTypes(const QKeyEvent &event, const QObject *receiver)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    return modifiers.testFlag(Qt::AltModifier)
-        && !(modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier)) && !event.text().isEmpty();
+    if (!modifiers.testFlag(Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier))
+        || event.text().isEmpty())
+        return false;
+    if (qobject_cast<const TEdit *>(receiver) || qobject_cast<const TMemo *>(receiver))
+        return TextEditingRules::IsTyping(event, TextEditingRules::Control::Memo);
+    return true;
 }
 
 } // namespace
@@ -148,7 +156,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return AltTypes(key);
+    return AltTypes(key, watched);
 }
 
 void TForm::AfterConstruction()

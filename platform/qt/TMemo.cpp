@@ -2,7 +2,7 @@
 
 #include "Exceptions.h"
 #include "GraphemeEdge.h"
-#include "TMemoAccessible.h"
+#include "TextEditingRules.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -108,12 +108,6 @@ void CheckHeadroom(qsizetype bytes)
     ::operator delete(::operator new(static_cast<size_t>(bytes)));
 }
 
-// The start of an event's text for assistive technology.
-QString Excerpt(const QString &text)
-{
-    return text.size() <= AccessibleTextLimit ? text : text.first(AccessibleTextLimit);
-}
-
 } // namespace
 
 struct TMemo::CachedLayout
@@ -126,7 +120,7 @@ struct TMemo::CachedLayout
 TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text)
     : QAbstractScrollArea(parent)
 {
-    TMemoAccessible::Register();
+    TextAccessible::Register();
     setGeometry(left, top, width, height);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -722,7 +716,8 @@ void TMemo::MoveCaret(qsizetype position, bool select, bool scroll)
         Anchor = Position;
     VerticalX = -1;
     PageLastYValid = false;
-    MergeOpen = false;
+    // Typing goes on the edit before it wherever the caret went between, as in Qt's widget,
+    // as long as it goes on where that edit ended.
     if (!Preedit.isEmpty()) {
         Preedit.clear();
         ForgetLayouts();
@@ -745,7 +740,6 @@ void TMemo::SelectRange(qsizetype anchor, qsizetype position, bool scroll)
     Position = std::clamp(position, qsizetype(0), Text.size());
     VerticalX = -1;
     PageLastYValid = false;
-    MergeOpen = false;
     if (scroll)
         EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
@@ -765,12 +759,17 @@ void TMemo::SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition)
     }
     if (!QAccessible::isActive())
         return;
-    if (oldAnchor != Anchor || HasSelection() || oldAnchor != oldPosition) {
+    // As Qt's widget tells them: a caret move as a caret move, and a selection that appears,
+    // goes or changes as a selection change.
+    if (Position != oldPosition) {
+        QAccessibleTextCursorEvent event(this, int(Position));
+        QAccessible::updateAccessibility(&event);
+    }
+    const bool hadSelection = oldAnchor != oldPosition;
+    if (hadSelection != HasSelection()
+        || (HasSelection() && (oldAnchor != Anchor || oldPosition != Position))) {
         QAccessibleTextSelectionEvent event(this, int(SelectionStart()), int(SelectionEnd()));
         event.setCursorPosition(int(Position));
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextCursorEvent event(this, int(Position));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -787,16 +786,6 @@ void TMemo::RestartBlink()
         BlinkTimer.stop();
 }
 
-namespace {
-
-// The characters that end a word without being part of the next one.
-bool IsWordSeparator(QChar c)
-{
-    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
-}
-
-} // namespace
-
 // The start of the word a double click at position selects: the position itself at the start
 // of a block or after a blank or separator that ends it, else the word start before the next
 // character.
@@ -806,7 +795,8 @@ qsizetype TMemo::WordStart(qsizetype position) const
     const int relative = int(position - block.Start);
     if (relative == 0)
         return position;
-    if (relative == block.Length && (Text[position - 1].isSpace() || IsWordSeparator(Text[position - 1])))
+    if (relative == block.Length
+        && (Text[position - 1].isSpace() || TextEditingRules::IsWordSeparator(Text[position - 1])))
         return position;
     qsizetype from = relative < block.Length ? position + 1 : position;
     MoveCursor(from, Move::PreviousWord);
@@ -820,11 +810,11 @@ qsizetype TMemo::WordEnd(qsizetype position) const
     qsizetype end = position;
     if (end >= block.End())
         return end;
-    if (IsWordSeparator(Text[end])) {
-        while (end < block.End() && IsWordSeparator(Text[end]))
+    if (TextEditingRules::IsWordSeparator(Text[end])) {
+        while (end < block.End() && TextEditingRules::IsWordSeparator(Text[end]))
             ++end;
     } else {
-        while (end < block.End() && !Text[end].isSpace() && !IsWordSeparator(Text[end]))
+        while (end < block.End() && !Text[end].isSpace() && !TextEditingRules::IsWordSeparator(Text[end]))
             ++end;
     }
     return end;
@@ -863,8 +853,10 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool 
 {
     const QString text = WithLineFeeds(inserted);
     Edit edit { from, Text.sliced(from, to - from), text, Anchor, Position, -1, -1 };
+    // Typing goes on the edit before it, also one that typed over a selection: one undo takes
+    // the typing back with the selection it replaced, as in Qt's widget.
     const bool merge = mergeable && MergeOpen && !UndoStack.empty() && edit.Removed.isEmpty()
-        && UndoStack.back().Removed.isEmpty()
+        && !UndoStack.back().Inserted.isEmpty()
         && UndoStack.back().At + UndoStack.back().Inserted.size() == from && !text.contains(u'\n');
     if (!merge)
         UndoStack.reserve(UndoStack.size() + 1);
@@ -884,11 +876,13 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool 
     PageLastYValid = false;
     if (QAccessible::isActive()) {
         if (to > from) {
-            QAccessibleTextRemoveEvent event(this, int(from), Excerpt(UndoStack.back().Removed));
+            QAccessibleTextRemoveEvent event(
+                this, int(from), TextEditingRules::Excerpt(UndoStack.back().Removed, 0, to - from));
             QAccessible::updateAccessibility(&event);
         }
         if (!text.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, int(from), Excerpt(text));
+            QAccessibleTextInsertEvent event(
+                this, int(from), TextEditingRules::Excerpt(text, 0, text.size()));
             QAccessible::updateAccessibility(&event);
         }
     }
@@ -923,7 +917,8 @@ void TMemo::Undo()
     UndoStack.pop_back();
     ReplaceText(edit.At, edit.Inserted.size(), edit.Removed);
     RedoStack.push_back(edit);
-    MergeOpen = false;
+    // Typing where a removal was taken back goes on the insertion before it, as in Qt's widget.
+    MergeOpen = edit.Inserted.isEmpty();
     EditedSinceSet = true;
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
@@ -943,7 +938,8 @@ void TMemo::Redo()
     RedoStack.pop_back();
     ReplaceText(edit.At, edit.Removed.size(), edit.Inserted);
     UndoStack.push_back(edit);
-    MergeOpen = false;
+    // Typing right after a redone insertion goes on it, as in Qt's widget.
+    MergeOpen = !edit.Inserted.isEmpty() && !edit.Inserted.contains(u'\n');
     EditedSinceSet = true;
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
@@ -1019,60 +1015,64 @@ void TMemo::Cut()
     DeleteSelection();
 }
 
-void TMemo::Paste()
+void TMemo::Paste(QClipboard::Mode mode)
 {
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasText())
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(mode);
+    if (!mime)
         return;
-    const QString text = mime->text();
-    if (!text.isEmpty() || HasSelection())
-        Replace(SelectionStart(), SelectionEnd(), text, false);
+    // An empty text pastes nothing and leaves the selection; either way the caret is shown, as
+    // in Qt's widget.
+    const QString text = mime->hasText() ? mime->text() : QString();
+    if (!text.isEmpty())
+        PasteText(text);
+    else
+        EnsureVisible(Position);
+}
+
+// The view stays where it is, as in Qt's widget.
+// A paste is an edit of its own, which typing right after it goes on, as in Qt's widget.
+void TMemo::PasteText(const QString &text)
+{
+    Replace(SelectionStart(), SelectionEnd(), text, false);
+    MergeOpen = true;
 }
 
 void TMemo::SelectAll()
 {
-    SetSelection(0, Text.size());
+    SelectRange(0, Text.size(), false);
 }
 
 QMenu *TMemo::createStandardContextMenu()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(u"qt_edit_menu"_s);
-    const auto add = [this, menu](const char *text, QKeySequence::StandardKey key, bool enabled, auto slot) {
-        QString label = QCoreApplication::translate("QWidgetTextControl", text);
-        if (key != QKeySequence::UnknownKey && !QGuiApplication::styleHints()->showShortcutsInContextMenus())
-            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-        QAction *action = menu->addAction(label);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, slot);
-    };
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Undo"), QKeySequence::Undo, !UndoStack.empty(), [this] {
-        Undo();
-    });
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Redo"), QKeySequence::Redo, !RedoStack.empty(), [this] {
-        Redo();
-    });
-    menu->addSeparator();
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Cu&t"), QKeySequence::Cut, HasSelection(), [this] {
-        Cut();
-    });
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Copy"), QKeySequence::Copy, HasSelection(), [this] {
-        Copy();
-    });
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "&Paste"), QKeySequence::Paste, mime && mime->hasText(),
-        [this] {
-            Paste();
-        });
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Delete"), QKeySequence::UnknownKey, HasSelection(), [this] {
-        DeleteSelection();
-    });
-    menu->addSeparator();
-    add(QT_TRANSLATE_NOOP("QWidgetTextControl", "Select All"), QKeySequence::SelectAll, !Text.isEmpty(),
-        [this] {
-            SelectAll();
-        });
-    return menu;
+    return TextEditingRules::EditMenu(this, "QWidgetTextControl",
+        { { !UndoStack.empty(),
+              [this] {
+                  Undo();
+              } },
+            { !RedoStack.empty(),
+                [this] {
+                    Redo();
+                } },
+            { HasSelection(),
+                [this] {
+                    Cut();
+                } },
+            { HasSelection(),
+                [this] {
+                    Copy();
+                } },
+            { mime && mime->hasText(),
+                [this] {
+                    Paste();
+                } },
+            { HasSelection(),
+                [this] {
+                    DeleteSelection();
+                } },
+            { !Text.isEmpty(), [this] {
+                 SelectAll();
+             } } });
 }
 
 // ---- Events -----------------------------------------------------------------------------------
@@ -1082,15 +1082,7 @@ bool TMemo::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         // Editing keys are the memo's own, before any shortcut of the window.
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)
-            || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo)
-            || key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll)
-            || key->matches(QKeySequence::Delete) || key->matches(QKeySequence::MoveToStartOfDocument)
-            || key->matches(QKeySequence::MoveToEndOfDocument)
-            || key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord)
-            || key->matches(QKeySequence::MoveToNextWord) || key->matches(QKeySequence::MoveToPreviousWord)
-            || (!key->text().isEmpty() && key->text().at(0).isPrint()
-                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))) {
+        if (TextEditingRules::KeepsFromShortcuts(*key, TextEditingRules::Control::Memo)) {
             event->accept();
             return true;
         }
@@ -1180,6 +1172,8 @@ bool TMemo::focusNextPrevChild(bool next)
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
+    // Keys end what a Shift+click extends by words.
+    WordsSelected = false;
     HandleKey(event);
     // A key the memo takes shows the caret, with the focus or without, until the focus leaves.
     if (event->isAccepted()) {
@@ -1278,11 +1272,21 @@ void TMemo::HandleKey(QKeyEvent *event)
             else if (operation == Move::Down && line == layout.lineCount() - 1 && !Next(other))
                 operation = Move::End;
         }
-        // A move that cannot be made leaves the caret and the selection as they are.
-        if (!MoveCursor(position, operation))
-            return;
-        MoveCaret(position, move.Select);
-        if (vertical)
+        // A move that cannot be made still shows the caret. Up and down at the first or last
+        // line leave the selection as it is; any other move ends it, as in Qt's widget. Every
+        // move key offers a selection left as the primary selection again.
+        const qsizetype anchorBefore = Anchor;
+        const qsizetype positionBefore = Position;
+        if (!MoveCursor(position, operation) && vertical)
+            EnsureVisible(Position);
+        else
+            MoveCaret(position, move.Select);
+        if (Anchor == anchorBefore && Position == positionBefore && HasSelection()
+            && QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setMimeData(SelectionMimeData(), QClipboard::Selection);
+        // Up or down keep the caret's x; made a move to the start or the end, they take it
+        // afresh, as in Qt's widget.
+        if (operation == Move::Up || operation == Move::Down)
             VerticalX = x;
         return;
     }
@@ -1296,6 +1300,7 @@ void TMemo::HandleKey(QKeyEvent *event)
                 --from;
             Replace(from, Position, QString(), true);
         }
+        EnsureVisible(Position);
         return;
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)
@@ -1310,7 +1315,11 @@ void TMemo::HandleKey(QKeyEvent *event)
     } else if (event->matches(QKeySequence::Cut)) {
         Cut();
     } else if (event->matches(QKeySequence::Paste)) {
-        Paste();
+        // Ctrl+Shift+Insert pastes the primary selection where there is one, as in Qt's widget.
+        const bool primary = QGuiApplication::clipboard()->supportsSelection()
+            && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+            && event->key() == Qt::Key_Insert;
+        Paste(primary ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (event->matches(QKeySequence::Delete)) {
         if (HasSelection()) {
             DeleteSelection();
@@ -1329,21 +1338,23 @@ void TMemo::HandleKey(QKeyEvent *event)
         }
         DeleteSelection();
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
-        qsizetype to = Position;
-        MoveCursor(to, Move::EndOfBlock);
-        if (to == Position)
-            MoveCursor(to, Move::NextCharacter);
-        Anchor = to;
+        // From the anchor to the paragraph's end, as in Qt's widget: a selection goes with it,
+        // and at the end nothing is left to delete, as the line end stays.
+        qsizetype end = Position;
+        MoveCursor(end, Move::EndOfBlock);
+        if (end - Position == 1)
+            MoveCursor(end = Position, Move::NextCharacter);
+        Position = end;
         DeleteSelection();
     } else {
-        const QString text = event->text();
-        if (!text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t')
-            && !(event->modifiers() & Qt::ControlModifier)) {
-            InsertTyped(text);
-        } else {
+        if (TextEditingRules::IsTyping(*event, TextEditingRules::Control::Memo))
+            InsertTyped(event->text());
+        else
             event->ignore();
-        }
+        return;
     }
+    // An editing key shows the caret, also where it changed nothing, as in Qt's widget.
+    EnsureVisible(Position);
 }
 
 void TMemo::mousePressEvent(QMouseEvent *event)
@@ -1356,16 +1367,24 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         && DoubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
         && (event->position() - DoubleClickPoint).manhattanLength() < QApplication::startDragDistance();
     DoubleClicked.invalidate();
+    // A press shows the line it falls on, even one only partly in view, as in Qt's widget.
     if (triple) {
         const qsizetype start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
         const qsizetype end = Text.indexOf(u'\n', position);
-        SelectRange(start, end < 0 ? Text.size() : end + 1, false);
+        SelectRange(start, end < 0 ? Text.size() : end + 1, true);
         Selecting = false;
+        WordsSelected = false;
         return;
     }
     Selecting = true;
     SelectingWords = false;
     const bool extend = event->modifiers() & Qt::ShiftModifier;
+    if (extend && WordsSelected && ExtendByWords(position, event->position().x())) {
+        SelectingWords = true;
+        EnsureVisible(Position);
+        return;
+    }
+    WordsSelected = false;
     if (!extend && HasSelection() && position >= SelectionStart() && position <= SelectionEnd()) {
         // Perhaps the start of a drag; the release places the caret if it is not.
         Selecting = false;
@@ -1373,7 +1392,33 @@ void TMemo::mousePressEvent(QMouseEvent *event)
         PressPoint = event->position();
         return;
     }
-    MoveCaret(position, extend, false);
+    MoveCaret(position, extend);
+}
+
+// A Shift+click after a double click: inside the word clicked, that word; in another word on
+// one line, from the far end of the first word to the end of this one nearer the click, as in
+// Qt's widget. Beside any word (where Qt's widget does nothing) false, for a plain extension.
+bool TMemo::ExtendByWords(qsizetype position, qreal x)
+{
+    if (position >= WordAnchorStart && position <= WordAnchorEnd) {
+        SelectRange(WordAnchorStart, WordAnchorEnd, false);
+        return true;
+    }
+    const qsizetype start = WordStart(position);
+    const qsizetype end = WordEnd(start);
+    const Block block = BlockAt(start);
+    const QTextLayout &layout = LayoutOf(block);
+    const QTextLine line = layout.lineForTextPosition(int(start - block.Start));
+    if (end == start || !line.isValid() || end > block.End()
+        || layout.lineForTextPosition(int(end - block.Start)).lineNumber() != line.lineNumber())
+        return false;
+    const qreal startX = line.cursorToX(int(start - block.Start));
+    const qreal endX = line.cursorToX(int(end - block.Start));
+    if (x < std::min(startX, endX) || x > std::max(startX, endX))
+        return false;
+    const qsizetype anchor = position < WordAnchorStart ? WordAnchorEnd : WordAnchorStart;
+    SelectRange(anchor, x - startX < endX - x ? start : end, false);
+    return true;
 }
 
 void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
@@ -1386,6 +1431,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     WordAnchorStart = WordStart(position);
     WordAnchorEnd = WordEnd(WordAnchorStart);
     SelectingWords = true;
+    WordsSelected = true;
     Selecting = true;
     SelectRange(WordAnchorStart, WordAnchorEnd, false);
 }
@@ -1426,6 +1472,22 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
 
 void TMemo::mouseReleaseEvent(QMouseEvent *event)
 {
+    // A middle click pastes the primary selection at the click, as in Qt's widget; with no
+    // owner of the selection it only places the caret.
+    if (event->button() == Qt::MiddleButton) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection())
+            return;
+        WordsSelected = false;
+        MoveCaret(HitTest(event->position()), false, false);
+        const QMimeData *mime = clipboard->mimeData(QClipboard::Selection);
+        const QString text = mime && mime->hasText() ? mime->text() : QString();
+        if (text.isEmpty())
+            EnsureVisible(Position);
+        else
+            PasteText(text);
+        return;
+    }
     if (MightStartDrag && event->button() == Qt::LeftButton)
         MoveCaret(HitTest(event->position()), false, false);
     MightStartDrag = false;
@@ -1534,12 +1596,37 @@ void TMemo::contextMenuEvent(QContextMenuEvent *event)
 
 void TMemo::wheelEvent(QWheelEvent *event)
 {
-    const int steps = event->angleDelta().y() / 120;
+    const int delta = event->angleDelta().y();
+    // With Shift or Ctrl a notch scrolls a page: the lines that fill the view at the end of
+    // the text, as Qt's widget counts its scroll bar's page.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        const int page = PageLines();
+        const int lines = std::clamp(int(qreal(delta) / 120 * page), -page, page);
+        if (lines == 0) {
+            event->ignore();
+            return;
+        }
+        ScrollLines(-lines);
+        return;
+    }
+    const int steps = delta / 120;
     if (steps == 0) {
         event->ignore();
         return;
     }
     ScrollLines(-steps * QApplication::wheelScrollLines());
+}
+
+int TMemo::PageLines() const
+{
+    if (!isVisible())
+        return 0;
+    const Top top = MaximumTop();
+    Block block = BlockAt(top.Start);
+    int lines = LayoutOf(block).lineCount() - top.Line;
+    while (Next(block))
+        lines += LayoutOf(block).lineCount();
+    return lines;
 }
 
 void TMemo::focusInEvent(QFocusEvent *event)
@@ -1650,4 +1737,31 @@ QRect TMemo::CharacterRect(qsizetype offset) const
 qsizetype TMemo::PositionAt(const QPoint &point) const
 {
     return HitTest(QPointF(point - viewport()->pos()));
+}
+
+// As QPlainTextEdit gives them to assistive technology: the line is the wrapped line shown, up
+// to its end as End moves there, the paragraph is without its line end, and the word at a blank
+// is the word before it.
+std::optional<std::pair<qsizetype, qsizetype>> TMemo::ReaderBoundary(
+    qsizetype offset, QAccessible::TextBoundaryType type) const
+{
+    qsizetype start = offset;
+    qsizetype end = offset;
+    switch (type) {
+    case QAccessible::LineBoundary:
+        MoveCursor(start, Move::StartOfLine);
+        MoveCursor(end, Move::EndOfLine);
+        break;
+    case QAccessible::ParagraphBoundary:
+        MoveCursor(start, Move::StartOfBlock);
+        MoveCursor(end, Move::EndOfBlock);
+        break;
+    case QAccessible::WordBoundary:
+        start = WordStart(offset);
+        end = WordEnd(start);
+        break;
+    default:
+        return std::nullopt;
+    }
+    return std::pair(start, std::max(start, end));
 }

@@ -11,9 +11,11 @@
 // the mouse act as they do there.
 
 #include "TMemoStrings.h"
+#include "TextAccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -27,7 +29,7 @@ class QMenu;
 class QMimeData;
 class QTextLayout;
 
-class TMemo : public QAbstractScrollArea
+class TMemo : public QAbstractScrollArea, public AccessibleTextSource
 {
     Q_OBJECT
 
@@ -60,6 +62,10 @@ public:
 
     qsizetype FirstVisiblePosition() const;
     void SetSelection(qsizetype anchor, qsizetype position);
+
+    bool IsUndoAvailable() const { return !UndoStack.empty(); }
+
+    bool IsRedoAvailable() const { return !RedoStack.empty(); }
 
     // The menu the right mouse button opens; the caller owns it.
     QMenu *createStandardContextMenu();
@@ -101,6 +107,31 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // What the accessible interface reads and does.
+    const QString &ReaderText() const override { return Text; }
+
+    qsizetype ReaderCaret() const override { return Position; }
+
+    qsizetype ReaderAnchor() const override { return Anchor; }
+
+    void ReaderSelect(qsizetype start, qsizetype end) override { SetSelection(start, end); }
+
+    void ReaderSetCaret(qsizetype position) override { SetSelection(position, position); }
+
+    void ReaderReplace(qsizetype from, qsizetype to, const QString &text) override
+    {
+        ReplaceRange(from, to, text);
+    }
+
+    QRect ReaderCharacterRect(qsizetype offset) const override { return CharacterRect(offset); }
+
+    qsizetype ReaderOffsetAt(QPoint point) const override { return PositionAt(point); }
+
+    bool ReaderMultiLine() const override { return true; }
+
+    std::optional<std::pair<qsizetype, qsizetype>> ReaderBoundary(
+        qsizetype offset, QAccessible::TextBoundaryType type) const override;
+
     // A paragraph, or a piece of a long one: [Start, Start + Length) of the text. Joined ends
     // where the next piece of the same paragraph begins, with no character between.
     struct Block
@@ -179,6 +210,8 @@ private:
     void EnsureVisible(qsizetype position);
     void ScrollLines(int lines);
     void PageUpDown(bool down, bool select);
+    // The lines shown when the end of the text fills the view.
+    int PageLines() const;
 
     // The caret.
     bool MoveCursor(qsizetype &position, Move move) const;
@@ -187,6 +220,7 @@ private:
     qreal CaretX(qsizetype position) const;
     qsizetype WordStart(qsizetype position) const;
     qsizetype WordEnd(qsizetype position) const;
+    bool ExtendByWords(qsizetype position, qreal x);
 
     bool HasSelection() const { return Anchor != Position; }
 
@@ -207,7 +241,8 @@ private:
     void Redo();
     void Copy() const;
     void Cut();
-    void Paste();
+    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
+    void PasteText(const QString &text);
     void SelectAll();
     QMimeData *SelectionMimeData() const;
 
@@ -240,6 +275,8 @@ private:
     bool SelectingWords = false;
     qsizetype WordAnchorStart = 0;
     qsizetype WordAnchorEnd = 0;
+    // The selection is the word of a double click, or grown from it by whole words.
+    bool WordsSelected = false;
     QElapsedTimer DoubleClicked;
     QPointF DoubleClickPoint;
     QString Preedit;

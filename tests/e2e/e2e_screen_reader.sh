@@ -6,7 +6,9 @@
 # Usage: e2e_screen_reader.sh PROGRAM TEXTS_FOLDER
 #   Alt with a letter or a digit types nothing into the edit box before the first
 #   press, while AltGr on the Czech layout does; Tab to the button is spoken; after Space on the
-#   button the four counts are spoken, and after Alt+1 the explanation of the first count. The
+#   button the four counts are spoken, and after Alt+1 the explanation of the first count. In
+#   Memo1 Down and Ctrl+Right speak the lines and words that they speak in the window with Qt's
+#   own QPlainTextEdit in its place, the program $STOCK_MEMO (tests/e2e/stock_memo.cpp). The
 #   program must end with exit code 0 when its window is closed.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -26,6 +28,7 @@ mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 [ $# -eq 2 ] || fail "usage: $0 PROGRAM TEXTS_FOLDER"
+[ -x "${STOCK_MEMO:-}" ] || fail "STOCK_MEMO names no program"
 program=$(realpath "$1")
 texts=$work/texts
 mkdir "$texts"
@@ -99,6 +102,41 @@ gone() {
     ! kill -0 "$1" 2>/dev/null
 }
 
+# From the start of the text, presses each key and records what Orca says after it, one line a
+# key ("-" for nothing said within 5 s), into the file $1.
+read_keys() {
+    local file=$1 key before
+    shift
+    : >"$file"
+    xdotool key ctrl+End
+    sleep 1
+    xdotool key ctrl+Home
+    sleep 1
+    for key in "$@"; do
+        before=$(utterances | wc -l)
+        # Orca names a modifier as it goes down; it is given time for that, so that it has read
+        # the key before the caret moves and speaks the word rather than a letter.
+        if [[ $key == ctrl+* ]]; then
+            xdotool keydown ctrl
+            sleep 1
+            xdotool key "${key#ctrl+}"
+            xdotool keyup ctrl
+        else
+            xdotool key "$key"
+        fi
+        # Orca speaks a move once; a second utterance may follow (a word's line), so after the
+        # first the count is let settle.
+        if wait_tries 50 spoken_after "$before" ""; then
+            sleep 0.5
+            echo "$key: $(utterances | tail -n "+$((before + 1))" | tr '\n' ' ')" >>"$file"
+        else
+            echo "$key: -" >>"$file"
+        fi
+    done
+}
+
+memo_keys=(Down Down Down Down Down ctrl+Right ctrl+Right ctrl+Right ctrl+Right ctrl+Right)
+
 edit_holds() {
     "$python" "$here/accessible_window.py" --edit "$1" >/dev/null || fail "$2"
 }
@@ -114,15 +152,38 @@ started+=("$orca")
 wait_tries 600 grep -q "ORCA: ATSPI registry initialized" "$orca_log" ||
     fail "Orca did not start: $(cat "$work/orca.out")"
 
+echo "== Qt's own widget in Memo1's place read line by line and word by word"
+(cd "$texts" && exec "$STOCK_MEMO" 2>"$work/program.err") &
+stock=$!
+started+=("$stock")
+wait_for has_window "$stock" || fail "no window of process $stock"
+stock_window=$(window_of "$stock")
+timeout 30 xdotool windowactivate --sync "$stock_window" || fail "the stock window did not become active"
+expect_spoken 0 "the stock window" "Zadání a vysvětlení"
+# The reading that two tries in a row give.
+read_keys "$work/stock.said" "${memo_keys[@]}"
+for _ in 1 2 3 4; do
+    cp "$work/stock.said" "$work/stock.before"
+    read_keys "$work/stock.said" "${memo_keys[@]}"
+    cmp -s "$work/stock.said" "$work/stock.before" && break
+done
+cmp -s "$work/stock.said" "$work/stock.before" || fail "Orca read Qt's own widget differently each time"
+grep -q ": -$" "$work/stock.said" && fail "Orca said nothing after a key in Qt's own widget"
+echo "-- in Qt's own widget:"
+cat "$work/stock.said"
+wmctrl -i -c "$stock_window"
+wait_for gone "$stock" || fail "the stock window did not close"
+
 echo "== start: the edit box is spoken"
+before=$(utterances | wc -l)
 # Qt's complaints about key events that Orca answered late go to a file.
-(cd "$texts" && exec "$program" 2>"$work/program.err") &
+(cd "$texts" && exec "$program" 2>>"$work/program.err") &
 pid=$!
 started+=("$pid")
 wait_for has_window "$pid" || fail "no window of process $pid"
 window=$(window_of "$pid")
 timeout 30 xdotool windowactivate --sync "$window" || fail "the window did not become active"
-expect_spoken 0 "the start" "Text k analýze"
+expect_spoken "$before" "the start" "Text k analýze"
 
 echo "== Alt keys before the first press type nothing; AltGr types"
 # End leaves the selected text and puts the caret after it. Alt+Space is left out: it opens the
@@ -156,11 +217,28 @@ xdotool key alt+1
 expect_spoken "$before" "Alt+1" "Udává, z kolika znaků se text skládá."
 [ -s "$spoken" ] || fail "speech-dispatcher wrote nothing to $spoken"
 
+echo "== Memo1 read line by line and word by word as Qt's own widget"
+before=$(utterances | wc -l)
+xdotool key Tab
+expect_spoken "$before" "Tab to Memo1" "Zadání a vysvětlení"
+# Orca on a loaded machine now and then takes a caret move for one of a character: a reading
+# may be tried again, while a memo that Orca hears otherwise differs every time.
+for attempt in 1 2 3; do
+    read_keys "$work/memo.said" "${memo_keys[@]}"
+    cmp -s "$work/stock.said" "$work/memo.said" && break
+    echo "-- reading $attempt differs:"
+    diff -u "$work/stock.said" "$work/memo.said" || true
+done
+echo "-- in Memo1:"
+cat "$work/memo.said"
+cmp -s "$work/stock.said" "$work/memo.said" || fail "Memo1 was read otherwise than Qt's own widget"
+
 wmctrl -i -c "$window"
 wait_for gone "$pid" || fail "the program did not end when its window was closed"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+
 echo "-- Orca said:"
 utterances
 # Orca takes its time over a polite end; it has nothing left to say.

@@ -1,6 +1,7 @@
-// TEdit against QLineEdit on generated sequences of keys, typed text, clicks, drags and
-// clipboard changes (see EditDifferential.h). A fixed set of seeds runs here; the fuzz target
-// fuzz_edit drives the same engine for longer. EDIT_SEEDS=FIRST-LAST runs other seeds.
+// TEdit against QLineEdit and TMemo against QPlainTextEdit on generated sequences of keys, typed
+// text, clicks, drags, the wheel and clipboard changes (see EditDifferential.h). A fixed set of
+// seeds runs here; the fuzz targets fuzz_edit and fuzz_memo drive the same engine for longer.
+// EDIT_SEEDS=FIRST-LAST and MEMO_SEEDS=FIRST-LAST run other seeds.
 
 #include "EditDifferential.h"
 
@@ -17,17 +18,22 @@ private Q_SLOTS:
     void initTestCase() { EditDifferential::Prepare(); }
 
     void SameAsLineEditOnSeeds();
+    void SameAsPlainTextEditOnSeeds();
     void SameAsLineEditOnSeedsThatDiffered_data();
     void SameAsLineEditOnSeedsThatDiffered();
+    void SameAsPlainTextEditOnSeedsThatDiffered_data();
+    void SameAsPlainTextEditOnSeedsThatDiffered();
     void DeliberateDifferencesEndASequence_data();
     void DeliberateDifferencesEndASequence();
 };
 
-void TestEditDifferential::SameAsLineEditOnSeeds()
+namespace {
+
+// Runs the seeds of FIRST-LAST in the variable, or first to last, on the target; fails with the
+// first few differences shrunk.
+void RunSeeds(EditDifferential::Control target, const char *variable, quint64 first, quint64 last)
 {
-    quint64 first = 1;
-    quint64 last = 150;
-    const QString range = qEnvironmentVariable("EDIT_SEEDS");
+    const QString range = qEnvironmentVariable(variable);
     if (!range.isEmpty()) {
         first = range.section(u'-', 0, 0).toULongLong();
         last = range.section(u'-', 1, 1).isEmpty() ? first : range.section(u'-', 1, 1).toULongLong();
@@ -36,7 +42,7 @@ void TestEditDifferential::SameAsLineEditOnSeeds()
     QString report;
     for (quint64 seed = first; seed <= last; ++seed) {
         EditDifferential::SeededChoices choices(seed);
-        const EditDifferential::Case testCase = EditDifferential::Generate(choices);
+        const EditDifferential::Case testCase = EditDifferential::Generate(choices, target);
         if (!EditDifferential::Run(testCase))
             continue;
         failed << QString::number(seed);
@@ -56,6 +62,18 @@ void TestEditDifferential::SameAsLineEditOnSeeds()
     QVERIFY2(failed.isEmpty(), qPrintable(u"seeds that differ: %1"_s.arg(failed.join(u", "_s))));
 }
 
+} // namespace
+
+void TestEditDifferential::SameAsLineEditOnSeeds()
+{
+    RunSeeds(EditDifferential::Control::Edit, "EDIT_SEEDS", 1, 150);
+}
+
+void TestEditDifferential::SameAsPlainTextEditOnSeeds()
+{
+    RunSeeds(EditDifferential::Control::Memo, "MEMO_SEEDS", 1, 150);
+}
+
 // Seeds beyond the usual range whose sequences once differed on X11: undoing or replacing nearly
 // the whole of a long right-to-left line.
 void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered_data()
@@ -71,6 +89,26 @@ void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered()
     EditDifferential::SeededChoices choices(seed);
     const std::optional<EditDifferential::Difference> difference
         = EditDifferential::Run(EditDifferential::Generate(choices));
+    QVERIFY2(!difference, difference ? qPrintable(difference->Description) : "");
+}
+
+// Seeds whose sequences once differed between the memo and QPlainTextEdit, offscreen and on
+// X11: typing after a click where it left off, an empty paste over a selection, a drag after a
+// double click, Ctrl+K over a selection, keys that change nothing after the wheel, a move key
+// offering the primary selection again.
+void TestEditDifferential::SameAsPlainTextEditOnSeedsThatDiffered_data()
+{
+    QTest::addColumn<quint64>("seed");
+    for (const quint64 seed : { 29, 69, 73, 85, 99, 148, 207, 208, 440, 488, 738, 998, 1088, 1440, 1770 })
+        QTest::newRow(qPrintable(QString::number(seed))) << seed;
+}
+
+void TestEditDifferential::SameAsPlainTextEditOnSeedsThatDiffered()
+{
+    QFETCH(quint64, seed);
+    EditDifferential::SeededChoices choices(seed);
+    const std::optional<EditDifferential::Difference> difference
+        = EditDifferential::Run(EditDifferential::Generate(choices, EditDifferential::Control::Memo));
     QVERIFY2(!difference, difference ? qPrintable(difference->Description) : "");
 }
 
@@ -94,6 +132,14 @@ EditDifferential::Step Typed(const QString &text)
     return step;
 }
 
+EditDifferential::Step Clip(const QString &text)
+{
+    EditDifferential::Step step;
+    step.What = EditDifferential::Step::Kind::SetClipboard;
+    step.Text = text;
+    return step;
+}
+
 } // namespace
 
 void TestEditDifferential::DeliberateDifferencesEndASequence_data()
@@ -103,6 +149,10 @@ void TestEditDifferential::DeliberateDifferencesEndASequence_data()
         u"abc def"_s, 300,
         { Key(Qt::Key_Home), Key(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier), Typed(u"x"_s) }
     };
+    QTest::newRow("no caret beyond the text after a redo") << EditDifferential::Case { QString(), 300,
+        { Clip(u"字"_s), Key(Qt::Key_Insert, Qt::ShiftModifier), Key(Qt::Key_Insert, Qt::ShiftModifier),
+            Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier),
+            Key(Qt::Key_Y, Qt::ControlModifier), Typed(u"x"_s) } };
     QTest::newRow("no stale selection after undo and redo") << EditDifferential::Case { u"abcdef"_s, 300,
         { Key(Qt::Key_End), Key(Qt::Key_Left, Qt::ShiftModifier), Typed(u"č"_s),
             Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),

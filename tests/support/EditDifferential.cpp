@@ -1,14 +1,17 @@
 #include "EditDifferential.h"
 
 #include "TEdit.h"
+#include "TMemo.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +25,7 @@ namespace EditDifferential {
 namespace {
 
 constexpr int EditHeight = 21;
+constexpr int MemoHeight = 246;
 // Up to this length TEdit lays out the whole text, and the caret stands where QLineEdit's
 // does to the pixel; beyond it the laid-out window's glyphs may sit a fraction of a pixel away.
 constexpr int WholeLayoutLength = 1024;
@@ -125,6 +129,131 @@ const std::vector<QKeyCombination> &AllKeys()
     return keys;
 }
 
+// The memo's keys: the keys Qt binds for a text edit on this platform, and the plain keys under
+// every combination of Shift and Ctrl. Left out: Alt (a key of the window), Shift+Enter (the
+// memo breaks the paragraph) and Tab (it moves the focus).
+std::vector<QKeyCombination> MemoKeys()
+{
+    std::vector<QKeyCombination> keys;
+    const QKeySequence::StandardKey standard[] = { QKeySequence::Undo, QKeySequence::Redo,
+        QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut,
+        QKeySequence::DeleteEndOfLine, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+        QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock, QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
+        QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousChar, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+        QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord, QKeySequence::MoveToNextLine,
+        QKeySequence::MoveToPreviousLine, QKeySequence::SelectNextLine, QKeySequence::SelectPreviousLine,
+        QKeySequence::MoveToNextPage, QKeySequence::MoveToPreviousPage, QKeySequence::SelectNextPage,
+        QKeySequence::SelectPreviousPage, QKeySequence::Delete, QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord, QKeySequence::Backspace, QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument, QKeySequence::SelectStartOfDocument,
+        QKeySequence::SelectEndOfDocument, QKeySequence::InsertParagraphSeparator };
+    for (const QKeySequence::StandardKey key : standard) {
+        for (const QKeySequence &sequence : QKeySequence::keyBindings(key)) {
+            if (sequence.count() == 1 && !(sequence[0].keyboardModifiers() & Qt::AltModifier))
+                keys.push_back(sequence[0]);
+        }
+    }
+    const Qt::Key plain[] = { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home,
+        Qt::Key_End, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Escape, Qt::Key_Return,
+        Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Y, Qt::Key_Z,
+        Qt::Key_K, Qt::Key_U, Qt::Key_W, Qt::Key_E, Qt::Key_H, Qt::Key_D };
+    const Qt::KeyboardModifiers modifiers[]
+        = { Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier };
+    for (const Qt::Key key : plain) {
+        for (const Qt::KeyboardModifiers modifier : modifiers) {
+            if (key >= Qt::Key_A && key <= Qt::Key_Z && !(modifier & Qt::ControlModifier))
+                continue;
+            if (key == Qt::Key_Return && modifier & Qt::ShiftModifier)
+                continue;
+            keys.push_back(QKeyCombination(modifier, key));
+        }
+    }
+    return keys;
+}
+
+const std::vector<QKeyCombination> &AllMemoKeys()
+{
+    static const std::vector<QKeyCombination> keys = MemoKeys();
+    return keys;
+}
+
+// Lines of pieces of text, every paragraph well under the length that the memo lays out in
+// pieces.
+QString MemoText(Choices &choices)
+{
+    QString text;
+    const int lines = 1 + choices.Next(choices.Next(4) == 0 ? 60 : 8);
+    for (int i = 0; i < lines; ++i) {
+        if (i > 0)
+            text += u'\n';
+        text += PieceText(choices, choices.Next(choices.Next(3) == 0 ? 120 : 12), choices.Next(4));
+    }
+    return text;
+}
+
+Step MakeMemoStep(Choices &choices, int width)
+{
+    Step step;
+    const auto x = [&] {
+        return choices.Next(width + 20) - 10;
+    };
+    const auto y = [&] {
+        return choices.Next(MemoHeight + 20) - 10;
+    };
+    const int kind = choices.Next(100);
+    if (kind < 45) {
+        const QKeyCombination key = AllMemoKeys()[std::size_t(choices.Next(int(AllMemoKeys().size())))];
+        step.Key = key.key();
+        step.Modifiers = key.keyboardModifiers().toInt();
+    } else if (kind < 58) {
+        step.What = Step::Kind::Type;
+        step.Text = PieceText(choices, 1 + choices.Next(3), choices.Next(4));
+    } else if (kind < 67) {
+        step.What = Step::Kind::Click;
+        step.X = x();
+        step.Y = y();
+    } else if (kind < 71) {
+        step.What = Step::Kind::Click;
+        step.X = x();
+        step.Y = y();
+        step.Modifiers = Qt::ShiftModifier;
+    } else if (kind < 75) {
+        step.What = Step::Kind::DoubleClick;
+        step.X = x();
+        step.Y = y();
+    } else if (kind < 77) {
+        step.What = Step::Kind::TripleClick;
+        step.X = x();
+        step.Y = y();
+    } else if (kind < 84) {
+        step.What = Step::Kind::Drag;
+        step.X = x();
+        step.Y = y();
+        step.X2 = x();
+        step.Y2 = y();
+    } else if (kind < 87) {
+        step.What = Step::Kind::MiddleClick;
+        step.X = x();
+        step.Y = y();
+    } else if (kind < 93) {
+        step.What = Step::Kind::Wheel;
+        step.Key = choices.Next(2) ? 1 : -1 - choices.Next(2);
+        const int modifiers[] = { 0, 0, Qt::ShiftModifier, Qt::ControlModifier };
+        step.Modifiers = modifiers[choices.Next(4)];
+    } else if (kind < 97) {
+        step.What = Step::Kind::SetClipboard;
+        step.Text = PieceText(choices, 1 + choices.Next(4), choices.Next(4));
+        if (choices.Next(4) == 0)
+            step.Text += u"\nline"_s;
+    } else {
+        step.What = Step::Kind::SetSelection;
+        step.Text = PieceText(choices, 1 + choices.Next(3), choices.Next(4));
+    }
+    return step;
+}
+
 Step MakeStep(Choices &choices, int width)
 {
     Step step;
@@ -185,6 +314,7 @@ struct Snapshot
     bool RedoAvailable = false;
     Clipboards Clips;
     int CaretX = 0;
+    int FirstShown = 0; // the memo: the text position at the view's top left corner
 };
 
 template<typename Edit> Snapshot SnapshotOf(const Edit *edit)
@@ -192,6 +322,29 @@ template<typename Edit> Snapshot SnapshotOf(const Edit *edit)
     return { edit->text(), edit->cursorPosition(), edit->selectedText(), edit->selectionStart(),
         edit->isUndoAvailable(), edit->isRedoAvailable(), Clipboards::Read(),
         edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() };
+}
+
+// The memo's selected text as QTextCursor gives it, paragraphs ended by U+2029; the caret's x
+// in the view.
+Snapshot SnapshotOf(const QPlainTextEdit *memo)
+{
+    const QTextCursor cursor = memo->textCursor();
+    return { memo->toPlainText(), cursor.position(), cursor.selectedText(),
+        cursor.hasSelection() ? cursor.selectionStart() : -1, memo->document()->isUndoAvailable(),
+        memo->document()->isRedoAvailable(), Clipboards::Read(), memo->cursorRect().x(),
+        memo->cursorForPosition(QPoint(1, 1)).position() };
+}
+
+Snapshot SnapshotOf(const TMemo *memo)
+{
+    const qsizetype start = std::min(memo->CaretPosition(), memo->SelectionAnchor());
+    const qsizetype end = std::max(memo->CaretPosition(), memo->SelectionAnchor());
+    return { memo->PlainText(), int(memo->CaretPosition()),
+        memo->PlainText().sliced(start, end - start).replace(u'\n', QChar::ParagraphSeparator),
+        start < end ? int(start) : -1, memo->IsUndoAvailable(), memo->IsRedoAvailable(), Clipboards::Read(),
+        static_cast<const QWidget *>(memo)->inputMethodQuery(Qt::ImCursorRectangle).toRect().x()
+            - memo->viewport()->x(),
+        int(memo->PositionAt(memo->viewport()->pos() + QPoint(1, 1))) };
 }
 
 // A top-level window of its own for each control, so that a click on one takes no focus from
@@ -229,14 +382,14 @@ void Repaint(QWidget *edit)
     }
 }
 
-void Apply(QWidget *edit, const Step &step)
+// Keys go to edit, the mouse to mouse (the memo's viewport); y is the row of the press.
+void Apply(QWidget *edit, QWidget *mouse, const Step &step, int y)
 {
-    const int y = EditHeight / 2;
     const auto modifiers = Qt::KeyboardModifiers::fromInt(step.Modifiers);
     const auto click = [&](Qt::MouseButton button, Qt::KeyboardModifiers held) {
-        QTest::mousePress(edit, button, held, QPoint(step.X, y));
+        QTest::mousePress(mouse, button, held, QPoint(step.X, y));
         Repaint(edit);
-        QTest::mouseRelease(edit, button, held, QPoint(step.X, y));
+        QTest::mouseRelease(mouse, button, held, QPoint(step.X, y));
     };
     switch (step.What) {
     case Step::Kind::Key:
@@ -266,21 +419,31 @@ void Apply(QWidget *edit, const Step &step)
     case Step::Kind::TripleClick:
         click(Qt::LeftButton, {});
         Repaint(edit);
-        QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(step.X, y));
+        QTest::mouseDClick(mouse, Qt::LeftButton, {}, QPoint(step.X, y));
         if (step.What == Step::Kind::TripleClick) {
             Repaint(edit);
             click(Qt::LeftButton, {});
         }
         break;
-    case Step::Kind::Drag:
-        QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(step.X, y));
+    case Step::Kind::Drag: {
+        // The line edit's drags end Y2 below the press, the memo's at Y2.
+        const int endY = mouse == edit ? y + step.Y2 : step.Y2;
+        QTest::mousePress(mouse, Qt::LeftButton, {}, QPoint(step.X, y));
         Repaint(edit);
-        QTest::mouseMove(edit, QPoint((step.X + step.X2) / 2, y));
+        QTest::mouseMove(mouse, QPoint((step.X + step.X2) / 2, (y + endY) / 2));
         Repaint(edit);
-        QTest::mouseMove(edit, QPoint(step.X2, y + step.Y2));
+        QTest::mouseMove(mouse, QPoint(step.X2, endY));
         Repaint(edit);
-        QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(step.X2, y + step.Y2));
+        QTest::mouseRelease(mouse, Qt::LeftButton, {}, QPoint(step.X2, endY));
         break;
+    }
+    case Step::Kind::Wheel: {
+        const QPointF at(mouse->width() / 2, mouse->height() / 2);
+        QWheelEvent wheel(at, mouse->mapToGlobal(at), {}, QPoint(0, 120 * step.Key), Qt::NoButton, modifiers,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(mouse, &wheel);
+        break;
+    }
     case Step::Kind::MiddleClick:
         click(Qt::MiddleButton, {});
         break;
@@ -333,6 +496,12 @@ const DeliberateDifference Deliberate[] = {
                 && (std::abs(c.Own.Cursor - c.Stock.Cursor) <= 2
                     || std::abs(c.Own.CaretX - c.Stock.CaretX) <= 1);
         } },
+    { "QLineEdit's caret beyond the end of its text after a redo (paste twice, undo twice, redo: "
+      "one character and the caret at 2); TEdit's caret stands at the end",
+        [](const Context &c) {
+            return c.Stock.Cursor > c.Stock.Text.size() && c.Own.Text == c.Stock.Text
+                && c.Own.Cursor == c.Own.Text.size();
+        } },
     { "Ctrl with another modifier and Backspace, where the word move selects nothing: QLineEdit "
       "deletes the character after the caret, TEdit nothing",
         [](const Context &c) {
@@ -342,36 +511,111 @@ const DeliberateDifference Deliberate[] = {
         } },
 };
 
+bool HasRightToLeft(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+}
+
+// The ways in which TMemo deliberately differs from QPlainTextEdit: keeping ours where Qt's
+// widget is at fault. Not generated at all: Alt combinations, Shift+Enter (the memo breaks the
+// paragraph), paragraphs long enough to be laid out in pieces, and a middle click while the
+// primary selection is empty (Qt's widget crashes when nobody owns it).
+struct MemoContext
+{
+    const Step &Now;
+    const Snapshot &Before;
+    const Snapshot &Stock;
+    const Snapshot &Own;
+    bool WordsClicked; // a double or triple click came before in the sequence
+};
+
+struct MemoDeliberateDifference
+{
+    const char *Why;
+    bool (*Explains)(const MemoContext &context);
+};
+
+const MemoDeliberateDifference MemoDeliberate[] = {
+    { "up and down in right-to-left text: QPlainTextEdit moves the caret to places outside the "
+      "line below or above; the memo keeps to the line",
+        [](const MemoContext &c) {
+            const bool vertical = c.Now.What == Step::Kind::Key
+                && (c.Now.Key == Qt::Key_Up || c.Now.Key == Qt::Key_Down || c.Now.Key == Qt::Key_PageUp
+                    || c.Now.Key == Qt::Key_PageDown);
+            return vertical && HasRightToLeft(c.Before.Text) && c.Own.Text == c.Stock.Text;
+        } },
+    { "a Shift+click after a double or triple click: QPlainTextEdit ignores it beside a word, and "
+      "after keys or other clicks extends it from the old word; the memo extends from the "
+      "selection as it is",
+        [](const MemoContext &c) {
+            return c.Now.What == Step::Kind::Click && (c.Now.Modifiers & Qt::ShiftModifier) && c.WordsClicked
+                && c.Own.Text == c.Stock.Text;
+        } },
+    { "undo after a paragraph break typed into an empty memo: QPlainTextEdit keeps a step on its "
+      "stack that undoes nothing, so undo is still available and the next undo changes nothing; "
+      "the memo keeps no such step",
+        [](const MemoContext &c) {
+            const bool undo = c.Now.What == Step::Kind::Key && (c.Now.Modifiers & Qt::ControlModifier)
+                && c.Now.Key == Qt::Key_Z && !(c.Now.Modifiers & Qt::ShiftModifier);
+            const bool availability = c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
+                && c.Own.SelectionStart == c.Stock.SelectionStart && c.Stock.UndoAvailable
+                && !c.Own.UndoAvailable && c.Own.RedoAvailable == c.Stock.RedoAvailable;
+            const bool emptyStep = c.Before.Text.isEmpty() && c.Stock.Text.isEmpty() && c.Stock.Cursor == 0;
+            return undo && (availability || emptyStep);
+        } },
+    { "the undo of a paste at the start of a paragraph: QPlainTextEdit leaves the caret after the "
+      "paragraph's first character, the memo where the paste was",
+        [](const MemoContext &c) {
+            const bool undo = c.Now.What == Step::Kind::Key && (c.Now.Modifiers & Qt::ControlModifier)
+                && c.Now.Key == Qt::Key_Z && !(c.Now.Modifiers & Qt::ShiftModifier);
+            const bool paragraphStart = c.Own.Cursor == 0 || c.Own.Text.at(c.Own.Cursor - 1) == u'\n';
+            return undo && c.Own.Text == c.Stock.Text && paragraphStart && c.Stock.Cursor > c.Own.Cursor
+                && c.Own.SelectionStart < 0 && c.Stock.SelectionStart < 0;
+        } },
+    { "a drag after a double or triple click and other steps: QPlainTextEdit extends it by words "
+      "from the old word; the memo selects from the press",
+        [](const MemoContext &c) {
+            return c.Now.What == Step::Kind::Drag && c.WordsClicked && c.Own.Text == c.Stock.Text;
+        } },
+};
+
 // What differs between the two snapshots, or an empty string.
-QString Compare(const Snapshot &stock, const Snapshot &own)
+QString Compare(const Snapshot &stock, const Snapshot &own, const QString &stockName = u"QLineEdit"_s)
 {
     QStringList differences;
     const auto show = [](const QString &text) {
         return text.size() > 80 ? text.left(80) + u"… (%1 units)"_s.arg(text.size()) : text;
     };
     if (own.Text != stock.Text)
-        differences << u"text \"%1\", QLineEdit \"%2\""_s.arg(show(own.Text), show(stock.Text));
+        differences << u"text \"%1\", %3 \"%2\""_s.arg(show(own.Text), show(stock.Text), stockName);
     if (own.Cursor != stock.Cursor)
-        differences << u"caret %1, QLineEdit %2"_s.arg(own.Cursor).arg(stock.Cursor);
+        differences << u"caret %1, %3 %2"_s.arg(own.Cursor).arg(stock.Cursor).arg(stockName);
     if (own.Selected != stock.Selected || own.SelectionStart != stock.SelectionStart)
-        differences << u"selection from %1 \"%2\", QLineEdit from %3 \"%4\""_s.arg(own.SelectionStart)
+        differences << u"selection from %1 \"%2\", %5 from %3 \"%4\""_s.arg(own.SelectionStart)
                            .arg(show(own.Selected))
                            .arg(stock.SelectionStart)
-                           .arg(show(stock.Selected));
+                           .arg(show(stock.Selected))
+                           .arg(stockName);
     if (own.UndoAvailable != stock.UndoAvailable || own.RedoAvailable != stock.RedoAvailable)
-        differences << u"undo/redo available %1/%2, QLineEdit %3/%4"_s.arg(own.UndoAvailable)
+        differences << u"undo/redo available %1/%2, %5 %3/%4"_s.arg(own.UndoAvailable)
                            .arg(own.RedoAvailable)
                            .arg(stock.UndoAvailable)
-                           .arg(stock.RedoAvailable);
+                           .arg(stock.RedoAvailable)
+                           .arg(stockName);
     if (own.Clips.Clipboard != stock.Clips.Clipboard)
-        differences << u"clipboard \"%1\", QLineEdit \"%2\""_s.arg(
-            show(own.Clips.Clipboard), show(stock.Clips.Clipboard));
+        differences << u"clipboard \"%1\", %3 \"%2\""_s.arg(
+            show(own.Clips.Clipboard), show(stock.Clips.Clipboard), stockName);
     if (own.Clips.Selection != stock.Clips.Selection)
-        differences << u"primary selection \"%1\", QLineEdit \"%2\""_s.arg(
-            show(own.Clips.Selection), show(stock.Clips.Selection));
+        differences << u"primary selection \"%1\", %3 \"%2\""_s.arg(
+            show(own.Clips.Selection), show(stock.Clips.Selection), stockName);
     const int tolerance = stock.Text.size() <= WholeLayoutLength ? 0 : 1;
     if (differences.isEmpty() && std::abs(own.CaretX - stock.CaretX) > tolerance)
-        differences << u"caret at x %1, QLineEdit %2"_s.arg(own.CaretX).arg(stock.CaretX);
+        differences << u"caret at x %1, %3 %2"_s.arg(own.CaretX).arg(stock.CaretX).arg(stockName);
+    if (differences.isEmpty() && own.FirstShown != stock.FirstShown)
+        differences
+            << u"first line shown at %1, %3 at %2"_s.arg(own.FirstShown).arg(stock.FirstShown).arg(stockName);
     return differences.join(u"; "_s);
 }
 
@@ -412,6 +656,11 @@ QString DescribeStep(const Step &step)
         return u"clipboard \"%1\""_s.arg(Escaped(step.Text));
     case Step::Kind::SetSelection:
         return u"primary selection \"%1\""_s.arg(Escaped(step.Text));
+    case Step::Kind::Wheel:
+        return u"%1wheel %2 notches"_s
+            .arg(QKeySequence(QKeyCombination::fromCombined(step.Modifiers))
+                     .toString(QKeySequence::PortableText))
+            .arg(step.Key);
     }
     return {};
 }
@@ -508,9 +757,24 @@ void Prepare()
     QApplication::setDoubleClickInterval(60'000);
 }
 
-Case Generate(Choices &choices)
+Case Generate(Choices &choices, Control target)
 {
     Case testCase;
+    if (target == Control::Memo) {
+        testCase.Target = Control::Memo;
+        const int widths[] = { 713, 713, 300 };
+        testCase.Width = widths[choices.Next(3)];
+        const int start = choices.Next(8);
+        if (start == 1)
+            testCase.StartText
+                = u"Tento text slouzi k analyze znaku v textovem retezci bez ceske diakritiky"_s;
+        else if (start > 1)
+            testCase.StartText = MemoText(choices);
+        const int steps = 1 + choices.Next(30);
+        for (int i = 0; i < steps; ++i)
+            testCase.Steps.push_back(MakeMemoStep(choices, testCase.Width));
+        return testCase;
+    }
     const int widths[] = { 300, 300, 120, 713 };
     testCase.Width = widths[choices.Next(4)];
     const int start = choices.Next(10);
@@ -528,8 +792,95 @@ Case Generate(Choices &choices)
     return testCase;
 }
 
+namespace {
+
+// The memo and the stock widget, each in a window of its own, as the program sets the memo up.
+struct MemoWindows
+{
+    QWidget StockTop;
+    QWidget OwnTop;
+    QPlainTextEdit *Stock;
+    TMemo *Own;
+
+    explicit MemoWindows(const Case &testCase)
+        : Stock(new QPlainTextEdit(&StockTop))
+        , Own(new TMemo(&OwnTop, 0, 0, testCase.Width, MemoHeight, testCase.StartText))
+    {
+        Stock->setGeometry(0, 0, testCase.Width, MemoHeight);
+        Stock->setTabChangesFocus(true);
+        Stock->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Stock->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Stock->setPlainText(testCase.StartText);
+        for (QWidget *top : { &StockTop, &OwnTop }) {
+            top->resize(testCase.Width, MemoHeight);
+            top->show();
+            (void)QTest::qWaitForWindowExposed(top);
+        }
+        for (QWidget *control : { static_cast<QWidget *>(Stock), static_cast<QWidget *>(Own) }) {
+            control->setFocusPolicy(Qt::NoFocus);
+            control->repaint();
+        }
+    }
+};
+
+// Whether a press at the step's point would start a drag of the stock widget's selection: the
+// offscreen platform runs no drag, so such a step is left out for both.
+bool PressesSelection(const QPlainTextEdit *stock, const Step &step)
+{
+    const QTextCursor cursor = stock->textCursor();
+    if (!cursor.hasSelection())
+        return false;
+    const int at = stock->cursorForPosition(QPoint(step.X, step.Y)).position();
+    return at >= cursor.selectionStart() && at <= cursor.selectionEnd();
+}
+
+std::optional<Difference> RunMemo(const Case &testCase)
+{
+    Clipboards().Write();
+    MemoWindows windows(testCase);
+    const QString stockName = u"QPlainTextEdit"_s;
+    Snapshot before = SnapshotOf(windows.Own);
+    if (const QString difference = Compare(SnapshotOf(windows.Stock), before, stockName);
+        !difference.isEmpty())
+        return Difference { -1, difference };
+    bool wordsClicked = false;
+    for (int i = 0; i < int(testCase.Steps.size()); ++i) {
+        const Step &step = testCase.Steps[std::size_t(i)];
+        const Clipboards clips = Clipboards::Read();
+        if ((step.What == Step::Kind::Drag && PressesSelection(windows.Stock, step))
+            || (step.What == Step::Kind::MiddleClick && clips.Selection.isEmpty()))
+            continue;
+        Apply(windows.Stock, windows.Stock->viewport(), step, step.Y);
+        const Snapshot stockAfter = SnapshotOf(windows.Stock);
+        clips.Write();
+        Apply(windows.Own, windows.Own->viewport(), step, step.Y);
+        const Snapshot ownAfter = SnapshotOf(windows.Own);
+        const QString difference = Compare(stockAfter, ownAfter, stockName);
+        if (Trace) {
+            qInfo("%d. %s: caret %d/%d, first shown %d/%d", i + 1, qPrintable(DescribeStep(step)),
+                ownAfter.Cursor, stockAfter.Cursor, ownAfter.FirstShown, stockAfter.FirstShown);
+        }
+        if (!difference.isEmpty()) {
+            const MemoContext context { step, before, stockAfter, ownAfter, wordsClicked };
+            for (const MemoDeliberateDifference &deliberate : MemoDeliberate) {
+                if (deliberate.Explains(context))
+                    return std::nullopt;
+            }
+            return Difference { i, difference };
+        }
+        if (step.What == Step::Kind::DoubleClick || step.What == Step::Kind::TripleClick)
+            wordsClicked = true;
+        before = ownAfter;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Difference> Run(const Case &testCase)
 {
+    if (testCase.Target == Control::Memo)
+        return RunMemo(testCase);
     Clipboards().Write();
     Window<QLineEdit> stock(testCase.Width, testCase.StartText);
     stock.Control->setMaxLength(std::numeric_limits<int>::max());
@@ -545,10 +896,10 @@ std::optional<Difference> Run(const Case &testCase)
         // Each control starts the step from the same clipboards, so that what one of them
         // copied cannot stand in for what the other did not.
         const Clipboards clips = Clipboards::Read();
-        Apply(stock.Control, step);
+        Apply(stock.Control, stock.Control, step, EditHeight / 2);
         const Snapshot stockAfter = SnapshotOf(stock.Control);
         clips.Write();
-        Apply(own.Control, step);
+        Apply(own.Control, own.Control, step, EditHeight / 2);
         const Snapshot ownAfter = SnapshotOf(own.Control);
         const QString difference = Compare(stockAfter, ownAfter);
         if (Trace) {
@@ -623,11 +974,20 @@ Case Shrink(const Case &testCase, int runs)
 
 QString Describe(const Case &testCase)
 {
-    QString text = u"start text (%1 units, width %2): \"%3\"\n"_s.arg(testCase.StartText.size())
+    const bool memo = testCase.Target == Control::Memo;
+    QString text = u"%4start text (%1 units, width %2): \"%3\"\n"_s.arg(testCase.StartText.size())
                        .arg(testCase.Width)
-                       .arg(Escaped(testCase.StartText, 400));
-    for (std::size_t i = 0; i < testCase.Steps.size(); ++i)
-        text += u"  %1. %2\n"_s.arg(i + 1).arg(DescribeStep(testCase.Steps[i]));
+                       .arg(Escaped(testCase.StartText, 400))
+                       .arg(memo ? u"memo, "_s : QString());
+    for (std::size_t i = 0; i < testCase.Steps.size(); ++i) {
+        const Step &step = testCase.Steps[i];
+        const bool mouse = step.What != Step::Kind::Key && step.What != Step::Kind::Type
+            && step.What != Step::Kind::SetClipboard && step.What != Step::Kind::SetSelection
+            && step.What != Step::Kind::Wheel;
+        text += u"  %1. %2%3\n"_s.arg(i + 1)
+                    .arg(DescribeStep(step))
+                    .arg(memo && mouse ? u", row %1"_s.arg(step.Y) : QString());
+    }
     return text;
 }
 

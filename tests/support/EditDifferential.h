@@ -1,13 +1,16 @@
 #pragma once
 
-// A random differential check of TEdit against a bare QLineEdit: sequences of typed text, keys,
-// clicks, drags and clipboard changes, made from a seed or from a fuzzer's bytes, run on both
-// controls with the same font, width and start text, and compared after every step (text,
-// caret, selection, undo and redo, both clipboards, the caret's place on the screen). A
-// difference is shrunk to a short sequence before it is reported.
+// A random differential check of a text control against its stock widget: TEdit against a bare
+// QLineEdit, TMemo against a bare QPlainTextEdit set up as the memo (no scroll bars, Tab leaving
+// it). Sequences of typed text (every script, one key event a code point), keys, clicks, drags,
+// middle clicks, the wheel with modifiers and clipboard changes, made from a seed or from a
+// fuzzer's bytes, run on both controls with the same font, size and start text, and compared
+// after every step (text, caret, selection, undo and redo, both clipboards, the caret's place
+// on the screen, the first line shown). A difference is shrunk to a short sequence before it
+// is reported.
 //
-// Where TEdit deliberately behaves otherwise, the list in EditDifferential.cpp (Deliberate)
-// says so; such a sequence ends there and counts as no difference.
+// Where a control deliberately behaves otherwise, the lists in EditDifferential.cpp
+// (Deliberate, MemoDeliberate) say so; such a sequence ends there and counts as no difference.
 
 #include <QString>
 
@@ -66,7 +69,8 @@ struct Step
         Drag, // left button from X to X2, Y2 below the middle of the box at the end
         MiddleClick,
         SetClipboard, // Text put on the clipboard by another program
-        SetSelection // Text made the primary selection by another program
+        SetSelection, // Text made the primary selection by another program
+        Wheel // Key notches of the wheel (up when positive), with Modifiers
     };
     Kind What = Kind::Key;
     int Key = 0;
@@ -75,16 +79,20 @@ struct Step
     int X = 0;
     int X2 = 0;
     int Y2 = 0;
+    int Y = 0; // the memo: the row of a click or of the start of a drag
 };
+
+enum class Control { Edit, Memo };
 
 struct Case
 {
     QString StartText;
     int Width = 300;
     std::vector<Step> Steps;
+    Control Target = Control::Edit;
 };
 
-Case Generate(Choices &choices);
+Case Generate(Choices &choices, Control target = Control::Edit);
 
 struct Difference
 {

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -135,6 +137,7 @@ private Q_SLOTS:
     void NumberRowOfAnyLayout();
     void AltKeysNeverType_data();
     void AltKeysNeverType();
+    void AltWithEditingKeyEdits();
 
     void AccessibleNamesAndChartDescription();
     void AccessibleRolesAndPress_data();
@@ -792,6 +795,30 @@ void TestForm::AltKeysNeverType()
     // A press counts the text as it was.
     PressButton1();
     QCOMPARE(Form1->Label1->text(), u"Počet znaků: 73"_s);
+}
+
+// Alt with a key that types nothing is an editing key of the focused control, as in Qt's own
+// widgets: Alt+Backspace does in Edit1 what it does in QLineEdit (deletes the character before
+// the caret; undoes in the Windows keyboard scheme) and in Memo1 what QPlainTextEdit does.
+void TestForm::AltWithEditingKeyEdits()
+{
+    StartAndShow();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QLineEdit line(Form1->Edit1->text());
+    QPlainTextEdit plain(Form1->Memo1->PlainText());
+    const auto press = [](QWidget *target, Qt::Key key) {
+        target->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(target, key, Qt::ControlModifier);
+        QTest::keyClicks(target, u"xy"_s);
+        QTest::keyClick(target, Qt::Key_Backspace, Qt::AltModifier);
+    };
+    press(Form1->Edit1, Qt::Key_End);
+    press(&line, Qt::Key_End);
+    QCOMPARE(Form1->Edit1->text(), line.text());
+    press(Form1->Memo1, Qt::Key_End);
+    press(&plain, Qt::Key_End);
+    QCOMPARE(Form1->Memo1->PlainText(), plain.toPlainText());
 }
 
 void TestForm::AccessibleRolesAndPress_data()

@@ -18,12 +18,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -280,6 +283,11 @@ private Q_SLOTS:
     void DragsSelectionAsStock_data();
     void DragsSelectionAsStock();
     void TakesDropsAsStock();
+    void EditsAndViewAsStock_data();
+    void EditsAndViewAsStock();
+    void PrimarySelectionAsStock();
+    void ContextMenuAsStock();
+    void ReadAsStock();
     void LooksAsStock_data();
     void LooksAsStock();
     void EditsKeepPiecesOfLongParagraph_data();
@@ -566,6 +574,8 @@ void TestMemo::DragsSelectionAsStock_data()
                               << false;
     QTest::newRow("moved into itself")
         << qsizetype(3) << qsizetype(30) << qsizetype(20) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("moved into itself from the end")
+        << qsizetype(3) << qsizetype(320) << qsizetype(250) << Qt::KeyboardModifiers() << false;
     QTest::newRow("copied with Ctrl") << qsizetype(3) << qsizetype(30) << qsizetype(70)
                                       << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
     QTest::newRow("moved to another widget")
@@ -606,6 +616,15 @@ void TestMemo::DragsSelectionAsStock()
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     stock.setTextCursor(cursor);
+    const auto firstShown = [&memo, &stock](const char *after) {
+        const qsizetype shown = memo.PositionAt(memo.viewport()->pos() + QPoint(1, 1));
+        const int stockShown = stock.cursorForPosition(QPoint(1, 1)).position();
+        QVERIFY2(shown == stockShown,
+            qPrintable(u"first shown %1, stock %2 after %3"_s.arg(shown)
+                           .arg(stockShown)
+                           .arg(QLatin1StringView(after))));
+    };
+    firstShown("selecting");
     const std::unique_ptr<QMimeData> stockData(stock.createMimeDataFromSelection());
     const auto pointOf = [&stock](qsizetype position) {
         QTextCursor at = stock.textCursor();
@@ -663,6 +682,7 @@ void TestMemo::DragsSelectionAsStock()
         QVERIFY2(memo.SelectionAnchor() == stock.textCursor().anchor(), after);
     };
     compare("drop");
+    firstShown("drop");
     QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&stock, Qt::Key_Z, Qt::ControlModifier);
     compare("undo");
@@ -726,6 +746,262 @@ void TestMemo::TakesDropsAsStock()
     QCOMPARE(memo.CaretPosition(), stock->textCursor().position());
 }
 
+namespace {
+
+// A step on both widgets of a view comparison; positions in the text become points through
+// the stock widget, which shows the text where the memo does.
+struct ViewStep
+{
+    enum class Kind { Key, KeyText, Click, DoubleClick, ShiftClick, Wheel } What = Kind::Key;
+    Qt::Key Key = Qt::Key_unknown;
+    Qt::KeyboardModifiers Modifiers;
+    QString Text;
+    int At = 0; // a text position, a pixel row for a click at Row, or wheel notches
+    bool Row = false;
+};
+
+ViewStep Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    return { ViewStep::Kind::Key, key, modifiers, {}, 0, false };
+}
+
+ViewStep OneKeyEvent(const QString &text)
+{
+    return { ViewStep::Kind::KeyText, Qt::Key_unknown, {}, text, 0, false };
+}
+
+ViewStep ClickAt(ViewStep::Kind kind, int position)
+{
+    return { kind, Qt::Key_unknown, {}, {}, position, false };
+}
+
+ViewStep ClickOnRow(ViewStep::Kind kind, int y)
+{
+    return { kind, Qt::Key_unknown, {}, {}, y, true };
+}
+
+ViewStep Wheel(int notches, Qt::KeyboardModifiers modifiers = {})
+{
+    return { ViewStep::Kind::Wheel, Qt::Key_unknown, modifiers, {}, notches, false };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ViewStep)
+
+void TestMemo::EditsAndViewAsStock_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<ViewStep>>("steps");
+    using K = ViewStep::Kind;
+    const QString lines = Repeat(u"řádek s nějakými slovy a ještě jedním j\n"_s, 4000);
+    const QString words = u"alpha beta gamma delta epsilon\nzeta eta theta"_s;
+    QTest::newRow("emoji, joiners and private use, a key event each")
+        << u"abc"_s
+        << QList<ViewStep> { Press(Qt::Key_End), OneKeyEvent(u"\U0001F600"_s), OneKeyEvent(u"\u200D"_s),
+               OneKeyEvent(u"\u200C"_s), OneKeyEvent(u"\uE000"_s), OneKeyEvent(u"\u200F"_s) };
+    QTest::newRow("Ctrl+K at the end of a paragraph")
+        << u"abc\ndef"_s << QList<ViewStep> { Press(Qt::Key_End), Press(Qt::Key_K, Qt::ControlModifier) };
+    QTest::newRow("Ctrl+K inside a paragraph")
+        << u"abc\ndef"_s
+        << QList<ViewStep> { Press(Qt::Key_Right), Press(Qt::Key_K, Qt::ControlModifier),
+               Press(Qt::Key_K, Qt::ControlModifier) };
+    QTest::newRow("Ctrl+A keeps the view")
+        << lines << QList<ViewStep> { Press(Qt::Key_A, Qt::ControlModifier) };
+    QTest::newRow("a key that cannot move scrolls back to the caret")
+        << lines
+        << QList<ViewStep> { Wheel(-3), Press(Qt::Key_Left, Qt::ControlModifier), Wheel(-2),
+               Press(Qt::Key_Up) };
+    QTest::newRow("a word move that cannot be made ends the selection")
+        << lines
+        << QList<ViewStep> { Press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier),
+               Press(Qt::Key_Right, Qt::ControlModifier) };
+    QTest::newRow("Shift and Ctrl with the wheel scroll a page")
+        << lines
+        << QList<ViewStep> { Wheel(-1, Qt::ShiftModifier), Wheel(-2, Qt::ControlModifier),
+               Wheel(1, Qt::ShiftModifier), Wheel(-1) };
+    QTest::newRow("a click on the partly shown last line shows it")
+        << lines << QList<ViewStep> { ClickOnRow(K::Click, 240), ClickOnRow(K::DoubleClick, 240) };
+    QTest::newRow("Shift+click after a double click extends by words")
+        << words << QList<ViewStep> { ClickAt(K::DoubleClick, 8), ClickAt(K::ShiftClick, 19) };
+    QTest::newRow("Shift+click before a double-clicked word extends by words")
+        << words << QList<ViewStep> { ClickAt(K::DoubleClick, 19), ClickAt(K::ShiftClick, 8) };
+    QTest::newRow("Shift+click on the next line after a double click")
+        << words << QList<ViewStep> { ClickAt(K::DoubleClick, 8), ClickAt(K::ShiftClick, 41) };
+    QTest::newRow("typing over a word is undone at once")
+        << words
+        << QList<ViewStep> { ClickAt(K::DoubleClick, 8), OneKeyEvent(u"r"_s), OneKeyEvent(u"j"_s),
+               OneKeyEvent(u"n"_s), OneKeyEvent(u"Q"_s), Press(Qt::Key_Z, Qt::ControlModifier),
+               Press(Qt::Key_Z, Qt::ControlModifier) };
+}
+
+// Keys, typing, clicks and the wheel leave the memo's text, caret, selection and first line
+// shown as Qt's widget leaves them.
+void TestMemo::EditsAndViewAsStock()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<ViewStep>, steps);
+    QWidget window;
+    window.resize(800, 600);
+    TMemo memo(&window, 0, 0, 713, 246, text);
+    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
+    stock->move(0, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto pointOf = [&stock](const ViewStep &step) {
+        if (step.Row)
+            return QPoint(30, step.At);
+        QTextCursor at = stock->textCursor();
+        at.setPosition(step.At);
+        return stock->cursorRect(at).center() + QPoint(2, 0);
+    };
+    int step = 0;
+    for (const ViewStep &action : steps) {
+        ++step;
+        const QPoint point = pointOf(action);
+        for (QWidget *widget : { static_cast<QWidget *>(&memo), static_cast<QWidget *>(stock.get()) }) {
+            QWidget *viewport = widget == &memo ? memo.viewport() : stock->viewport();
+            switch (action.What) {
+            case ViewStep::Kind::Key:
+                QTest::keyClick(widget, action.Key, action.Modifiers);
+                break;
+            case ViewStep::Kind::KeyText: {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, {}, action.Text);
+                QApplication::sendEvent(widget, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, {}, action.Text);
+                QApplication::sendEvent(widget, &release);
+                break;
+            }
+            case ViewStep::Kind::Click:
+                QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+                break;
+            case ViewStep::Kind::ShiftClick:
+                QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, point);
+                break;
+            case ViewStep::Kind::DoubleClick:
+                QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+                break;
+            case ViewStep::Kind::Wheel: {
+                QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), {},
+                    QPoint(0, 120 * action.At), Qt::NoButton, action.Modifiers, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(viewport, &wheel);
+                break;
+            }
+            }
+        }
+        const QTextCursor cursor = stock->textCursor();
+        const QString where = u" after step %1"_s.arg(step);
+        QVERIFY2(memo.PlainText() == stock->toPlainText(), qPrintable(u"text"_s + where));
+        QVERIFY2(memo.CaretPosition() == cursor.position(),
+            qPrintable(u"caret %1, stock %2"_s.arg(memo.CaretPosition()).arg(cursor.position()) + where));
+        QVERIFY2(memo.SelectionAnchor() == cursor.anchor(),
+            qPrintable(u"anchor %1, stock %2"_s.arg(memo.SelectionAnchor()).arg(cursor.anchor()) + where));
+        // The first line shown, as the position at the view's top left corner.
+        const qsizetype shown = memo.PositionAt(memo.viewport()->pos() + QPoint(1, 1));
+        const int stockShown = stock->cursorForPosition(QPoint(1, 1)).position();
+        QVERIFY2(shown == stockShown,
+            qPrintable(u"first shown %1, stock %2"_s.arg(shown).arg(stockShown) + where));
+    }
+}
+
+// On X11 a middle click pastes the primary selection at the click, and Ctrl+Shift+Insert pastes
+// it at the caret, as in Qt's widget.
+void TestMemo::PrimarySelectionAsStock()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("The platform has no primary selection");
+    const QString text = u"první řádek\ndruhý řádek"_s;
+    QWidget window;
+    window.resize(800, 600);
+    TMemo memo(&window, 0, 0, 713, 246, text);
+    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
+    stock->move(0, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTextCursor at = stock->textCursor();
+    at.setPosition(16);
+    const QPoint point = stock->cursorRect(at).center() + QPoint(2, 0);
+    const auto compare = [&] {
+        QCOMPARE(memo.PlainText(), stock->toPlainText());
+        QCOMPARE(memo.CaretPosition(), stock->textCursor().position());
+        QCOMPARE(memo.SelectionAnchor(), stock->textCursor().anchor());
+    };
+    for (QWidget *widget : { static_cast<QWidget *>(&memo), static_cast<QWidget *>(stock.get()) }) {
+        QWidget *viewport = widget == &memo ? memo.viewport() : stock->viewport();
+        clipboard->setText(u"schránka"_s, QClipboard::Clipboard);
+        clipboard->setText(u"výběr"_s, QClipboard::Selection);
+        QTest::mouseClick(viewport, Qt::MiddleButton, {}, point);
+        QTest::keyClick(widget, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    compare();
+    QVERIFY(memo.PlainText().contains(u"výběr"_s));
+}
+
+// The edit menu has Qt's widget's entries, states and shortcuts, with the shortcuts shown or
+// not as the application asks.
+void TestMemo::ContextMenuAsStock()
+{
+    const auto texts = [](QMenu *menu) {
+        const std::unique_ptr<QMenu> owned(menu);
+        QStringList entries;
+        for (const QAction *action : menu->actions())
+            entries.append(action->text() + (action->isEnabled() ? u" on"_s : u" off"_s));
+        return entries;
+    };
+    TMemo memo(nullptr, 0, 0, 713, 246, u"text"_s);
+    const std::unique_ptr<QPlainTextEdit> stock = Stock(nullptr, u"text"_s);
+    QGuiApplication::clipboard()->setText(u"x"_s);
+    const auto restore = qScopeGuard([] {
+        QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
+    });
+    for (const bool hide : { false, true }) {
+        QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, hide);
+        QCOMPARE(texts(memo.createStandardContextMenu()), texts(stock->createStandardContextMenu()));
+        QTest::keyClick(&memo, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(stock.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(texts(memo.createStandardContextMenu()), texts(stock->createStandardContextMenu()));
+    }
+}
+
+// Assistive technology reads the memo's lines, words and paragraphs as Qt's widget gives them:
+// the wrapped line as the line, the word before a blank at the blank. (That caret moves reach a
+// screen reader as caret moves, and what it then says, the test with Orca checks.)
+void TestMemo::ReadAsStock()
+{
+    const QString text
+        = Repeat(u"Program rozebere zadaný text a stiskněte tlačítko potom zjistí výsledek. "_s, 700)
+        + u"\n\nkrátký řádek  se dvěma mezerami\nkonec"_s;
+    QWidget window;
+    window.resize(800, 600);
+    TMemo memo(&window, 0, 0, 713, 246, text);
+    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
+    stock->move(0, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleTextInterface *readers[2] = {
+        QAccessible::queryAccessibleInterface(&memo)->textInterface(),
+        QAccessible::queryAccessibleInterface(stock.get())->textInterface(),
+    };
+    QVERIFY(readers[0] && readers[1]);
+    const int size = int(memo.PlainText().size());
+    for (const int offset : { 0, 5, 16, 17, 120, 200, size - 40, size - 37, size - 30, size - 6, size }) {
+        for (const auto boundary :
+            { QAccessible::LineBoundary, QAccessible::WordBoundary, QAccessible::ParagraphBoundary }) {
+            int start[2] = {};
+            int end[2] = {};
+            QString texts[2];
+            for (int i = 0; i < 2; ++i)
+                texts[i] = readers[i]->textAtOffset(offset, boundary, &start[i], &end[i]);
+            const QByteArray where
+                = "at " + QByteArray::number(offset) + ", boundary " + QByteArray::number(boundary);
+            QVERIFY2(texts[0] == texts[1], where.constData());
+            QVERIFY2(start[0] == start[1] && end[0] == end[1], where.constData());
+        }
+    }
+}
+
 void TestMemo::LooksAsStock_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -735,6 +1011,8 @@ void TestMemo::LooksAsStock_data()
         QTest::newRow(name) << QString::fromLatin1(name) << QString();
     for (const auto &[name, text] : Shapes())
         QTest::newRow(name) << QString() << text;
+    // The hook of "j" reaches left of the line start, also where the selection is drawn.
+    QTest::newRow("glyphs reaching left of the line") << QString() << Repeat(u"jablko j\r\nj\r\n"_s, 600);
 }
 
 // The six texts and texts of every shape, at the top and scrolled to their end, pixel for
@@ -766,6 +1044,14 @@ void TestMemo::LooksAsStock()
     for (QWidget *edit : { static_cast<QWidget *>(Form1->Memo1), static_cast<QWidget *>(stock.get()) }) {
         QTest::keyClick(edit, Qt::Key_PageUp, Qt::ShiftModifier);
         QTest::keyClick(edit, Qt::Key_Up, Qt::ShiftModifier);
+    }
+    QCOMPARE(Pixels(Form1->Memo1), Pixels(stock.get()));
+    // A selection inside a paragraph.
+    for (QWidget *edit : { static_cast<QWidget *>(Form1->Memo1), static_cast<QWidget *>(stock.get()) }) {
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Right);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
     }
     QCOMPARE(Pixels(Form1->Memo1), Pixels(stock.get()));
 }

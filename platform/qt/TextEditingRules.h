@@ -1,0 +1,54 @@
+#pragma once
+
+// The editing rules the edit box and the memo share, as Qt's line control and text document
+// share one layer beneath QLineEdit and QPlainTextEdit: which key text is typing, which keys a
+// text control keeps from the window's shortcuts, where word runs end, the edit menu, and the
+// part of a change that assistive technology is sent. What the two do differently on purpose
+// (undo, selection, layout, the keys and the mouse) stays in each control.
+
+#include <QChar>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+class QMenu;
+class QWidget;
+
+namespace TextEditingRules {
+
+enum class Control { Line, Memo };
+
+// Whether the key's text goes into the text as typed: format characters (joiners, marks of
+// direction) always, else printable, private-use and supplementary characters without Ctrl;
+// Tab too in the memo. Ctrl with Alt, which stands for AltGr on Windows, types.
+bool IsTyping(const QKeyEvent &event, Control control);
+
+// Whether a focused text control takes the key before any shortcut of the window.
+bool KeepsFromShortcuts(const QKeyEvent &event, Control control);
+
+// The characters that end a word without belonging to the next, as in Qt's text engine.
+bool IsWordSeparator(QChar c);
+
+// The longest text of a change that an accessibility event carries: readers speak the start
+// of a change and fetch the rest when asked.
+constexpr qsizetype ExcerptLength = 1024;
+QString Excerpt(const QString &text, qsizetype from, qsizetype length);
+
+// The edit menu of a text control, its entries named as Qt's own in context (Qt's translation
+// context of the stock widget's menu), with their shortcuts unless the application asks for none
+// (Qt::AA_DontShowShortcutsInContextMenus).
+struct MenuEntry
+{
+    bool Enabled = false;
+    std::function<void()> Run;
+};
+
+struct MenuEntries
+{
+    MenuEntry Undo, Redo, Cut, Copy, Paste, Delete, SelectAll;
+};
+
+QMenu *EditMenu(QWidget *owner, const char *context, const MenuEntries &entries);
+
+} // namespace TextEditingRules
