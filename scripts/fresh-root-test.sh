@@ -45,6 +45,17 @@ mount_in_root() {
     mount "${@:3}" "$1" "$root$2" && mounted+=("$root$2")
 }
 
+# The root trusts what this machine trusts: the certificate authorities added here by hand, where
+# a network that inspects TLS puts its own, without which the npm registry cannot be reached
+# through such a network. Installing Debian's ca-certificates takes them in; so does a rebuild
+# now, if it is already there.
+trust_local_authorities() {
+    local folder=/usr/local/share/ca-certificates
+    [ -n "$(ls -A "$folder" 2>/dev/null)" ] || return 0
+    mkdir -p "$root$folder" && cp -r "$folder/." "$root$folder/" \
+        && { [ ! -x "$root/usr/sbin/update-ca-certificates" ] || chroot "$root" update-ca-certificates >/dev/null; }
+}
+
 make_root() {
     mmdebstrap --quiet --include=git bookworm "$root" "${sources[@]}" \
         && cp /etc/resolv.conf "$root/etc/resolv.conf" \
@@ -52,7 +63,8 @@ make_root() {
         && mount_in_root sysfs /sys -t sysfs \
         && mount_in_root /dev /dev --bind \
         && mount_in_root /dev/pts /dev/pts --bind \
-        && mount_in_root tmpfs /dev/shm -t tmpfs
+        && mount_in_root tmpfs /dev/shm -t tmpfs \
+        && trust_local_authorities
 }
 
 # What the README tells a new user to type, in the clone, with a bare environment.
