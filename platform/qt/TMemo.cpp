@@ -858,13 +858,33 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool 
     const bool merge = mergeable && MergeOpen && !UndoStack.empty() && edit.Removed.isEmpty()
         && !UndoStack.back().Inserted.isEmpty()
         && UndoStack.back().At + UndoStack.back().Inserted.size() == from && !text.contains(u'\n');
-    if (!merge)
+    // Delete and Backspace go on a removal next to theirs, in either direction: one undo puts
+    // back all that they took, as in Qt's widget, where a removed paragraph break is an edit of
+    // its own.
+    const bool removal = mergeable && text.isEmpty() && !edit.Removed.isEmpty();
+    const Edit *last = UndoStack.empty() ? nullptr : &UndoStack.back();
+    const bool extend = removal && MergeOpen && last != nullptr && last->Inserted.isEmpty()
+        && !last->Removed.isEmpty() && (last->At == from || to == last->At) && !edit.Removed.contains(u'\n')
+        && !last->Removed.contains(u'\n');
+    if (!merge && !extend)
         UndoStack.reserve(UndoStack.size() + 1);
     ReplaceText(from, to - from, text);
-    if (merge)
+    // Where the text just removed stands in the last edit's.
+    qsizetype removedAt = 0;
+    if (merge) {
         UndoStack.back().Inserted += text;
-    else
+    } else if (extend) {
+        Edit &previous = UndoStack.back();
+        if (previous.At == from) {
+            removedAt = previous.Removed.size();
+            previous.Removed += edit.Removed;
+        } else {
+            previous.Removed.prepend(edit.Removed);
+            previous.At = from;
+        }
+    } else {
         UndoStack.push_back(std::move(edit));
+    }
     RedoStack.clear();
     MergeOpen = mergeable;
     EditedSinceSet = true;
@@ -877,7 +897,7 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool 
     if (QAccessible::isActive()) {
         if (to > from) {
             QAccessibleTextRemoveEvent event(
-                this, int(from), TextEditingRules::Excerpt(UndoStack.back().Removed, 0, to - from));
+                this, int(from), TextEditingRules::Excerpt(UndoStack.back().Removed, removedAt, to - from));
             QAccessible::updateAccessibility(&event);
         }
         if (!text.isEmpty()) {

@@ -833,6 +833,27 @@ void TestMemo::EditsAndViewAsStock_data()
         << QList<ViewStep> { ClickAt(K::DoubleClick, 8), OneKeyEvent(u"r"_s), OneKeyEvent(u"j"_s),
                OneKeyEvent(u"n"_s), OneKeyEvent(u"Q"_s), Press(Qt::Key_Z, Qt::ControlModifier),
                Press(Qt::Key_Z, Qt::ControlModifier) };
+    const ViewStep undo = Press(Qt::Key_Z, Qt::ControlModifier);
+    const ViewStep redo = Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Delete twice is undone at once")
+        << u"kyxz"_s
+        << QList<ViewStep> { Press(Qt::Key_Right), Press(Qt::Key_Delete), Press(Qt::Key_Delete), undo, redo };
+    QTest::newRow("Backspace twice is undone at once")
+        << u"kyxz"_s
+        << QList<ViewStep> { Press(Qt::Key_End), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace), undo,
+               redo };
+    QTest::newRow("Delete and Backspace are undone at once")
+        << u"kyxz"_s
+        << QList<ViewStep> { Press(Qt::Key_Right), Press(Qt::Key_Right), Press(Qt::Key_Delete),
+               Press(Qt::Key_Backspace), Press(Qt::Key_Delete), undo };
+    QTest::newRow("a removed paragraph break is an undo of its own")
+        << u"ab\ncd\nef"_s
+        << QList<ViewStep> { Press(Qt::Key_End), Press(Qt::Key_Delete), Press(Qt::Key_Delete), undo,
+               Press(Qt::Key_Down), Press(Qt::Key_Home), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace),
+               undo, undo };
+    QTest::newRow("Delete after a move away is an undo of its own")
+        << u"kyxz"_s
+        << QList<ViewStep> { Press(Qt::Key_Delete), Press(Qt::Key_End), Press(Qt::Key_Backspace), undo };
 }
 
 // Keys, typing, clicks and the wheel leave the memo's text, caret, selection and first line
