@@ -165,6 +165,7 @@ void TMemo::SetText(const QString &text)
     UndoStack.clear();
     RedoStack.clear();
     MergeOpen = false;
+    Inserts = 0;
     Preedit.clear();
     PageLastYValid = false;
     ForgetLayouts();
@@ -857,7 +858,8 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool 
     // the typing back with the selection it replaced, as in Qt's widget.
     const bool merge = mergeable && MergeOpen && !UndoStack.empty() && edit.Removed.isEmpty()
         && !UndoStack.back().Inserted.isEmpty()
-        && UndoStack.back().At + UndoStack.back().Inserted.size() == from && !text.contains(u'\n');
+        && UndoStack.back().At + UndoStack.back().Inserted.size() == from
+        && UndoStack.back().Stored + UndoStack.back().Inserted.size() == Inserts && !text.contains(u'\n');
     // Delete and Backspace go on a removal next to theirs, in either direction: one undo puts
     // back all that they took, as in Qt's widget, where a removed paragraph break is an edit of
     // its own.
@@ -883,8 +885,10 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool 
             previous.At = from;
         }
     } else {
+        edit.Stored = Inserts;
         UndoStack.push_back(std::move(edit));
     }
+    Inserts += text.size();
     RedoStack.clear();
     MergeOpen = mergeable;
     EditedSinceSet = true;

@@ -162,6 +162,8 @@ private:
         // Where undo and redo leave the caret; -1: at the end of the text they put back.
         qsizetype UndoCaret = -1;
         qsizetype RedoCaret = -1;
+        // Where Inserted stands among all the text ever inserted (see Inserts).
+        qsizetype Stored = 0;
     };
 
     enum class Move : std::uint8_t {
@@ -266,6 +268,11 @@ private:
     std::vector<Edit> UndoStack;
     std::vector<Edit> RedoStack;
     bool MergeOpen = false;
+    // How many units have been inserted since the text was set, undone ones included. Qt's widget
+    // keeps every insertion in one growing store and merges typing with an insertion only where
+    // the two are neighbours there too: typing after a redo, with another insertion undone
+    // between, starts an undo step of its own.
+    qsizetype Inserts = 0;
 
     bool CaretShown = false;
     QBasicTimer BlinkTimer;

@@ -851,6 +851,12 @@ void TestMemo::EditsAndViewAsStock_data()
         << QList<ViewStep> { Press(Qt::Key_End), Press(Qt::Key_Delete), Press(Qt::Key_Delete), undo,
                Press(Qt::Key_Down), Press(Qt::Key_Home), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace),
                undo, undo };
+    QTest::newRow("typing after a redo, with an insertion undone between, is an undo of its own")
+        << QString()
+        << QList<ViewStep> { OneKeyEvent(u"a"_s), Press(Qt::Key_Home, Qt::ShiftModifier), OneKeyEvent(u"b"_s),
+               undo, undo, redo, OneKeyEvent(u"c"_s), undo };
+    QTest::newRow("typing after a redo goes on it")
+        << QString() << QList<ViewStep> { OneKeyEvent(u"a"_s), undo, redo, OneKeyEvent(u"c"_s), undo };
     QTest::newRow("Delete after a move away is an undo of its own")
         << u"kyxz"_s
         << QList<ViewStep> { Press(Qt::Key_Delete), Press(Qt::Key_End), Press(Qt::Key_Backspace), undo };
