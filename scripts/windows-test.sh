@@ -40,21 +40,27 @@ sed 's/^/  /' "$build/start-time.txt"
 # again and its exe, zip and installer compared with these, when the working tree is that commit.
 if [ -z "$(git status --porcelain --untracked-files=no)" ]; then
     clone=$(mktemp -d)
+    trap 'rm -rf "$clone"' EXIT
     git clone -q --no-checkout . "$clone/source"
     git -C "$clone/source" checkout -q "$(git rev-parse HEAD)"
-    (cd "$clone/source" && cmake --preset windows >/dev/null &&
-        cmake --build --preset windows --parallel "${JOBS:-2}" --target packages >/dev/null)
-    same=()
-    for file in AnalyzaZnaku.exe AnalyzaZnaku-1.0-win64.zip AnalyzaZnaku-1.0-win64-install.exe; do
-        if cmp -s "$build/$file" "$clone/source/$build/$file"; then
-            same+=("$file")
+    if (cd "$clone/source" && cmake --preset windows >/dev/null &&
+        cmake --build --preset windows --parallel "${JOBS:-2}" --target packages >/dev/null); then
+        differ=0
+        for file in AnalyzaZnaku.exe AnalyzaZnaku-1.0-win64.zip AnalyzaZnaku-1.0-win64-install.exe; do
+            if ! cmp -s "$build/$file" "$clone/source/$build/$file"; then
+                echo "  not reproducible: $file differs in a second build of the commit"
+                differ=1
+            fi
+        done
+        if [ "$differ" = 0 ]; then
+            echo "  reproducible: the exe, the zip and the installer the same in a second build of the commit"
         else
-            echo "  not reproducible: $file differs in a second build of the commit"
             status=1
         fi
-    done
-    echo "  reproducible: ${same[*]} the same in a second build of the commit"
-    rm -rf "$clone"
+    else
+        echo "  reproducibility not checked: the second build of the commit failed"
+        status=1
+    fi
 else
     echo "  reproducibility not checked: the working tree differs from its commit"
 fi
