@@ -467,6 +467,7 @@ TMemo::TMemo(TForm *form, int left, int top, int width, int height, const Unicod
     Element.set("spellcheck", false);
     Element.set("value", ToJs(text));
     Listen("input", InputEvent);
+    val::module_property("Made")(Element);
 }
 
 UnicodeString TMemo::Text() const
@@ -482,7 +483,7 @@ void TMemo::SetText(const UnicodeString &text)
     if (!Edited && text == LastSet)
         return;
     Element.set("value", ToJs(text));
-    Element.set("scrollTop", 0);
+    val::module_property("ToTop")(Element);
     LastSet = text;
     Edited = false;
 }

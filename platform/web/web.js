@@ -2,10 +2,68 @@
 
 var OnNode = typeof process === 'object' && !!process.versions && !!process.versions.node;
 
+// The code that the page began to fetch and compile in its head, if it did, instantiated once
+// this script is there; a server that does not give it as application/wasm has it fetched
+// again as bytes.
+if (Module['StartCode']) {
+    Module['instantiateWasm'] = function (imports, receiveInstance) {
+        Module['StartCode'].then(function (module) {
+            return WebAssembly.instantiate(module, imports);
+        }, function () {
+            return fetch(wasmBinaryFile, { credentials: 'same-origin' }).then(function (response) {
+                return response.arrayBuffer();
+            }).then(function (bytes) {
+                return WebAssembly.instantiate(bytes, imports);
+            }).then(function (result) {
+                return result.instance;
+            });
+        }).then(function (instance) {
+            receiveInstance(instance);
+        }, function (reason) {
+            err('failed to asynchronously prepare wasm: ' + reason);
+            abort(reason);
+        });
+        return {};
+    };
+}
+
+function UrlOf(name) {
+    return new URL(name, document.baseURI).href;
+}
+
+// The files whose requests the page began in its head, by name, once answered: the bytes, or
+// the address and the reason as a synchronous request gives them. The program starts when all
+// are answered, and the first read of each takes what came; a request that failed on the way
+// is left out, so that the read makes it again.
+var StartFiles = {};
+if (Module['StartFiles']) {
+    Module['preRun'] = function () {
+        Object.keys(Module['StartFiles']).forEach(function (name) {
+            addRunDependency(name);
+            Module['StartFiles'][name].then(function (response) {
+                if (response.status !== 200)
+                    return { url: UrlOf(name), error: (response.status + ' ' + response.statusText).trim() };
+                return response.arrayBuffer().then(function (bytes) {
+                    return new Uint8Array(bytes);
+                });
+            }).then(function (file) {
+                StartFiles[name] = file;
+            }, function () { }).then(function () {
+                removeRunDependency(name);
+            });
+        });
+    };
+}
+
 // The bytes of a file beside the page (under Node.js, in the working directory), read at once
 // and synchronously, as a handler reads a file on the desktop: a Uint8Array, or an object
 // with the file's address and the reason it could not be read.
 Module['ReadFile'] = function (name) {
+    if (Object.prototype.hasOwnProperty.call(StartFiles, name)) {
+        var started = StartFiles[name];
+        delete StartFiles[name];
+        return started;
+    }
     if (OnNode) {
         var path = require('path').resolve(name);
         try {
@@ -14,7 +72,7 @@ Module['ReadFile'] = function (name) {
             return { url: path, error: e.message };
         }
     }
-    var url = new URL(name, document.baseURI).href;
+    var url = UrlOf(name);
     var request = new XMLHttpRequest();
     try {
         request.open('GET', url, false);
@@ -188,8 +246,26 @@ Module['KeepFocus'] = function (element) {
     });
 };
 
-// The window's first activation: the first control of the tab order takes the focus with its
-// text selected, once the report of a failed start, if any, has been dismissed.
+// A text box made in the running task has not been drawn yet, so it cannot have been scrolled:
+// it is at its top without the layout that setting its scroll position would force.
+var Undrawn = new WeakSet();
+
+Module['Made'] = function (element) {
+    Undrawn.add(element);
+    queueMicrotask(function () {
+        Undrawn.delete(element);
+    });
+};
+
+Module['ToTop'] = function (element) {
+    if (!Undrawn.has(element))
+        element.scrollTop = 0;
+};
+
+// The window's first activation, when the page is first drawn: the first control of the tab
+// order takes the focus with its text selected, once the report of a failed start, if any, has
+// been dismissed. Taken with the first frame rather than at once, the focus costs no layout of
+// its own: the frame lays the page out anyway.
 Module['FocusFirst'] = function (form) {
     function focusFirst() {
         var control = form.querySelector('input, button, textarea');
@@ -205,5 +281,5 @@ Module['FocusFirst'] = function (form) {
             setTimeout(focusFirst);
         });
     else
-        focusFirst();
+        requestAnimationFrame(focusFirst);
 };
