@@ -27,6 +27,17 @@ if (Module['StartCode']) {
     };
 }
 
+// In the browser the end of main leaves the page running, with nothing to stop: the runtime's
+// exit throws to stop the program only when it really ends (a failed start), not on every
+// start, where the throw and its catch cost a millisecond under a debugger. Node.js keeps its
+// own, which hands the exit code on.
+if (!OnNode) {
+    Module['quit'] = function (status, toThrow) {
+        if (!keepRuntimeAlive())
+            throw toThrow;
+    };
+}
+
 function UrlOf(name) {
     return new URL(name, document.baseURI).href;
 }
@@ -167,6 +178,22 @@ Module['StringOf'] = function (units) {
     for (var i = 0; i < units.length; i += 8192)
         text += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
     return text;
+};
+
+// A control's element, made at its place in the form.
+Module['Place'] = function (form, tag, className, left, top, width, height) {
+    var element = document.createElement(tag);
+    element.className = className;
+    element.style.left = left + 'px';
+    element.style.top = top + 'px';
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+    form.append(element);
+    return element;
+};
+
+Module['Show'] = function (element, visible) {
+    element.style.visibility = visible ? 'visible' : 'hidden';
 };
 
 // The element calls the program back on each of its events of this type.
