@@ -1,5 +1,6 @@
 // The page's controls, form, timer and application object, on the browser's elements.
 
+#include "AnnouncedText.h"
 #include "Random.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -503,18 +504,12 @@ void TMemo::Event(int code)
 }
 
 // The new text appears away from the focus, which stays where it is, so a screen reader is
-// told to read it out: as much of it as is handed over at once, as on Linux.
+// told to read it out.
 void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    constexpr std::size_t MaxAnnouncedLength = 4096;
     const UnicodeString text = LoadTextFile(fileName);
     Memo.SetText(text);
-    UnicodeString announced;
-    for (const char16_t unit : std::u16string_view(text).substr(0, MaxAnnouncedLength)) {
-        if (unit != u'\r')
-            announced += unit;
-    }
-    Memo.Owner()->Announce(announced);
+    Memo.Owner()->Announce(AnnouncedText(text));
 }
 
 // The timer.
