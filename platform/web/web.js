@@ -43,25 +43,26 @@ function UrlOf(name) {
 }
 
 // The files whose requests the page began in its head, by name, once answered: the bytes, or
-// the address and the reason as a synchronous request gives them. The program starts when all
-// are answered, and the first read of each takes what came; a request that failed on the way
-// is left out, so that the read makes it again.
+// the address and the reason as a synchronous request gives them. Their bytes are read at once;
+// the program starts when all are answered, and the first read of each takes what came. A
+// request that failed on the way is left out, so that the read makes it again.
 var StartFiles = {};
+var StartFilesAnswered = Promise.all(Object.keys(Module['StartFiles'] || {}).map(function (name) {
+    return Module['StartFiles'][name].then(function (response) {
+        if (response.status !== 200)
+            return { url: UrlOf(name), error: (response.status + ' ' + response.statusText).trim() };
+        return response.arrayBuffer().then(function (bytes) {
+            return new Uint8Array(bytes);
+        });
+    }).then(function (file) {
+        StartFiles[name] = file;
+    }, function () { });
+}));
 if (Module['StartFiles']) {
     Module['preRun'] = function () {
-        Object.keys(Module['StartFiles']).forEach(function (name) {
-            addRunDependency(name);
-            Module['StartFiles'][name].then(function (response) {
-                if (response.status !== 200)
-                    return { url: UrlOf(name), error: (response.status + ' ' + response.statusText).trim() };
-                return response.arrayBuffer().then(function (bytes) {
-                    return new Uint8Array(bytes);
-                });
-            }).then(function (file) {
-                StartFiles[name] = file;
-            }, function () { }).then(function () {
-                removeRunDependency(name);
-            });
+        addRunDependency('StartFiles');
+        StartFilesAnswered.then(function () {
+            removeRunDependency('StartFiles');
         });
     };
 }
