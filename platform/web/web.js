@@ -3,13 +3,13 @@
 var OnNode = typeof process === 'object' && !!process.versions && !!process.versions.node;
 
 // The code that the page began to fetch and compile in its head, if it did, instantiated once
-// this script is there; a server that does not give it as application/wasm has it fetched
-// again as bytes.
+// this script is there; when that failed (null), as from a server that does not give it as
+// application/wasm, it is fetched again as bytes.
 if (Module['StartCode']) {
     Module['instantiateWasm'] = function (imports, receiveInstance) {
         Module['StartCode'].then(function (module) {
-            return WebAssembly.instantiate(module, imports);
-        }, function () {
+            if (module)
+                return WebAssembly.instantiate(module, imports);
             return fetch(wasmBinaryFile, { credentials: 'same-origin' }).then(function (response) {
                 return response.arrayBuffer();
             }).then(function (bytes) {
@@ -45,17 +45,20 @@ function UrlOf(name) {
 // The files whose requests the page began in its head, by name, once answered: the bytes, or
 // the address and the reason as a synchronous request gives them. Their bytes are read at once;
 // the program starts when all are answered, and the first read of each takes what came. A
-// request that failed on the way is left out, so that the read makes it again.
+// request that failed on the way (null) is left out, so that the read makes it again.
 var StartFiles = {};
 var StartFilesAnswered = Promise.all(Object.keys(Module['StartFiles'] || {}).map(function (name) {
     return Module['StartFiles'][name].then(function (response) {
+        if (!response)
+            return null;
         if (response.status !== 200)
             return { url: UrlOf(name), error: (response.status + ' ' + response.statusText).trim() };
         return response.arrayBuffer().then(function (bytes) {
             return new Uint8Array(bytes);
         });
     }).then(function (file) {
-        StartFiles[name] = file;
+        if (file)
+            StartFiles[name] = file;
     }, function () { });
 }));
 if (Module['StartFiles']) {
