@@ -15,6 +15,12 @@ inline QString ToQString(std::u16string_view text)
     return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
+// The units of a Qt string as they are, without a copy, for as long as the string lives.
+inline std::u16string_view ToStringView(QStringView text)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+}
+
 inline UnicodeString ToUnicodeString(QStringView text)
 {
     return UnicodeString(text.utf16(), std::size_t(text.size()));

@@ -1,5 +1,6 @@
 // The page's controls, form, timer and application object, on the browser's elements.
 
+#include "AnnouncedText.h"
 #include "Random.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -39,7 +40,14 @@ int Register(TObject *object)
 
 val Document()
 {
-    return val::global("document");
+    static const val document = val::global("document");
+    return document;
+}
+
+// A helper of web.js, looked up once: each look-up is a call out of the program.
+val Helper(const char *name)
+{
+    return val::module_property(name);
 }
 
 std::string Pixels(int value)
@@ -319,18 +327,16 @@ void TControlCanvas::Changed(const PixelArea &area)
 
 // The controls.
 
-TWinControl::TWinControl(TForm *form, const char *tag, int left, int top, int width, int height)
+// The element made, placed and added to the form's in one call.
+TWinControl::TWinControl(
+    TForm *form, const char *tag, const char *className, int left, int top, int width, int height)
     : Form(form)
-    , Element(Document().call<val>("createElement", std::string(tag)))
+    , Element([&] {
+        static const val place = Helper("Place");
+        return place(form->Element, std::string(tag), std::string(className), left, top, width, height);
+    }())
     , Id(Register(this))
 {
-    val style = Element["style"];
-    style.set("left", Pixels(left));
-    style.set("top", Pixels(top));
-    style.set("width", Pixels(width));
-    style.set("height", Pixels(height));
-    Element.set("className", std::string("control"));
-    form->Element.call<void>("append", Element);
     form->Adopt(std::unique_ptr<TObject>(this));
 }
 
@@ -341,8 +347,9 @@ TWinControl::~TWinControl()
 
 void TWinControl::SetVisible(bool visible)
 {
+    static const val show = Helper("Show");
     IsVisible = visible;
-    Element["style"].set("visibility", std::string(visible ? "visible" : "hidden"));
+    show(Element, visible);
 }
 
 void TWinControl::Event(int)
@@ -350,7 +357,8 @@ void TWinControl::Event(int)
 
 void TWinControl::Listen(const char *type, int code)
 {
-    val::module_property("Listen")(Element, std::string(type), Id, code);
+    static const val listen = Helper("Listen");
+    listen(Element, std::string(type), Id, code);
 }
 
 void TWinControl::SetAttribute(const char *name, std::u16string_view value)
@@ -359,12 +367,11 @@ void TWinControl::SetAttribute(const char *name, std::u16string_view value)
 }
 
 TEdit::TEdit(TForm *form, int left, int top, int width, int height, const UnicodeString &text)
-    : TWinControl(form, "input", left, top, width, height)
+    : TWinControl(form, "input", "control edit", left, top, width, height)
 {
     Element.set("type", std::string("text"));
     Element.set("spellcheck", false);
     Element.set("value", ToJs(text));
-    Element.set("className", std::string("control edit"));
 }
 
 UnicodeString TEdit::Text() const
@@ -373,11 +380,10 @@ UnicodeString TEdit::Text() const
 }
 
 TButton::TButton(TForm *form, int left, int top, int width, int height, const UnicodeString &caption)
-    : TWinControl(form, "button", left, top, width, height)
+    : TWinControl(form, "button", "control button", left, top, width, height)
 {
     Element.set("type", std::string("button"));
     Element.set("textContent", ToJs(caption));
-    Element.set("className", std::string("control button"));
     Listen("click", ClickEvent);
 }
 
@@ -398,11 +404,11 @@ void TButton::Event(int code)
 }
 
 TLabel::TLabel(TForm *form, int left, int top, int width, int height, const UnicodeString &caption)
-    : TWinControl(form, "span", left, top, width, height)
+    : TWinControl(form, "span", "control label", left, top, width, height)
 {
+    static const val keepFocus = Helper("KeepFocus");
     Element.set("textContent", ToJs(caption));
-    Element.set("className", std::string("control label"));
-    val::module_property("KeepFocus")(Element);
+    keepFocus(Element);
     Listen("click", ClickEvent);
 }
 
@@ -428,14 +434,14 @@ void TLabel::Event(int code)
 }
 
 TImage::TImage(TForm *form, int left, int top, int width, int height)
-    : TWinControl(form, "canvas", left, top, width, height)
+    : TWinControl(form, "canvas", "control image", left, top, width, height)
     , Drawing(*this, width, height)
 {
+    static const val keepFocus = Helper("KeepFocus");
     Element.set("width", width);
     Element.set("height", height);
-    Element.set("className", std::string("control image"));
     Element.call<void>("setAttribute", std::string("role"), std::string("img"));
-    val::module_property("KeepFocus")(Element);
+    keepFocus(Element);
     Listen("click", ClickEvent);
 }
 
@@ -461,12 +467,13 @@ void TImage::ElementCanvas::Changed(const PixelArea &area)
 }
 
 TMemo::TMemo(TForm *form, int left, int top, int width, int height, const UnicodeString &text)
-    : TWinControl(form, "textarea", left, top, width, height)
+    : TWinControl(form, "textarea", "control memo", left, top, width, height)
 {
-    Element.set("className", std::string("control memo"));
+    static const val made = Helper("Made");
     Element.set("spellcheck", false);
     Element.set("value", ToJs(text));
     Listen("input", InputEvent);
+    made(Element);
 }
 
 UnicodeString TMemo::Text() const
@@ -481,8 +488,9 @@ void TMemo::SetText(const UnicodeString &text)
         throw EInvalidOperation(u"Text exceeds memo capacity");
     if (!Edited && text == LastSet)
         return;
+    static const val toTop = Helper("ToTop");
     Element.set("value", ToJs(text));
-    Element.set("scrollTop", 0);
+    toTop(Element);
     LastSet = text;
     Edited = false;
 }
@@ -496,18 +504,12 @@ void TMemo::Event(int code)
 }
 
 // The new text appears away from the focus, which stays where it is, so a screen reader is
-// told to read it out: as much of it as is handed over at once, as on Linux.
+// told to read it out.
 void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    constexpr std::size_t MaxAnnouncedLength = 4096;
     const UnicodeString text = LoadTextFile(fileName);
     Memo.SetText(text);
-    UnicodeString announced;
-    for (const char16_t unit : std::u16string_view(text).substr(0, MaxAnnouncedLength)) {
-        if (unit != u'\r')
-            announced += unit;
-    }
-    Memo.Owner()->Announce(announced);
+    Memo.Owner()->Announce(AnnouncedText(text));
 }
 
 // The timer.

@@ -31,7 +31,8 @@ public:
     TForm *Owner() const { return Form; }
 
 protected:
-    TWinControl(TForm *form, const char *tag, int left, int top, int width, int height);
+    TWinControl(
+        TForm *form, const char *tag, const char *className, int left, int top, int width, int height);
 
     // The element calls Event(code) on each of its events of this type.
     void Listen(const char *type, int code);

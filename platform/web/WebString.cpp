@@ -6,13 +6,11 @@ using emscripten::val;
 
 val ToJs(const UnicodeString &text)
 {
-    // A view of the memory is valid only until the next allocation: it is copied at once.
+    // A view of the memory is valid only until the next allocation: StringOf reads it at once.
     // Embind has views of 16-bit numbers, not of characters.
-    const val units = val::global("Uint16Array").new_(text.size());
-    units.call<void>("set",
-        val(emscripten::typed_memory_view(
-            text.size(), reinterpret_cast<const std::uint16_t *>(text.data()))));
-    return val::module_property("StringOf")(units);
+    static const val stringOf = val::module_property("StringOf");
+    return stringOf(val(
+        emscripten::typed_memory_view(text.size(), reinterpret_cast<const std::uint16_t *>(text.data()))));
 }
 
 UnicodeString FromJs(const val &text)

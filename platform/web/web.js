@@ -2,10 +2,83 @@
 
 var OnNode = typeof process === 'object' && !!process.versions && !!process.versions.node;
 
+// The code that the page began to fetch and compile in its head, if it did, instantiated once
+// this script is there; when that failed (null), as from a server that does not give it as
+// application/wasm, it is fetched again as bytes.
+if (Module['StartCode']) {
+    Module['instantiateWasm'] = function (imports, receiveInstance) {
+        Module['StartCode'].then(function (module) {
+            if (module)
+                return WebAssembly.instantiate(module, imports);
+            return fetch(wasmBinaryFile, { credentials: 'same-origin' }).then(function (response) {
+                return response.arrayBuffer();
+            }).then(function (bytes) {
+                return WebAssembly.instantiate(bytes, imports);
+            }).then(function (result) {
+                return result.instance;
+            });
+        }).then(function (instance) {
+            receiveInstance(instance);
+        }, function (reason) {
+            err('failed to asynchronously prepare wasm: ' + reason);
+            abort(reason);
+        });
+        return {};
+    };
+}
+
+// In the browser the end of main leaves the page running, with nothing to stop: the runtime's
+// exit throws to stop the program only when it really ends (a failed start), not on every
+// start, where the throw and its catch cost a millisecond under a debugger. Node.js keeps its
+// own, which hands the exit code on.
+if (!OnNode) {
+    Module['quit'] = function (status, toThrow) {
+        if (!keepRuntimeAlive())
+            throw toThrow;
+    };
+}
+
+function UrlOf(name) {
+    return new URL(name, document.baseURI).href;
+}
+
+// The files whose requests the page began in its head, by name, once answered: the bytes, or
+// the address and the reason as a synchronous request gives them. Their bytes are read at once;
+// the program starts when all are answered, and the first read of each takes what came. A
+// request that failed on the way (null) is left out, so that the read makes it again.
+var StartFiles = {};
+var StartFilesAnswered = Promise.all(Object.keys(Module['StartFiles'] || {}).map(function (name) {
+    return Module['StartFiles'][name].then(function (response) {
+        if (!response)
+            return null;
+        if (response.status !== 200)
+            return { url: UrlOf(name), error: (response.status + ' ' + response.statusText).trim() };
+        return response.arrayBuffer().then(function (bytes) {
+            return new Uint8Array(bytes);
+        });
+    }).then(function (file) {
+        if (file)
+            StartFiles[name] = file;
+    }, function () { });
+}));
+if (Module['StartFiles']) {
+    Module['preRun'] = function () {
+        addRunDependency('StartFiles');
+        StartFilesAnswered.then(function () {
+            removeRunDependency('StartFiles');
+        });
+    };
+}
+
 // The bytes of a file beside the page (under Node.js, in the working directory), read at once
 // and synchronously, as a handler reads a file on the desktop: a Uint8Array, or an object
 // with the file's address and the reason it could not be read.
 Module['ReadFile'] = function (name) {
+    if (Object.prototype.hasOwnProperty.call(StartFiles, name)) {
+        var started = StartFiles[name];
+        delete StartFiles[name];
+        return started;
+    }
     if (OnNode) {
         var path = require('path').resolve(name);
         try {
@@ -14,7 +87,7 @@ Module['ReadFile'] = function (name) {
             return { url: path, error: e.message };
         }
     }
-    var url = new URL(name, document.baseURI).href;
+    var url = UrlOf(name);
     var request = new XMLHttpRequest();
     try {
         request.open('GET', url, false);
@@ -111,6 +184,22 @@ Module['StringOf'] = function (units) {
     return text;
 };
 
+// A control's element, made at its place in the form.
+Module['Place'] = function (form, tag, className, left, top, width, height) {
+    var element = document.createElement(tag);
+    element.className = className;
+    element.style.left = left + 'px';
+    element.style.top = top + 'px';
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+    form.append(element);
+    return element;
+};
+
+Module['Show'] = function (element, visible) {
+    element.style.visibility = visible ? 'visible' : 'hidden';
+};
+
 // The element calls the program back on each of its events of this type.
 Module['Listen'] = function (element, type, id, code) {
     element.addEventListener(type, function () {
@@ -188,8 +277,26 @@ Module['KeepFocus'] = function (element) {
     });
 };
 
-// The window's first activation: the first control of the tab order takes the focus with its
-// text selected, once the report of a failed start, if any, has been dismissed.
+// A text box made in the running task has not been drawn yet, so it cannot have been scrolled:
+// it is at its top without the layout that setting its scroll position would force.
+var Undrawn = new WeakSet();
+
+Module['Made'] = function (element) {
+    Undrawn.add(element);
+    queueMicrotask(function () {
+        Undrawn.delete(element);
+    });
+};
+
+Module['ToTop'] = function (element) {
+    if (!Undrawn.has(element))
+        element.scrollTop = 0;
+};
+
+// The window's first activation, when the page is first drawn: the first control of the tab
+// order takes the focus with its text selected, once the report of a failed start, if any, has
+// been dismissed. Taken with the first frame rather than at once, the focus costs no layout of
+// its own: the frame lays the page out anyway.
 Module['FocusFirst'] = function (form) {
     function focusFirst() {
         var control = form.querySelector('input, button, textarea');
@@ -205,5 +312,5 @@ Module['FocusFirst'] = function (form) {
             setTimeout(focusFirst);
         });
     else
-        focusFirst();
+        requestAnimationFrame(focusFirst);
 };

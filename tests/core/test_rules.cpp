@@ -1,6 +1,8 @@
 // The rules every platform shares, on each platform's own string, code page and canvas: the
-// decoding of the explanation files, the report text's full stop, and the canvas's pixels.
+// decoding of the explanation files, the report text's full stop, what is announced of a loaded
+// explanation, and the canvas's pixels.
 
+#include "AnnouncedText.h"
 #include "CanvasRules.h"
 #include "Exceptions.h"
 #include "TestBitmap.h"
@@ -129,6 +131,23 @@ TEST(ReportText, FullStopAfterALetterOrDigitOnly)
     };
     for (const auto &[message, text] : cases)
         EXPECT_EQ(ReportText(message), text);
+}
+
+// What a screen reader is handed of a loaded explanation: its first 4,096 units, each CR LF
+// as LF, also where the cut falls inside a CR LF.
+TEST(AnnouncedText, First4096UnitsWithLineFeeds)
+{
+    const std::u16string longLine(5000, u'x');
+    const std::u16string cutLine(4095, u'x');
+    const std::pair<std::u16string, UnicodeString> cases[] = {
+        { u"", u"" },
+        { u"P\u0159\u00EDli\u0161\r\n\r\nk\u016F\u0148\r\n", u"P\u0159\u00EDli\u0161\n\nk\u016F\u0148\n" },
+        { longLine, longLine.substr(0, 4096) },
+        { u"a\r\n" + longLine, u"a\n" + longLine.substr(0, 4093) },
+        { cutLine + u"\r\nz", cutLine },
+    };
+    for (const auto &[loaded, announced] : cases)
+        EXPECT_EQ(AnnouncedText(loaded), announced);
 }
 
 constexpr TColor White = clWhite;

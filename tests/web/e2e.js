@@ -13,7 +13,7 @@ const site = path.resolve(process.argv[2]);
 const bench = process.argv.includes('--bench');
 let missing = null; // a file the server answers 404 for
 const replaced = {}; // files the server answers with other bytes
-let fetched = []; // [name, compressed size]
+let fetched = []; // [name, bytes] of each answered request
 let failures = 0;
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -28,12 +28,19 @@ const server = http.createServer((request, response) => {
         response.end('Not found');
         return;
     }
-    const bytes = replaced[name] || fs.readFileSync(file);
-    fetched.push([name, zlib.gzipSync(bytes, { level: 9 }).length]);
+    let bytes = replaced[name] || fs.readFileSync(file);
+    // The bare page shows in its memo what the program loads into it at start.
+    if (name === 'static.html')
+        bytes = Buffer.from(bytes.toString().replace('>Memo1<', '>' + escapeHtml(text('t13_zadani.txt')) + '<'));
+    fetched.push([name, bytes]);
     response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
         'Content-Length': bytes.length, 'Cache-Control': 'no-store' });
     response.end(bytes);
 });
+
+function escapeHtml(value) {
+    return value.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+}
 
 function check(name, ok, detail) {
     console.log((ok ? 'ok   ' : 'FAIL ') + name + (ok || detail === undefined ? '' : ': ' + detail));
@@ -293,36 +300,62 @@ async function tests(browser, base) {
     }
 }
 
+// The moment a page is ready to take a press, in milliseconds from the start of its navigation,
+// taken in the page itself: the button has its caption (its handler is bound before) and the
+// memo shows the assignment. A mutation is reported once the script that made it has ended, so
+// the moment is that of the first check after the page's start-up has run to its end.
+function recordReady(expected) {
+    const check = () => {
+        const button = document.querySelector('button');
+        const memo = document.querySelector('textarea');
+        if (window.readyAt === undefined && button && button.textContent === expected.caption && memo
+            && memo.value === expected.memo)
+            window.readyAt = performance.now();
+    };
+    new MutationObserver(check).observe(document, { subtree: true, childList: true, characterData: true,
+        attributes: true });
+}
+
 async function benchmark(browser, base) {
+    const expected = { caption: 'Spuštění analýzy', memo: text('t13_zadani.txt') };
+    // Each page in a fresh context, so both start with an empty cache and no open connection,
+    // from the same server.
     const time = async (url) => {
         const page = await browser.newPage();
-        const start = Date.now();
+        await page.addInitScript(recordReady, expected);
         await page.goto(url);
-        await page.waitForFunction(() => {
-            const button = document.querySelector('button');
-            return button && button.textContent === 'Spuštění analýzy';
-        });
-        const ms = Date.now() - start;
+        const ms = await (await page.waitForFunction(() => window.readyAt)).jsonValue();
         await page.close();
         return ms;
     };
-    const best = async (url) => {
-        let least = Infinity;
-        for (let i = 0; i < 10; ++i)
-            least = Math.min(least, await time(url));
-        return least;
+    const median = (values) => {
+        const sorted = [...values].sort((a, b) => a - b);
+        return sorted[Math.floor(sorted.length / 2)];
     };
-    const program = await best(base + '/index.html');
-    const plain = await best(base + '/static.html');
-    console.log('page ready to take a press: ' + program + ' ms against a static page\'s ' + plain + ' ms: '
-        + (program / plain).toFixed(2) + ' (at most 1.5)');
+    // A few loads of each to warm the browser and the server, then the two pages in turn, so
+    // that a passing load on the machine falls on both alike.
+    const program = [];
+    const plain = [];
+    for (let i = 0; i < 3; ++i) {
+        await time(base + '/index.html');
+        await time(base + '/static.html');
+    }
+    for (let i = 0; i < 25; ++i) {
+        program.push(await time(base + '/index.html'));
+        plain.push(await time(base + '/static.html'));
+    }
+    const [ready, bare] = [median(program), median(plain)];
+    console.log('page ready to take a press (median of 25): ' + ready.toFixed(1) + ' ms against a static page\'s '
+        + bare.toFixed(1) + ' ms: ' + (ready / bare).toFixed(2) + ' (at most 1.5)');
     fetched = [];
     const page = await open(browser, 'cs-CZ', base);
     // A press fetches the table of the code page.
     await page.click('button');
-    const bytes = fetched.reduce((sum, [, size]) => sum + size, 0);
+    // Compressed here rather than as they are served, which would hold the server up.
+    const sizes = fetched.map(([name, content]) => [name, zlib.gzipSync(content, { level: 9 }).length]);
+    const bytes = sizes.reduce((sum, [, size]) => sum + size, 0);
     console.log('fetched on the first visit and its first press, compressed: ' + (bytes / 1024).toFixed(1) + ' KB (at most 300 KB): '
-        + fetched.map(([name, size]) => name + ' ' + size).join(', '));
+        + sizes.map(([name, size]) => name + ' ' + size).join(', '));
     const press = await page.evaluate(() => {
         const button = document.querySelector('button');
         // The browser's clock is coarse: the mean of many presses.

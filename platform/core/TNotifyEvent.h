@@ -1,8 +1,9 @@
 #pragma once
 
 // Events of the controls: a handler takes the object that raised the event. Every handler runs
-// through Dispatch (TApplication.h), so that no exception of the program reaches the system's
-// window procedure.
+// through Dispatch (TApplication.h), so that no exception of the program reaches the platform's
+// loop of messages or events. The base of every component, on a platform whose controls have
+// none of their own; Qt's layer has its own TNotifyEvent.h, on QObject.
 
 #include <functional>
 

@@ -1,6 +1,9 @@
-// The shared tests' bitmap in the browser: a canvas with a bitmap of its own in memory.
+// The shared tests' bitmap where the platform's canvas holds a bitmap of its own (the browser's
+// canvas in memory, Windows' on a DIB section): the platform's tests name it as BitmapCanvas in
+// their TestBitmapCanvas.h, with PixelColor, which reads a pixel as a colour.
 
 #include "TestBitmap.h"
+#include "TestBitmapCanvas.h"
 
 struct TestBitmap::Surface
 {
@@ -8,7 +11,7 @@ struct TestBitmap::Surface
         : Bitmap(width, height)
     { }
 
-    TCanvas Bitmap;
+    BitmapCanvas Bitmap;
 };
 
 TestBitmap::TestBitmap(int width, int height, TColor fill)
@@ -43,5 +46,5 @@ int TestBitmap::Height() const
 
 TColor TestBitmap::Pixel(int x, int y) const
 {
-    return Data->Bitmap.Pixel(x, y);
+    return PixelColor(Data->Bitmap, x, y);
 }
