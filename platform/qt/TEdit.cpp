@@ -785,14 +785,21 @@ void TEdit::BuildLayout() const
 void TEdit::PlaceWindow() const
 {
     const int size = int(Content.size());
-    WindowStart = BidiEdge(ClusterEdge(std::max(0, Cursor - WindowSpan), false), false);
-    WindowEnd = BidiEdge(ClusterEdge(std::min(size, Cursor + WindowSpan), true), true);
-    const int start = BracketEdge(false);
-    const int end = BracketEdge(true);
-    if (start != WindowStart)
-        WindowStart = BidiEdge(ClusterEdge(start, false), false);
-    if (end != WindowEnd)
-        WindowEnd = BidiEdge(ClusterEdge(end, true), true);
+    if (size <= 2 * WindowSpan) {
+        // A text no longer than a window is laid out whole, as QLineEdit lays it out: a cut
+        // would move the glyphs after it by the part of a pixel that the text before it takes.
+        WindowStart = 0;
+        WindowEnd = size;
+    } else {
+        WindowStart = BidiEdge(ClusterEdge(std::max(0, Cursor - WindowSpan), false), false);
+        WindowEnd = BidiEdge(ClusterEdge(std::min(size, Cursor + WindowSpan), true), true);
+        const int start = BracketEdge(false);
+        const int end = BracketEdge(true);
+        if (start != WindowStart)
+            WindowStart = BidiEdge(ClusterEdge(start, false), false);
+        if (end != WindowEnd)
+            WindowEnd = BidiEdge(ClusterEdge(end, true), true);
+    }
     BuildLayout();
     const int cix = CursorX();
     const int width = LineRect().width();
@@ -824,7 +831,8 @@ void TEdit::EnsureLayout() const
     const int size = int(Content.size());
     const bool nearCut = (WindowStart > 0 && Cursor - WindowStart < WindowMargin)
         || (WindowEnd < size && WindowEnd - Cursor < WindowMargin);
-    if (WindowMoves || nearCut || Cursor < WindowStart || Cursor > WindowEnd
+    const bool cutShort = size <= 2 * WindowSpan && (WindowStart > 0 || WindowEnd < size);
+    if (WindowMoves || nearCut || cutShort || Cursor < WindowStart || Cursor > WindowEnd
         || WindowEnd - WindowStart > 8 * WindowSpan || BracketEdge(false) != WindowStart
         || BracketEdge(true) != WindowEnd)
         PlaceWindow();

@@ -102,32 +102,71 @@ gone() {
     ! kill -0 "$1" 2>/dev/null
 }
 
-# From the start of the text, presses each key and records what Orca says after it, one line a
-# key ("-" for nothing said within 5 s), into the file $1.
+# How many lines of Orca's log hold the text $1.
+log_count() {
+    grep -cF -- "$1" "$orca_log" || true
+}
+
+# Whether Orca has handled every event it has received: each key event and each queued
+# object event is processed, and the processing has ended.
+orca_idle() {
+    local queued dequeued processed keys keys_processed
+    queued=$(log_count "EVENT MANAGER: Queueing ")
+    dequeued=$(log_count "EVENT MANAGER: Dequeued ")
+    processed=$(log_count "^^^^^ PROCESS OBJECT EVENT ")
+    keys=$(log_count "KEYBOARD_EVENT:")
+    keys_processed=$(log_count "^^^^^ PROCESS ATSPI_KEY")
+    [ "$queued" -eq "$dequeued" ] && [ "$dequeued" -eq "$processed" ] && [ "$keys" -eq "$keys_processed" ]
+}
+
+# Whether the count of log lines holding $2 has passed $1.
+log_passed() {
+    [ "$(log_count "$2")" -gt "$1" ]
+}
+
+wait_idle() {
+    wait_tries 600 orca_idle || fail "Orca did not finish handling its events"
+}
+
+# Sends X key $2: "down", "up" or, with "", both ($1), and waits until Orca has handled the key
+# event of the last of them. Qt's accessibility bridge hands a key to the widget once the screen
+# reader has taken it, or after 100 ms without an answer: a key that Orca has not yet handled
+# may reach the memo first, and Orca would take the caret's move for that of the key before.
+press() {
+    local direction=$1 key=$2 kind=PRESSED before
+    [ "$direction" = down ] || kind=RELEASED
+    before=$(log_count "^^^^^ PROCESS ATSPI_KEY_${kind}_EVENT: '$key'")
+    xdotool "key$direction" "$key"
+    wait_tries 600 log_passed "$before" "^^^^^ PROCESS ATSPI_KEY_${kind}_EVENT: '$key'" ||
+        fail "Orca was not told of the key $key"
+}
+
+# From the start of the text, presses each key and records what Orca says for it, one line a
+# key ("-" for nothing said), into the file $1. Each key starts when Orca has handled all
+# before it, so that it answers Qt's key events at once; Ctrl goes down, and Orca has handled
+# it, before the arrow key, which Orca then takes for a word move. A key's reading ends once
+# Orca has handled the caret's move (or 10 s passed without one), the key's release and Ctrl's.
 read_keys() {
-    local file=$1 key before
+    local file=$1 key name before moves
     shift
     : >"$file"
     xdotool key ctrl+End
-    sleep 1
     xdotool key ctrl+Home
-    sleep 1
     for key in "$@"; do
+        name=${key#ctrl+}
+        wait_idle
         before=$(utterances | wc -l)
-        # Orca names a modifier as it goes down; it is given time for that, so that it has read
-        # the key before the caret moves and speaks the word rather than a letter.
+        moves=$(log_count "^^^^^ PROCESS OBJECT EVENT object:text-caret-moved ")
         if [[ $key == ctrl+* ]]; then
-            xdotool keydown ctrl
-            sleep 1
-            xdotool key "${key#ctrl+}"
-            xdotool keyup ctrl
-        else
-            xdotool key "$key"
+            press down Control_L
         fi
-        # Orca speaks a move once; a second utterance may follow (a word's line), so after the
-        # first the count is let settle.
-        if wait_tries 50 spoken_after "$before" ""; then
-            sleep 0.5
+        press "" "$name"
+        wait_tries 100 log_passed "$moves" "^^^^^ PROCESS OBJECT EVENT object:text-caret-moved " || true
+        if [[ $key == ctrl+* ]]; then
+            press up Control_L
+        fi
+        wait_idle
+        if spoken_after "$before" ""; then
             echo "$key: $(utterances | tail -n "+$((before + 1))" | tr '\n' ' ')" >>"$file"
         else
             echo "$key: -" >>"$file"
@@ -160,14 +199,7 @@ wait_for has_window "$stock" || fail "no window of process $stock"
 stock_window=$(window_of "$stock")
 timeout 30 xdotool windowactivate --sync "$stock_window" || fail "the stock window did not become active"
 expect_spoken 0 "the stock window" "Zadání a vysvětlení"
-# The reading that two tries in a row give.
 read_keys "$work/stock.said" "${memo_keys[@]}"
-for _ in 1 2 3 4; do
-    cp "$work/stock.said" "$work/stock.before"
-    read_keys "$work/stock.said" "${memo_keys[@]}"
-    cmp -s "$work/stock.said" "$work/stock.before" && break
-done
-cmp -s "$work/stock.said" "$work/stock.before" || fail "Orca read Qt's own widget differently each time"
 grep -q ": -$" "$work/stock.said" && fail "Orca said nothing after a key in Qt's own widget"
 echo "-- in Qt's own widget:"
 cat "$work/stock.said"
@@ -221,17 +253,10 @@ echo "== Memo1 read line by line and word by word as Qt's own widget"
 before=$(utterances | wc -l)
 xdotool key Tab
 expect_spoken "$before" "Tab to Memo1" "Zadání a vysvětlení"
-# Orca on a loaded machine now and then takes a caret move for one of a character: a reading
-# may be tried again, while a memo that Orca hears otherwise differs every time.
-for attempt in 1 2 3; do
-    read_keys "$work/memo.said" "${memo_keys[@]}"
-    cmp -s "$work/stock.said" "$work/memo.said" && break
-    echo "-- reading $attempt differs:"
-    diff -u "$work/stock.said" "$work/memo.said" || true
-done
+read_keys "$work/memo.said" "${memo_keys[@]}"
 echo "-- in Memo1:"
 cat "$work/memo.said"
-cmp -s "$work/stock.said" "$work/memo.said" || fail "Memo1 was read otherwise than Qt's own widget"
+diff -u "$work/stock.said" "$work/memo.said" || fail "Memo1 was read otherwise than Qt's own widget"
 
 wmctrl -i -c "$window"
 wait_for gone "$pid" || fail "the program did not end when its window was closed"

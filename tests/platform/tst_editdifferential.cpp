@@ -74,12 +74,13 @@ void TestEditDifferential::SameAsPlainTextEditOnSeeds()
     RunSeeds(EditDifferential::Control::Memo, "MEMO_SEEDS", 1, 150);
 }
 
-// Seeds beyond the usual range whose sequences once differed on X11: undoing or replacing nearly
-// the whole of a long right-to-left line.
+// Seeds beyond the usual range whose sequences once differed: on X11 undoing or replacing
+// nearly the whole of a long right-to-left line; a click in a text a little longer than the
+// laid-out window, whose glyphs then stood a part of a pixel away from QLineEdit's.
 void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered_data()
 {
     QTest::addColumn<quint64>("seed");
-    for (const quint64 seed : { 406, 410 })
+    for (const quint64 seed : { 406, 410, 902 })
         QTest::newRow(qPrintable(QString::number(seed))) << seed;
 }
 
@@ -95,11 +96,12 @@ void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered()
 // Seeds whose sequences once differed between the memo and QPlainTextEdit, offscreen and on
 // X11: typing after a click where it left off, an empty paste over a selection, a drag after a
 // double click, Ctrl+K over a selection, keys that change nothing after the wheel, a move key
-// offering the primary selection again.
+// offering the primary selection again, a press above the view.
 void TestEditDifferential::SameAsPlainTextEditOnSeedsThatDiffered_data()
 {
     QTest::addColumn<quint64>("seed");
-    for (const quint64 seed : { 29, 69, 73, 85, 99, 148, 207, 208, 440, 488, 738, 998, 1088, 1440, 1770 })
+    for (const quint64 seed :
+        { 29, 69, 73, 85, 99, 148, 207, 208, 440, 488, 738, 998, 1035, 1088, 1440, 1464, 1770 })
         QTest::newRow(qPrintable(QString::number(seed))) << seed;
 }
 

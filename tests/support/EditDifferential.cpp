@@ -28,7 +28,7 @@ constexpr int EditHeight = 21;
 constexpr int MemoHeight = 246;
 // Up to this length TEdit lays out the whole text, and the caret stands where QLineEdit's
 // does to the pixel; beyond it the laid-out window's glyphs may sit a fraction of a pixel away.
-constexpr int WholeLayoutLength = 1024;
+constexpr int WholeLayoutLength = 2048;
 
 // ---- What the generator draws from
 
@@ -474,6 +474,21 @@ struct DeliberateDifference
     bool (*Explains)(const Context &context);
 };
 
+// Whether the text has a mark, a joiner or an emoji's skin tone, which make clusters that Qt
+// draws with several glyphs.
+bool HasSeveralGlyphCluster(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isMark() || c == u'\u200d')
+            return true;
+        if (c == u'\xd83c' && i + 1 < text.size() && text.at(i + 1) >= u'\xdffb'
+            && text.at(i + 1) <= u'\xdfff')
+            return true;
+    }
+    return false;
+}
+
 // The one list of the ways in which TEdit deliberately differs from QLineEdit. A sequence that
 // reaches one of them ends there. Not generated at all: Alt combinations (in the program's
 // window every Alt combination is a key of the window, not typed text). Enter is generated:
@@ -488,13 +503,18 @@ const DeliberateDifference Deliberate[] = {
     { "a click or the press of a drag in a text longer than TEdit lays out at once may land a "
       "unit or a pair away, or, where two places share one x at a change of direction, on the "
       "other of them: TEdit's laid-out window starts elsewhere than QLineEdit's line, so glyphs "
-      "sit a fraction of a pixel apart",
+      "sit a fraction of a pixel apart. Qt's hit test (in both) puts a point on part of a "
+      "cluster drawn with several glyphs (a letter with marks, an emoji with a skin tone, a "
+      "joiner) at an end of the line, so there a pixel apart may be the whole line apart",
         [](const Context &c) {
             const bool mouse = c.Now.What != Step::Kind::Key && c.Now.What != Step::Kind::Type
                 && c.Now.What != Step::Kind::SetClipboard && c.Now.What != Step::Kind::SetSelection;
+            const bool stockAtEnd = c.Stock.Cursor == c.Stock.Text.size() || c.Stock.Cursor == 0;
+            const bool ownAtEnd = c.Own.Cursor == c.Own.Text.size() || c.Own.Cursor == 0;
             return mouse && c.Before.Text.size() > WholeLayoutLength && c.Own.Text == c.Stock.Text
                 && (std::abs(c.Own.Cursor - c.Stock.Cursor) <= 2
-                    || std::abs(c.Own.CaretX - c.Stock.CaretX) <= 1);
+                    || std::abs(c.Own.CaretX - c.Stock.CaretX) <= 1
+                    || ((stockAtEnd || ownAtEnd) && HasSeveralGlyphCluster(c.Stock.Text)));
         } },
     { "QLineEdit's caret beyond the end of its text after a redo (paste twice, undo twice, redo: "
       "one character and the caret at 2); TEdit's caret stands at the end",
@@ -578,6 +598,19 @@ const MemoDeliberateDifference MemoDeliberate[] = {
       "from the old word; the memo selects from the press",
         [](const MemoContext &c) {
             return c.Now.What == Step::Kind::Drag && c.WordsClicked && c.Own.Text == c.Stock.Text;
+        } },
+    { "a point above the view while a paragraph after the first is at its top: QPlainTextEdit "
+      "steps up to the paragraph above by the height of the one it leaves rather than of the one "
+      "above, so the point lands in another line than the one drawn there; the memo takes the "
+      "line drawn there",
+        [](const MemoContext &c) {
+            const bool mouse = c.Now.What == Step::Kind::Click || c.Now.What == Step::Kind::DoubleClick
+                || c.Now.What == Step::Kind::TripleClick || c.Now.What == Step::Kind::Drag
+                || c.Now.What == Step::Kind::MiddleClick;
+            const bool above = c.Now.Y < 0 || (c.Now.What == Step::Kind::Drag && c.Now.Y2 < 0);
+            const bool laterParagraph
+                = c.Before.FirstShown > 0 && c.Before.Text.lastIndexOf(u'\n', c.Before.FirstShown - 1) >= 0;
+            return mouse && above && laterParagraph && c.Own.Text == c.Stock.Text;
         } },
 };
 
