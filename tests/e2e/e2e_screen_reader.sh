@@ -141,31 +141,38 @@ press() {
         fail "Orca was not told of the key $key"
 }
 
+# Presses key $1 ("ctrl+" before a key name for Ctrl with it) when Orca has handled all before
+# it, so that it answers Qt's key events at once; Ctrl goes down, and Orca has handled it,
+# before the other key, which Orca then takes for a word move. Returns once Orca has handled the
+# caret's move (or 10 s passed without one), the key's release and Ctrl's.
+move() {
+    local key=$1 name=${1#ctrl+} moves
+    wait_idle
+    moves=$(log_count "^^^^^ PROCESS OBJECT EVENT object:text-caret-moved ")
+    if [[ $key == ctrl+* ]]; then
+        press down Control_L
+    fi
+    press "" "$name"
+    wait_tries 100 log_passed "$moves" "^^^^^ PROCESS OBJECT EVENT object:text-caret-moved " || true
+    if [[ $key == ctrl+* ]]; then
+        press up Control_L
+    fi
+    wait_idle
+}
+
 # From the start of the text, presses each key and records what Orca says for it, one line a
-# key ("-" for nothing said), into the file $1. Each key starts when Orca has handled all
-# before it, so that it answers Qt's key events at once; Ctrl goes down, and Orca has handled
-# it, before the arrow key, which Orca then takes for a word move. A key's reading ends once
-# Orca has handled the caret's move (or 10 s passed without one), the key's release and Ctrl's.
+# key ("-" for nothing said), into the file $1. The moves to the start are waited for as the
+# keys are, so that nothing said of them is taken for the first key's reading.
 read_keys() {
-    local file=$1 key name before moves
+    local file=$1 key before
     shift
     : >"$file"
-    xdotool key ctrl+End
-    xdotool key ctrl+Home
+    move ctrl+End
+    move ctrl+Home
     for key in "$@"; do
-        name=${key#ctrl+}
         wait_idle
         before=$(utterances | wc -l)
-        moves=$(log_count "^^^^^ PROCESS OBJECT EVENT object:text-caret-moved ")
-        if [[ $key == ctrl+* ]]; then
-            press down Control_L
-        fi
-        press "" "$name"
-        wait_tries 100 log_passed "$moves" "^^^^^ PROCESS OBJECT EVENT object:text-caret-moved " || true
-        if [[ $key == ctrl+* ]]; then
-            press up Control_L
-        fi
-        wait_idle
+        move "$key"
         if spoken_after "$before" ""; then
             echo "$key: $(utterances | tail -n "+$((before + 1))" | tr '\n' ' ')" >>"$file"
         else
