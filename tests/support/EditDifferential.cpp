@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextBlock>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -529,6 +530,7 @@ struct MemoContext
     const Snapshot &Stock;
     const Snapshot &Own;
     bool WordsClicked; // a double or triple click came before in the sequence
+    bool EmptyParagraphBroken; // Return was pressed in an empty paragraph before
 };
 
 struct MemoDeliberateDifference
@@ -553,17 +555,18 @@ const MemoDeliberateDifference MemoDeliberate[] = {
             return c.Now.What == Step::Kind::Click && (c.Now.Modifiers & Qt::ShiftModifier) && c.WordsClicked
                 && c.Own.Text == c.Stock.Text;
         } },
-    { "undo after a paragraph break typed into an empty memo: QPlainTextEdit keeps a step on its "
-      "stack that undoes nothing, so undo is still available and the next undo changes nothing; "
-      "the memo keeps no such step",
+    { "undo after a paragraph break typed into an empty paragraph: QPlainTextEdit keeps a step "
+      "before the break on its stack that only sets the paragraph's format, so undo is still "
+      "available where the memo has nothing left to undo, and an undo of that step changes "
+      "nothing where the memo's takes back the edit before the break; the memo keeps no such step",
         [](const MemoContext &c) {
             const bool undo = c.Now.What == Step::Kind::Key && (c.Now.Modifiers & Qt::ControlModifier)
                 && c.Now.Key == Qt::Key_Z && !(c.Now.Modifiers & Qt::ShiftModifier);
             const bool availability = c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
                 && c.Own.SelectionStart == c.Stock.SelectionStart && c.Stock.UndoAvailable
                 && !c.Own.UndoAvailable && c.Own.RedoAvailable == c.Stock.RedoAvailable;
-            const bool emptyStep = c.Before.Text.isEmpty() && c.Stock.Text.isEmpty() && c.Stock.Cursor == 0;
-            return undo && (availability || emptyStep);
+            const bool emptyStep = c.Stock.Text == c.Before.Text && c.Stock.Cursor == c.Before.Cursor;
+            return undo && c.EmptyParagraphBroken && (availability || emptyStep);
         } },
     { "the undo of a paste at the start of a paragraph: QPlainTextEdit leaves the caret after the "
       "paragraph's first character, the memo where the paste was",
@@ -844,12 +847,16 @@ std::optional<Difference> RunMemo(const Case &testCase)
         !difference.isEmpty())
         return Difference { -1, difference };
     bool wordsClicked = false;
+    bool emptyParagraphBroken = false;
     for (int i = 0; i < int(testCase.Steps.size()); ++i) {
         const Step &step = testCase.Steps[std::size_t(i)];
         const Clipboards clips = Clipboards::Read();
         if ((step.What == Step::Kind::Drag && PressesSelection(windows.Stock, step))
             || (step.What == Step::Kind::MiddleClick && clips.Selection.isEmpty()))
             continue;
+        if (step.What == Step::Kind::Key && (step.Key == Qt::Key_Return || step.Key == Qt::Key_Enter)
+            && windows.Stock->textCursor().block().text().isEmpty())
+            emptyParagraphBroken = true;
         Apply(windows.Stock, windows.Stock->viewport(), step, step.Y);
         const Snapshot stockAfter = SnapshotOf(windows.Stock);
         clips.Write();
@@ -861,7 +868,8 @@ std::optional<Difference> RunMemo(const Case &testCase)
                 ownAfter.Cursor, stockAfter.Cursor, ownAfter.FirstShown, stockAfter.FirstShown);
         }
         if (!difference.isEmpty()) {
-            const MemoContext context { step, before, stockAfter, ownAfter, wordsClicked };
+            const MemoContext context { step, before, stockAfter, ownAfter, wordsClicked,
+                emptyParagraphBroken };
             for (const MemoDeliberateDifference &deliberate : MemoDeliberate) {
                 if (deliberate.Explains(context))
                     return std::nullopt;
