@@ -158,9 +158,10 @@ void TestEditDifferential::DeliberateDifferencesEndASequence_data()
             Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),
             Typed(u"x"_s) } };
     const EditDifferential::Step undo = Key(Qt::Key_Z, Qt::ControlModifier);
-    QTest::newRow("the memo: Return twice in an empty text, undone twice")
+    QTest::newRow("the memo: Return twice in an empty text, undone twice with a move between")
         << EditDifferential::Case { QString(), 300,
-               { Key(Qt::Key_Return), Key(Qt::Key_Return), undo, undo, Typed(u"x"_s) },
+               { Key(Qt::Key_Return), Key(Qt::Key_Return), undo, Key(Qt::Key_Home, Qt::ControlModifier), undo,
+                   Typed(u"x"_s) },
                EditDifferential::Control::Memo };
     QTest::newRow("the memo: Delete, then Return in an empty paragraph, undone twice")
         << EditDifferential::Case { u"ab\n"_s, 300,

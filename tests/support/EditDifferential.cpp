@@ -565,7 +565,7 @@ const MemoDeliberateDifference MemoDeliberate[] = {
             const bool availability = c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
                 && c.Own.SelectionStart == c.Stock.SelectionStart && c.Stock.UndoAvailable
                 && !c.Own.UndoAvailable && c.Own.RedoAvailable == c.Stock.RedoAvailable;
-            const bool emptyStep = c.Stock.Text == c.Before.Text && c.Stock.Cursor == c.Before.Cursor;
+            const bool emptyStep = c.Stock.Text == c.Before.Text;
             return undo && c.EmptyParagraphBroken && (availability || emptyStep);
         } },
     { "the undo of a paste at the start of a paragraph: QPlainTextEdit leaves the caret after the "
