@@ -168,6 +168,11 @@ void TestEditDifferential::DeliberateDifferencesEndASequence_data()
                { Key(Qt::Key_Delete), Key(Qt::Key_End, Qt::ControlModifier), Key(Qt::Key_Return), undo, undo,
                    Typed(u"x"_s) },
                EditDifferential::Control::Memo };
+    QTest::newRow("the memo: a right-to-left line a little wider than the view")
+        << EditDifferential::Case { u"العالمספרשלום123"
+                                    u"ספרaalphaمرحبežluťoučký"
+                                    u"سلامאשׁ"_s,
+               300, { Typed(u"x"_s) }, EditDifferential::Control::Memo };
 }
 
 // A sequence that reaches a deliberate difference ends there without a report.

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
@@ -316,6 +317,7 @@ struct Snapshot
     Clipboards Clips;
     int CaretX = 0;
     int FirstShown = 0; // the memo: the text position at the view's top left corner
+    int Sideways = 0; // QPlainTextEdit: how far its view is scrolled to the side
 };
 
 template<typename Edit> Snapshot SnapshotOf(const Edit *edit)
@@ -333,7 +335,7 @@ Snapshot SnapshotOf(const QPlainTextEdit *memo)
     return { memo->toPlainText(), cursor.position(), cursor.selectedText(),
         cursor.hasSelection() ? cursor.selectionStart() : -1, memo->document()->isUndoAvailable(),
         memo->document()->isRedoAvailable(), Clipboards::Read(), memo->cursorRect().x(),
-        memo->cursorForPosition(QPoint(1, 1)).position() };
+        memo->cursorForPosition(QPoint(1, 1)).position(), memo->horizontalScrollBar()->value() };
 }
 
 Snapshot SnapshotOf(const TMemo *memo)
@@ -576,6 +578,13 @@ const MemoDeliberateDifference MemoDeliberate[] = {
             const bool paragraphStart = c.Own.Cursor == 0 || c.Own.Text.at(c.Own.Cursor - 1) == u'\n';
             return undo && c.Own.Text == c.Stock.Text && paragraphStart && c.Stock.Cursor > c.Own.Cursor
                 && c.Own.SelectionStart < 0 && c.Stock.SelectionStart < 0;
+        } },
+    { "a line that the text layout makes a little wider than the view, as it may in right-to-left "
+      "text: QPlainTextEdit scrolls its view to the side by the excess, although it wraps its text "
+      "and has no horizontal scroll bar, and cuts off the line's start; the memo's view stays",
+        [](const MemoContext &c) {
+            return c.Stock.Sideways != 0 && c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
+                && c.Own.CaretX - c.Stock.CaretX == c.Stock.Sideways;
         } },
     { "a drag after a double or triple click and other steps: QPlainTextEdit extends it by words "
       "from the old word; the memo selects from the press",
@@ -843,9 +852,16 @@ std::optional<Difference> RunMemo(const Case &testCase)
     MemoWindows windows(testCase);
     const QString stockName = u"QPlainTextEdit"_s;
     Snapshot before = SnapshotOf(windows.Own);
-    if (const QString difference = Compare(SnapshotOf(windows.Stock), before, stockName);
-        !difference.isEmpty())
+    const Snapshot stockStart = SnapshotOf(windows.Stock);
+    if (const QString difference = Compare(stockStart, before, stockName); !difference.isEmpty()) {
+        const Step none;
+        const MemoContext context { none, before, stockStart, before, false, false };
+        for (const MemoDeliberateDifference &deliberate : MemoDeliberate) {
+            if (deliberate.Explains(context))
+                return std::nullopt;
+        }
         return Difference { -1, difference };
+    }
     bool wordsClicked = false;
     bool emptyParagraphBroken = false;
     for (int i = 0; i < int(testCase.Steps.size()); ++i) {
