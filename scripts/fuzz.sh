@@ -5,9 +5,12 @@
 # gives the same result on every machine; another seed explores further. fuzz_edit and
 # fuzz_memo, whose runs take long, are bounded by a count of runs as well, FUZZ_EDIT_RUNS and
 # FUZZ_MEMO_RUNS (default 3000 each), which fits in their time on a slow machine, so that they
-# do not reach further on a fast one: with the same seed they run the same inputs on every
-# machine. Their clicks do not depend on the clock either: the runs take a double-click interval
-# of a minute, so a click right after a double click is always the third of a triple click.
+# do not reach further on a fast one. Their clicks do not depend on the clock (the runs take a
+# double-click interval of a minute, so a click right after a double click is always the third
+# of a triple click), and they lay out with the tests' fonts alone (tests/fonts.conf). Which
+# inputs a search reaches still varies a little from run to run, as what the event loop handles
+# while a window is shown varies the coverage that guides it: a search passes only where no
+# difference lies near its seed's path.
 # Exits non-zero when a target crashes, or when fuzz_edit or fuzz_memo finds the edit box or the
 # memo acting otherwise than its stock widget (its log shows the shrunk sequence); the input
 # that did it is left under build/fuzz/artifacts and becomes a fixture in the test suite.
@@ -37,8 +40,8 @@ for target in "${targets[@]}"; do
         runs=(-runs="${FUZZ_MEMO_RUNS:-3000}")
     fi
     # The loader's ANSI code page comes from the locale; Czech gives the program's own, 1250.
-    env LC_ALL=cs_CZ.UTF-8 "build/fuzz/fuzz/${target}" -max_total_time="${seconds}" -timeout=10 \
-        -seed="${seed}" "${runs[@]}" \
+    env LC_ALL=cs_CZ.UTF-8 FONTCONFIG_FILE="${PWD}/tests/fonts.conf" LANGUAGE= \
+        "build/fuzz/fuzz/${target}" -max_total_time="${seconds}" -timeout=10 -seed="${seed}" "${runs[@]}" \
         -max_len=4096 -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/${target}-" \
         "${corpus}" "fuzz/corpus/${target}" >"${log}" 2>&1 || status=$?
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "${log}" || true
