@@ -1439,13 +1439,14 @@ void TMemo::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const qsizetype position = HitTest(event->position());
-    // A third click soon after a double click selects the line with its line end.
+    // A third click soon after a double click selects the line with its line end, also after
+    // clicks elsewhere between, as in Qt's widget.
     const bool triple = DoubleClicked.isValid()
         && DoubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
         && (event->position() - DoubleClickPoint).manhattanLength() < QApplication::startDragDistance();
-    DoubleClicked.invalidate();
     // A press shows the line it falls on, even one only partly in view, as in Qt's widget.
     if (triple) {
+        DoubleClicked.invalidate();
         const qsizetype start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
         const qsizetype end = Text.indexOf(u'\n', position);
         SelectRange(start, end < 0 ? Text.size() : end + 1, true);
