@@ -1365,7 +1365,10 @@ void TMemo::HandleKey(QKeyEvent *event)
         return;
     }
 
+    // Delete and Backspace take the caret's x afresh for the next move up or down, also where
+    // they delete nothing, as in Qt's widget.
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        VerticalX = -1;
         if (HasSelection()) {
             DeleteSelection();
         } else if (Position > 0) {
@@ -1398,6 +1401,7 @@ void TMemo::HandleKey(QKeyEvent *event)
             && event->key() == Qt::Key_Insert;
         Paste(primary ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (event->matches(QKeySequence::Delete)) {
+        VerticalX = -1;
         if (HasSelection()) {
             DeleteSelection();
         } else if (Position < Text.size()) {
