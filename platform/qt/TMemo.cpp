@@ -164,8 +164,8 @@ void TMemo::SetText(const QString &text)
     EditedSinceSet = false;
     UndoStack.clear();
     RedoStack.clear();
-    MergeOpen = false;
-    Inserts = 0;
+    Store.Reset(Text.size());
+    FormatStepOnTop = false;
     Preedit.clear();
     PageLastYValid = false;
     ForgetLayouts();
@@ -850,47 +850,75 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
     TopLine.Line = std::min(TopLine.Line, std::max(0, layout.lineCount() - 1));
 }
 
-void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool mergeable)
+void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditKind kind)
 {
+    using Command = TextStore::Command;
     const QString text = WithLineFeeds(inserted);
-    Edit edit { from, Text.sliced(from, to - from), text, Anchor, Position, -1, -1 };
-    // Typing goes on the edit before it, also one that typed over a selection: one undo takes
-    // the typing back with the selection it replaced, as in Qt's widget.
-    const bool merge = mergeable && MergeOpen && !UndoStack.empty() && edit.Removed.isEmpty()
-        && !UndoStack.back().Inserted.isEmpty()
-        && UndoStack.back().At + UndoStack.back().Inserted.size() == from
-        && UndoStack.back().Stored + UndoStack.back().Inserted.size() == Inserts && !text.contains(u'\n');
-    // Delete and Backspace go on a removal next to theirs, in either direction: one undo puts
-    // back all that they took, as in Qt's widget, where a removed paragraph break is an edit of
-    // its own.
-    const bool removal = mergeable && text.isEmpty() && !edit.Removed.isEmpty();
-    const Edit *last = UndoStack.empty() ? nullptr : &UndoStack.back();
-    const bool extend = removal && MergeOpen && last != nullptr && last->Inserted.isEmpty()
-        && !last->Removed.isEmpty() && (last->At == from || to == last->At) && !edit.Removed.contains(u'\n')
-        && !last->Removed.contains(u'\n');
-    if (!merge && !extend)
-        UndoStack.reserve(UndoStack.size() + 1);
+    const QString removed = Text.sliced(from, to - from);
+    const bool grouped
+        = kind == EditKind::Grouped || (kind == EditKind::Typed && (to > from || text.contains(u'\n')));
+    // The store as the edit leaves it, and the changes Qt's document makes of the edit.
+    TextStore store = Store;
+    Edit edit;
+    edit.At = from;
+    edit.Removed = removed;
+    edit.Inserted = text;
+    edit.RemovedPieces = store.Take(from, to - from);
+    if (!text.isEmpty())
+        edit.InsertedPieces = { store.Append(from, text.size()) };
+    std::vector<Command> changes
+        = TextStore::Changes(Command::Kind::Removal, from, edit.RemovedPieces, removed, grouped);
+    for (const Command &change :
+        TextStore::Changes(Command::Kind::Insertion, from, edit.InsertedPieces, text, grouped))
+        changes.push_back(change);
+    UndoStack.reserve(UndoStack.size() + changes.size());
     ReplaceText(from, to - from, text);
-    // Where the text just removed stands in the last edit's.
-    qsizetype removedAt = 0;
-    if (merge) {
-        UndoStack.back().Inserted += text;
-    } else if (extend) {
-        Edit &previous = UndoStack.back();
-        if (previous.At == from) {
-            removedAt = previous.Removed.size();
-            previous.Removed += edit.Removed;
-        } else {
-            previous.Removed.prepend(edit.Removed);
-            previous.At = from;
-        }
-    } else {
-        edit.Stored = Inserts;
+    Store = std::move(store);
+    if (grouped && !changes.empty()) {
+        edit.Last = changes.back();
         UndoStack.push_back(std::move(edit));
+        FormatStepOnTop = false;
+    } else {
+        // Each change stands alone: it joins the step before it where Qt's document joins
+        // them, or is a step of its own.
+        qsizetype offset = 0;
+        for (const Command &change : changes) {
+            const QString part
+                = change.What == Command::Kind::Insertion ? text : removed.sliced(offset, change.Length);
+            offset += change.What == Command::Kind::Insertion ? 0 : change.Length;
+            const TextStore::Pieces pieces { { change.Length, change.Stored } };
+            Edit *last = UndoStack.empty() || FormatStepOnTop ? nullptr : &UndoStack.back();
+            const Command before = last ? last->Last : Command {};
+            if (last && TextStore::Join(last->Last, change)) {
+                if (change.What == Command::Kind::Insertion) {
+                    last->Inserted.insert(change.At - last->At, part);
+                    TextStore::Insert(last->InsertedPieces, change.At - last->At, pieces);
+                } else if (change.At == before.At) {
+                    TextStore::Insert(last->RemovedPieces, last->Removed.size(), pieces);
+                    last->Removed += part;
+                } else {
+                    TextStore::Insert(last->RemovedPieces, 0, pieces);
+                    last->Removed.prepend(part);
+                    last->At = change.At;
+                }
+                continue;
+            }
+            Edit step;
+            step.At = change.At;
+            if (change.What == Command::Kind::Insertion) {
+                step.Inserted = part;
+                step.InsertedPieces = pieces;
+            } else {
+                step.Removed = part;
+                step.RemovedPieces = pieces;
+            }
+            step.Last = change;
+            UndoStack.push_back(std::move(step));
+            FormatStepOnTop = false;
+        }
     }
-    Inserts += text.size();
-    RedoStack.clear();
-    MergeOpen = mergeable;
+    if (!changes.empty())
+        RedoStack.clear();
     EditedSinceSet = true;
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
@@ -901,7 +929,7 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, bool 
     if (QAccessible::isActive()) {
         if (to > from) {
             QAccessibleTextRemoveEvent event(
-                this, int(from), TextEditingRules::Excerpt(UndoStack.back().Removed, removedAt, to - from));
+                this, int(from), TextEditingRules::Excerpt(removed, 0, to - from));
             QAccessible::updateAccessibility(&event);
         }
         if (!text.isEmpty()) {
@@ -919,35 +947,41 @@ void TMemo::ReplaceRange(qsizetype from, qsizetype to, const QString &text)
 {
     from = std::clamp(from, qsizetype(0), Text.size());
     to = std::clamp(to, from, Text.size());
-    Replace(from, to, text, false);
+    Replace(from, to, text, EditKind::Typed);
 }
 
 void TMemo::InsertTyped(const QString &text)
 {
-    Replace(SelectionStart(), SelectionEnd(), text, true);
+    Replace(SelectionStart(), SelectionEnd(), text, EditKind::Typed);
 }
 
 void TMemo::DeleteSelection()
 {
     if (HasSelection())
-        Replace(SelectionStart(), SelectionEnd(), QString(), false);
+        Replace(SelectionStart(), SelectionEnd(), QString(), EditKind::Grouped);
 }
 
 void TMemo::Undo()
 {
     if (UndoStack.empty())
         return;
-    Edit edit = std::move(UndoStack.back());
-    UndoStack.pop_back();
+    Edit &edit = UndoStack.back();
+    // The removed units go back where they stood in the store.
+    TextStore store = Store;
+    store.Take(edit.At, edit.Inserted.size());
+    store.Put(edit.At, edit.RemovedPieces);
+    RedoStack.reserve(RedoStack.size() + 1);
     ReplaceText(edit.At, edit.Inserted.size(), edit.Removed);
-    RedoStack.push_back(edit);
-    // Typing where a removal was taken back goes on the insertion before it, as in Qt's widget.
-    MergeOpen = edit.Inserted.isEmpty();
+    Store = std::move(store);
+    FormatStepOnTop = edit.FormatStepBefore;
+    const qsizetype caret = edit.UndoCaret >= 0 ? edit.UndoCaret : edit.At + edit.Removed.size();
+    RedoStack.push_back(std::move(edit));
+    UndoStack.pop_back();
     EditedSinceSet = true;
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
     const qsizetype oldPosition = Position;
-    Anchor = Position = edit.UndoCaret >= 0 ? edit.UndoCaret : edit.At + edit.Removed.size();
+    Anchor = Position = caret;
     VerticalX = -1;
     SetTop(TopLine);
     EnsureVisible(Position);
@@ -958,17 +992,22 @@ void TMemo::Redo()
 {
     if (RedoStack.empty())
         return;
-    Edit edit = std::move(RedoStack.back());
-    RedoStack.pop_back();
+    Edit &edit = RedoStack.back();
+    TextStore store = Store;
+    store.Take(edit.At, edit.Removed.size());
+    store.Put(edit.At, edit.InsertedPieces);
+    UndoStack.reserve(UndoStack.size() + 1);
     ReplaceText(edit.At, edit.Removed.size(), edit.Inserted);
-    UndoStack.push_back(edit);
-    // Typing right after a redone insertion goes on it, as in Qt's widget.
-    MergeOpen = !edit.Inserted.isEmpty() && !edit.Inserted.contains(u'\n');
+    Store = std::move(store);
+    FormatStepOnTop = false;
+    const qsizetype caret = edit.RedoCaret >= 0 ? edit.RedoCaret : edit.At + edit.Inserted.size();
+    UndoStack.push_back(std::move(edit));
+    RedoStack.pop_back();
     EditedSinceSet = true;
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
     const qsizetype oldPosition = Position;
-    Anchor = Position = edit.RedoCaret >= 0 ? edit.RedoCaret : edit.At + edit.Inserted.size();
+    Anchor = Position = caret;
     VerticalX = -1;
     SetTop(TopLine);
     EnsureVisible(Position);
@@ -1002,9 +1041,22 @@ void TMemo::MoveSelection(qsizetype to)
     } else {
         span = moved;
     }
-    Replace(from, until, span, false);
-    UndoStack.back().UndoCaret = to;
-    UndoStack.back().RedoCaret = caret;
+    Replace(from, until, span, EditKind::Grouped);
+    Edit &edit = UndoStack.back();
+    if (to < start) {
+        // The moved text is the newest in the store, so that typing after it joins it, as in
+        // Qt's widget; the text it moved past comes after it.
+        const qsizetype stored = edit.InsertedPieces.front().Stored;
+        const qsizetype passed = start - to;
+        edit.InsertedPieces = { { moved.size(), stored + passed }, { passed, stored } };
+        Store.Take(from, span.size());
+        Store.Put(from, edit.InsertedPieces);
+        edit.Last = TextStore::Changes(
+            TextStore::Command::Kind::Insertion, from, { edit.InsertedPieces.front() }, moved, true)
+                        .back();
+    }
+    edit.UndoCaret = to;
+    edit.RedoCaret = caret;
     MoveCaret(caret, false);
 }
 
@@ -1054,11 +1106,9 @@ void TMemo::Paste(QClipboard::Mode mode)
 }
 
 // The view stays where it is, as in Qt's widget.
-// A paste is an edit of its own, which typing right after it goes on, as in Qt's widget.
 void TMemo::PasteText(const QString &text)
 {
-    Replace(SelectionStart(), SelectionEnd(), text, false);
-    MergeOpen = true;
+    Replace(SelectionStart(), SelectionEnd(), text, EditKind::Grouped);
 }
 
 void TMemo::SelectAll()
@@ -1315,21 +1365,27 @@ void TMemo::HandleKey(QKeyEvent *event)
         return;
     }
 
+    // Delete and Backspace take the caret's x afresh for the next move up or down, also where
+    // they delete nothing, as in Qt's widget.
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        VerticalX = -1;
         if (HasSelection()) {
             DeleteSelection();
         } else if (Position > 0) {
             qsizetype from = Position - 1;
             if (from > 0 && Text[from].isLowSurrogate() && Text[from - 1].isHighSurrogate())
                 --from;
-            Replace(from, Position, QString(), true);
+            Replace(from, Position, QString(), EditKind::Deleted);
         }
         EnsureVisible(Position);
         return;
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)
         || event->matches(QKeySequence::InsertLineSeparator)) {
-        Replace(SelectionStart(), SelectionEnd(), u"\n"_s, false);
+        const bool emptyParagraph = (Position == 0 || Text[Position - 1] == u'\n')
+            && (Position == Text.size() || Text[Position] == u'\n');
+        Replace(SelectionStart(), SelectionEnd(), u"\n"_s, EditKind::Grouped);
+        UndoStack.back().FormatStepBefore = emptyParagraph;
         return;
     }
     if (event->matches(QKeySequence::Undo)) {
@@ -1345,12 +1401,13 @@ void TMemo::HandleKey(QKeyEvent *event)
             && event->key() == Qt::Key_Insert;
         Paste(primary ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (event->matches(QKeySequence::Delete)) {
+        VerticalX = -1;
         if (HasSelection()) {
             DeleteSelection();
         } else if (Position < Text.size()) {
             qsizetype to = Position;
             MoveCursor(to, Move::NextCharacter);
-            Replace(Position, to, QString(), true);
+            Replace(Position, to, QString(), EditKind::Deleted);
         }
     } else if (event->matches(QKeySequence::DeleteEndOfWord)
         || event->matches(QKeySequence::DeleteStartOfWord)) {
@@ -1386,13 +1443,14 @@ void TMemo::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const qsizetype position = HitTest(event->position());
-    // A third click soon after a double click selects the line with its line end.
+    // A third click soon after a double click selects the line with its line end, also after
+    // clicks elsewhere between, as in Qt's widget.
     const bool triple = DoubleClicked.isValid()
         && DoubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
         && (event->position() - DoubleClickPoint).manhattanLength() < QApplication::startDragDistance();
-    DoubleClicked.invalidate();
     // A press shows the line it falls on, even one only partly in view, as in Qt's widget.
     if (triple) {
+        DoubleClicked.invalidate();
         const qsizetype start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
         const qsizetype end = Text.indexOf(u'\n', position);
         SelectRange(start, end < 0 ? Text.size() : end + 1, true);
@@ -1608,7 +1666,7 @@ void TMemo::dropEvent(QDropEvent *event)
             return;
         }
     }
-    Replace(at, at, mime->text(), false);
+    Replace(at, at, mime->text(), EditKind::Grouped);
 }
 
 void TMemo::contextMenuEvent(QContextMenuEvent *event)
@@ -1690,7 +1748,8 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
             Position = std::clamp(Anchor + event->replacementLength(), qsizetype(0), Text.size());
         }
         Preedit.clear();
-        Replace(SelectionStart(), SelectionEnd(), event->commitString(), true);
+        // Qt's widget takes a commit as an edit of several changes, also a lone character.
+        Replace(SelectionStart(), SelectionEnd(), event->commitString(), EditKind::Grouped);
     } else if (!event->preeditString().isEmpty() && HasSelection()) {
         DeleteSelection();
     }

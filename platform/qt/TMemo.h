@@ -12,6 +12,7 @@
 
 #include "TMemoStrings.h"
 #include "TextAccessible.h"
+#include "TextStore.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -152,19 +153,29 @@ private:
         int Line = 0;
     };
 
+    // An undo step: [At, At + Removed.size()) became Inserted.
     struct Edit
     {
         qsizetype At = 0;
         QString Removed;
         QString Inserted;
-        qsizetype AnchorBefore = 0;
-        qsizetype PositionBefore = 0;
         // Where undo and redo leave the caret; -1: at the end of the text they put back.
         qsizetype UndoCaret = -1;
         qsizetype RedoCaret = -1;
-        // Where Inserted stands among all the text ever inserted (see Inserts).
-        qsizetype Stored = 0;
+        // Where the two texts stand in the store, and the last of the changes that Qt's
+        // document makes of the step: what the next edit may join.
+        TextStore::Pieces RemovedPieces;
+        TextStore::Pieces InsertedPieces;
+        TextStore::Command Last;
+        // A paragraph break typed into an empty paragraph, before which Qt's widget keeps a
+        // step that changes nothing but the paragraph's format.
+        bool FormatStepBefore = false;
     };
+
+    // How Qt's widget makes an edit: as typing (a change of its own, unless it replaces a
+    // selection or breaks a paragraph), as Delete or Backspace without a selection (a change
+    // of its own), or as several changes at once (Return, a paste, a drop, a removed selection).
+    enum class EditKind : std::uint8_t { Typed, Deleted, Grouped };
 
     enum class Move : std::uint8_t {
         NextCharacter,
@@ -236,7 +247,7 @@ private:
     // Editing.
     void HandleKey(QKeyEvent *event);
     void ReplaceText(qsizetype at, qsizetype length, const QString &text);
-    void Replace(qsizetype from, qsizetype to, const QString &inserted, bool mergeable);
+    void Replace(qsizetype from, qsizetype to, const QString &inserted, EditKind kind);
     void InsertTyped(const QString &text);
     void DeleteSelection();
     void Undo();
@@ -267,12 +278,10 @@ private:
 
     std::vector<Edit> UndoStack;
     std::vector<Edit> RedoStack;
-    bool MergeOpen = false;
-    // How many units have been inserted since the text was set, undone ones included. Qt's widget
-    // keeps every insertion in one growing store and merges typing with an insertion only where
-    // the two are neighbours there too: typing after a redo, with another insertion undone
-    // between, starts an undo step of its own.
-    qsizetype Inserts = 0;
+    TextStore Store;
+    // Qt's widget has a step on top of its undo stack that changes only a format (see
+    // FormatStepBefore): no edit joins the step below it.
+    bool FormatStepOnTop = false;
 
     bool CaretShown = false;
     QBasicTimer BlinkTimer;

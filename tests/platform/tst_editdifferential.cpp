@@ -159,6 +159,22 @@ void TestEditDifferential::DeliberateDifferencesEndASequence_data()
         { Key(Qt::Key_End), Key(Qt::Key_Left, Qt::ShiftModifier), Typed(u"č"_s),
             Key(Qt::Key_Z, Qt::ControlModifier), Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),
             Typed(u"x"_s) } };
+    const EditDifferential::Step undo = Key(Qt::Key_Z, Qt::ControlModifier);
+    QTest::newRow("the memo: Return twice in an empty text, undone twice with a move between")
+        << EditDifferential::Case { QString(), 300,
+               { Key(Qt::Key_Return), Key(Qt::Key_Return), undo, Key(Qt::Key_Home, Qt::ControlModifier), undo,
+                   Typed(u"x"_s) },
+               EditDifferential::Control::Memo };
+    QTest::newRow("the memo: Delete, then Return in an empty paragraph, undone twice")
+        << EditDifferential::Case { u"ab\n"_s, 300,
+               { Key(Qt::Key_Delete), Key(Qt::Key_End, Qt::ControlModifier), Key(Qt::Key_Return), undo, undo,
+                   Typed(u"x"_s) },
+               EditDifferential::Control::Memo };
+    QTest::newRow("the memo: a right-to-left line a little wider than the view")
+        << EditDifferential::Case { u"العالمספרשלום123"
+                                    u"ספרaalphaمرحبežluťoučký"
+                                    u"سلامאשׁ"_s,
+               300, { Typed(u"x"_s) }, EditDifferential::Control::Memo };
 }
 
 // A sequence that reaches a deliberate difference ends there without a report.

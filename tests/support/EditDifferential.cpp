@@ -9,8 +9,10 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextBlock>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -315,6 +317,7 @@ struct Snapshot
     Clipboards Clips;
     int CaretX = 0;
     int FirstShown = 0; // the memo: the text position at the view's top left corner
+    int Sideways = 0; // QPlainTextEdit: how far its view is scrolled to the side
 };
 
 template<typename Edit> Snapshot SnapshotOf(const Edit *edit)
@@ -332,7 +335,7 @@ Snapshot SnapshotOf(const QPlainTextEdit *memo)
     return { memo->toPlainText(), cursor.position(), cursor.selectedText(),
         cursor.hasSelection() ? cursor.selectionStart() : -1, memo->document()->isUndoAvailable(),
         memo->document()->isRedoAvailable(), Clipboards::Read(), memo->cursorRect().x(),
-        memo->cursorForPosition(QPoint(1, 1)).position() };
+        memo->cursorForPosition(QPoint(1, 1)).position(), memo->horizontalScrollBar()->value() };
 }
 
 Snapshot SnapshotOf(const TMemo *memo)
@@ -549,6 +552,7 @@ struct MemoContext
     const Snapshot &Stock;
     const Snapshot &Own;
     bool WordsClicked; // a double or triple click came before in the sequence
+    bool EmptyParagraphBroken; // Return was pressed in an empty paragraph before
 };
 
 struct MemoDeliberateDifference
@@ -573,17 +577,18 @@ const MemoDeliberateDifference MemoDeliberate[] = {
             return c.Now.What == Step::Kind::Click && (c.Now.Modifiers & Qt::ShiftModifier) && c.WordsClicked
                 && c.Own.Text == c.Stock.Text;
         } },
-    { "undo after a paragraph break typed into an empty memo: QPlainTextEdit keeps a step on its "
-      "stack that undoes nothing, so undo is still available and the next undo changes nothing; "
-      "the memo keeps no such step",
+    { "undo after a paragraph break typed into an empty paragraph: QPlainTextEdit keeps a step "
+      "before the break on its stack that only sets the paragraph's format, so undo is still "
+      "available where the memo has nothing left to undo, and an undo of that step changes "
+      "nothing where the memo's takes back the edit before the break; the memo keeps no such step",
         [](const MemoContext &c) {
             const bool undo = c.Now.What == Step::Kind::Key && (c.Now.Modifiers & Qt::ControlModifier)
                 && c.Now.Key == Qt::Key_Z && !(c.Now.Modifiers & Qt::ShiftModifier);
             const bool availability = c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
                 && c.Own.SelectionStart == c.Stock.SelectionStart && c.Stock.UndoAvailable
                 && !c.Own.UndoAvailable && c.Own.RedoAvailable == c.Stock.RedoAvailable;
-            const bool emptyStep = c.Before.Text.isEmpty() && c.Stock.Text.isEmpty() && c.Stock.Cursor == 0;
-            return undo && (availability || emptyStep);
+            const bool emptyStep = c.Stock.Text == c.Before.Text;
+            return undo && c.EmptyParagraphBroken && (availability || emptyStep);
         } },
     { "the undo of a paste at the start of a paragraph: QPlainTextEdit leaves the caret after the "
       "paragraph's first character, the memo where the paste was",
@@ -593,6 +598,13 @@ const MemoDeliberateDifference MemoDeliberate[] = {
             const bool paragraphStart = c.Own.Cursor == 0 || c.Own.Text.at(c.Own.Cursor - 1) == u'\n';
             return undo && c.Own.Text == c.Stock.Text && paragraphStart && c.Stock.Cursor > c.Own.Cursor
                 && c.Own.SelectionStart < 0 && c.Stock.SelectionStart < 0;
+        } },
+    { "a line that the text layout makes a little wider than the view, as it may in right-to-left "
+      "text: QPlainTextEdit scrolls its view to the side by the excess, although it wraps its text "
+      "and has no horizontal scroll bar, and cuts off the line's start; the memo's view stays",
+        [](const MemoContext &c) {
+            return c.Stock.Sideways != 0 && c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
+                && c.Own.CaretX - c.Stock.CaretX == c.Stock.Sideways;
         } },
     { "a drag after a double or triple click and other steps: QPlainTextEdit extends it by words "
       "from the old word; the memo selects from the press",
@@ -873,16 +885,27 @@ std::optional<Difference> RunMemo(const Case &testCase)
     MemoWindows windows(testCase);
     const QString stockName = u"QPlainTextEdit"_s;
     Snapshot before = SnapshotOf(windows.Own);
-    if (const QString difference = Compare(SnapshotOf(windows.Stock), before, stockName);
-        !difference.isEmpty())
+    const Snapshot stockStart = SnapshotOf(windows.Stock);
+    if (const QString difference = Compare(stockStart, before, stockName); !difference.isEmpty()) {
+        const Step none;
+        const MemoContext context { none, before, stockStart, before, false, false };
+        for (const MemoDeliberateDifference &deliberate : MemoDeliberate) {
+            if (deliberate.Explains(context))
+                return std::nullopt;
+        }
         return Difference { -1, difference };
+    }
     bool wordsClicked = false;
+    bool emptyParagraphBroken = false;
     for (int i = 0; i < int(testCase.Steps.size()); ++i) {
         const Step &step = testCase.Steps[std::size_t(i)];
         const Clipboards clips = Clipboards::Read();
         if ((step.What == Step::Kind::Drag && PressesSelection(windows.Stock, step))
             || (step.What == Step::Kind::MiddleClick && clips.Selection.isEmpty()))
             continue;
+        if (step.What == Step::Kind::Key && (step.Key == Qt::Key_Return || step.Key == Qt::Key_Enter)
+            && windows.Stock->textCursor().block().text().isEmpty())
+            emptyParagraphBroken = true;
         Apply(windows.Stock, windows.Stock->viewport(), step, step.Y);
         const Snapshot stockAfter = SnapshotOf(windows.Stock);
         clips.Write();
@@ -894,7 +917,8 @@ std::optional<Difference> RunMemo(const Case &testCase)
                 ownAfter.Cursor, stockAfter.Cursor, ownAfter.FirstShown, stockAfter.FirstShown);
         }
         if (!difference.isEmpty()) {
-            const MemoContext context { step, before, stockAfter, ownAfter, wordsClicked };
+            const MemoContext context { step, before, stockAfter, ownAfter, wordsClicked,
+                emptyParagraphBroken };
             for (const MemoDeliberateDifference &deliberate : MemoDeliberate) {
                 if (deliberate.Explains(context))
                     return std::nullopt;
