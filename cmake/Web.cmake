@@ -43,9 +43,13 @@ target_link_libraries(ui PUBLIC platform-controls PRIVATE analysis project_optio
 
 add_executable(AnalyzaZnaku app/main.cpp)
 target_link_libraries(AnalyzaZnaku PRIVATE ui project_options)
-target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0)
+# The script's first line asks Chromium to compile all its functions while it streams the script
+# in, off the page's thread: the start calls most of them, each compiled on its first call else.
+set(eager_compile ${CMAKE_SOURCE_DIR}/platform/web/EagerCompile.js)
+target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0
+    "SHELL:--extern-pre-js ${eager_compile}")
 set_target_properties(AnalyzaZnaku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
-    LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/web.js)
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/web.js;${eager_compile}")
 set(site_files)
 foreach(text t13_zadani t13_Lab1 t13_Lab2 t13_Lab3 t13_Lab4 t13_Img1)
     list(APPEND site_files ${CMAKE_SOURCE_DIR}/texts/${text}.txt)
