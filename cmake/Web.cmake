@@ -41,20 +41,19 @@ add_library(ui STATIC ui/TForm1.h ui/TForm1.cpp ui/Credit.h ui/Credit.cpp)
 target_include_directories(ui PUBLIC ui)
 target_link_libraries(ui PUBLIC platform-controls PRIVATE analysis project_options)
 
-# The script stands inside the page, which then needs one request fewer before it starts.
 add_executable(AnalyzaZnaku app/main.cpp)
 target_link_libraries(AnalyzaZnaku PRIVATE ui project_options)
-target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0)
-set(page_dir ${CMAKE_BINARY_DIR}/page)
-set_target_properties(AnalyzaZnaku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir}
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/web.js;${CMAKE_SOURCE_DIR}/platform/web/index.html")
+# The script's first line asks Chromium to compile all its functions while it streams the script
+# in, off the page's thread: the start calls most of them, each compiled on its first call else.
+set(eager_compile ${CMAKE_SOURCE_DIR}/platform/web/EagerCompile.js)
+target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0
+    "SHELL:--extern-pre-js ${eager_compile}")
+set_target_properties(AnalyzaZnaku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/web.js;${eager_compile}")
 set(site_files)
 foreach(text t13_zadani t13_Lab1 t13_Lab2 t13_Lab3 t13_Lab4 t13_Img1)
     list(APPEND site_files ${CMAKE_SOURCE_DIR}/texts/${text}.txt)
 endforeach()
 add_custom_command(TARGET AnalyzaZnaku POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/platform/web/index.html
-        -DSCRIPT=${page_dir}/AnalyzaZnaku.js -DOUTPUT=${SITE_DIR}/index.html
-        -P ${CMAKE_SOURCE_DIR}/cmake/InlineScript.cmake
-    COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/AnalyzaZnaku.wasm ${site_files} ${SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${site_files} ${CMAKE_SOURCE_DIR}/platform/web/index.html ${SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/icons/MAINICON_32.png ${SITE_DIR}/AnalyzaZnaku.png)

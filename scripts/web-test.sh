@@ -20,7 +20,7 @@ cmake --build --preset web --parallel "${JOBS:-2}"
 site=build/web/site
 zip=build/web/AnalyzaZnaku-1.0-web.zip
 rm -f "$zip"
-(cd "$site" && zip -q -X -r "../$(basename "$zip")" index.html AnalyzaZnaku.wasm \
+(cd "$site" && zip -q -X -r "../$(basename "$zip")" index.html AnalyzaZnaku.js AnalyzaZnaku.wasm \
     AnalyzaZnaku.png ./*.bin ./*.txt)
 
 status=0
