@@ -288,6 +288,8 @@ private Q_SLOTS:
     void PrimarySelectionAsStock();
     void ContextMenuAsStock();
     void ReadAsStock();
+    void ReadsOnAndBack_data();
+    void ReadsOnAndBack();
     void LooksAsStock_data();
     void LooksAsStock();
     void EditsKeepPiecesOfLongParagraph_data();
@@ -1027,6 +1029,57 @@ void TestMemo::ReadAsStock()
             QVERIFY2(start[0] == start[1] && end[0] == end[1], where.constData());
         }
     }
+}
+
+void TestMemo::ReadsOnAndBack_data()
+{
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<int>("start");
+    const auto row = [](const char *name, QAccessible::TextBoundaryType boundary, int offset, bool after,
+                         const QString &read, int start) {
+        QTest::newRow(name) << int(boundary) << offset << after << read << start;
+    };
+    // In "Dva  slova, čárka.\n\nkonec"; -1: nothing to read.
+    row("character after, before a blank", QAccessible::CharBoundary, 2, true, u" "_s, 3);
+    row("character after, at a blank", QAccessible::CharBoundary, 3, true, u" "_s, 4);
+    row("character before the first", QAccessible::CharBoundary, 0, false, QString(), -1);
+    row("character after the last", QAccessible::CharBoundary, 24, true, QString(), -1);
+    row("word after, past the blanks", QAccessible::WordBoundary, 0, true, u"slova"_s, 5);
+    row("word after, a separator", QAccessible::WordBoundary, 5, true, u","_s, 10);
+    row("word after, past the line ends", QAccessible::WordBoundary, 17, true, u"konec"_s, 20);
+    row("word before", QAccessible::WordBoundary, 10, false, u"slova"_s, 5);
+    row("line after, past the empty line", QAccessible::LineBoundary, 0, true, u"konec"_s, 20);
+    row("line before, the empty line", QAccessible::LineBoundary, 20, false, QString(), 19);
+    row("line before the empty line", QAccessible::LineBoundary, 19, false, u"Dva  slova, čárka."_s, 0);
+    row("line before the first", QAccessible::LineBoundary, 5, false, QString(), -1);
+    row("line after the last", QAccessible::LineBoundary, 24, true, QString(), -1);
+    row("paragraph after", QAccessible::ParagraphBoundary, 3, true, u"konec"_s, 20);
+    row("paragraph before the empty one", QAccessible::ParagraphBoundary, 19, false, u"Dva  slova, čárka."_s,
+        0);
+}
+
+// What a screen reader reads on and back from an offset: the memo's lines, paragraphs and
+// words skip the blanks and line ends after them, characters do not.
+void TestMemo::ReadsOnAndBack()
+{
+    QFETCH(int, boundary);
+    QFETCH(int, offset);
+    QFETCH(bool, after);
+    QFETCH(QString, read);
+    QFETCH(int, start);
+    TMemo memo(nullptr, 0, 0, 713, 246, u"Dva  slova, čárka.\n\nkonec"_s);
+    QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(&memo)->textInterface();
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    int from = 0;
+    int to = 0;
+    const QString text = after ? reader->textAfterOffset(offset, type, &from, &to)
+                               : reader->textBeforeOffset(offset, type, &from, &to);
+    QCOMPARE(text, read);
+    QCOMPARE(from, start);
+    QCOMPARE(to, start < 0 ? -1 : start + int(read.size()));
 }
 
 void TestMemo::LooksAsStock_data()
