@@ -194,12 +194,12 @@ void ReadWhole(benchmark::State &state, QWidget &widget)
     state.SetLabel(ShapeNames[state.range(0)]);
 }
 
-// What a screen reader does where the caret goes: the character, word or line at an offset
-// and the one after it, at 64 offsets spread over the text.
+// What a screen reader does where the caret goes: the character, word, line or paragraph at an
+// offset and the one after it, at 64 offsets spread over the text.
 void ReadAtOffsets(benchmark::State &state, QWidget &widget)
 {
-    const QAccessible::TextBoundaryType boundaries[]
-        = { QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::LineBoundary };
+    const QAccessible::TextBoundaryType boundaries[] = { QAccessible::CharBoundary, QAccessible::WordBoundary,
+        QAccessible::LineBoundary, QAccessible::ParagraphBoundary };
     const QAccessible::TextBoundaryType boundary = boundaries[state.range(2)];
     widget.resize(713, 246);
     widget.show();
@@ -218,7 +218,7 @@ void ReadAtOffsets(benchmark::State &state, QWidget &widget)
         }
         benchmark::DoNotOptimize(read);
     }
-    const char *const names[] = { "char", "word", "line" };
+    const char *const names[] = { "char", "word", "line", "paragraph" };
     state.SetLabel(std::string(ShapeNames[state.range(0)]) + "/" + names[state.range(2)]);
 }
 
@@ -256,10 +256,10 @@ void BM_StockAccessibleAt(benchmark::State &state)
 BENCHMARK(BM_MemoAccessibleRead)->ArgsProduct({ { 1, 3 }, { 1024, 16384 } })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockAccessibleRead)->ArgsProduct({ { 1, 3 }, { 1024 } })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoAccessibleAt)
-    ->ArgsProduct({ { 1, 3 }, { 1024, 16384 }, { 0, 1, 2 } })
+    ->ArgsProduct({ { 1, 3 }, { 1024, 16384 }, { 0, 1, 2, 3 } })
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StockAccessibleAt)
-    ->ArgsProduct({ { 1, 3 }, { 1024 }, { 0, 1, 2 } })
+    ->ArgsProduct({ { 1, 3 }, { 1024 }, { 0, 1, 2, 3 } })
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -289,8 +289,16 @@ int main(int argc, char **argv)
         }
         std::printf("\n");
     }
-    if (const auto ratio = report.Ratio("BM_MemoAccessibleRead/3/16384", "BM_MemoAccessibleRead/1/16384"))
-        std::printf("Reading 16 MB through accessibility, one line against short lines: %.3f\n", *ratio);
+    if (const auto ratio = report.Ratio("BM_MemoAccessibleRead/3/16384", "BM_MemoAccessibleRead/1/16384")) {
+        // Short lines hold fewer characters, as the memo keeps LF for CR LF, and they fit the
+        // processor's cache better.
+        const QString shortLines = ShapeText(1, 16384 * Kilobyte, u'a');
+        const double perCharacter = *ratio * double(shortLines.size() - shortLines.count(u'\r'))
+            / double(ShapeText(3, 16384 * Kilobyte, u'a').size());
+        std::printf(
+            "Reading 16 MB through accessibility, one line against short lines: %.3f (a character: %.3f)\n",
+            *ratio, perCharacter);
+    }
     std::printf("Reading through accessibility, the memo against Qt's widget at 1 MB (and the memo's 16 MB "
                 "against it):\n");
     for (const int shape : { 1, 3 }) {
@@ -302,8 +310,8 @@ int main(int argc, char **argv)
                 std::printf(" %8.3f", *ratio);
         }
         std::printf("\n");
-        for (int boundary = 0; boundary < 3; ++boundary) {
-            const char *const names[] = { "char", "word", "line" };
+        for (int boundary = 0; boundary < 4; ++boundary) {
+            const char *const names[] = { "char", "word", "line", "paragraph" };
             std::printf("  %-9s %-10s", ShapeNames[shape], names[boundary]);
             const std::string type = "/" + std::to_string(boundary);
             for (const char *size : { "/1024", "/16384" }) {

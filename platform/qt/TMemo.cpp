@@ -204,20 +204,20 @@ const std::vector<qsizetype> &TMemo::PiecesOf(qsizetype paragraphStart, qsizetyp
     return Pieces;
 }
 
+std::pair<qsizetype, qsizetype> TMemo::ParagraphAt(qsizetype position) const
+{
+    // The long paragraph whose pieces are known is not searched again for its ends.
+    if (PiecesParagraph >= 0 && position >= PiecesParagraph && position <= PiecesParagraphEnd)
+        return { PiecesParagraph, PiecesParagraphEnd };
+    const qsizetype start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
+    const qsizetype end = Text.indexOf(u'\n', position);
+    return { start, end < 0 ? Text.size() : end };
+}
+
 TMemo::Block TMemo::BlockAt(qsizetype position) const
 {
     position = std::clamp(position, qsizetype(0), Text.size());
-    qsizetype start = 0;
-    qsizetype end = 0;
-    if (PiecesParagraph >= 0 && position >= PiecesParagraph && position <= PiecesParagraphEnd) {
-        start = PiecesParagraph;
-        end = PiecesParagraphEnd;
-    } else {
-        start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
-        end = Text.indexOf(u'\n', position);
-        if (end < 0)
-            end = Text.size();
-    }
+    const auto [start, end] = ParagraphAt(position);
     if (end - start <= MaxBlockLength)
         return { start, end - start, false };
     const std::vector<qsizetype> &pieces = PiecesOf(start, end);
@@ -1777,9 +1777,7 @@ std::optional<std::pair<qsizetype, qsizetype>> TMemo::ReaderBoundary(
         MoveCursor(end, Move::EndOfLine);
         break;
     case QAccessible::ParagraphBoundary:
-        MoveCursor(start, Move::StartOfBlock);
-        MoveCursor(end, Move::EndOfBlock);
-        break;
+        return ParagraphAt(offset);
     case QAccessible::WordBoundary:
         start = WordStart(offset);
         end = WordEnd(start);

@@ -183,6 +183,8 @@ private:
 
     // The text's pieces.
     Block BlockAt(qsizetype position) const;
+    // [start, end) of the paragraph at position, without its line end.
+    std::pair<qsizetype, qsizetype> ParagraphAt(qsizetype position) const;
     bool Next(Block &block) const;
     bool Previous(Block &block) const;
 

@@ -995,40 +995,53 @@ void TestMemo::ContextMenuAsStock()
 }
 
 // Assistive technology reads the memo's lines, words and paragraphs as Qt's widget gives them:
-// the wrapped line as the line, the word before a blank at the blank. (That caret moves reach a
-// screen reader as caret moves, and what it then says, the test with Orca checks.)
+// the wrapped line as the line, the word before a blank at the blank, a paragraph of many pieces
+// whole. (That caret moves reach a screen reader as caret moves, and what it then says, the test
+// with Orca checks.)
 void TestMemo::ReadAsStock()
 {
-    const QString text
-        = Repeat(u"Program rozebere zadaný text a stiskněte tlačítko potom zjistí výsledek. "_s, 700)
-        + u"\n\nkrátký řádek  se dvěma mezerami\nkonec"_s;
-    QWidget window;
-    window.resize(800, 600);
-    TMemo memo(&window, 0, 0, 713, 246, text);
-    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
-    stock->move(0, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QAccessibleTextInterface *readers[2] = {
-        QAccessible::queryAccessibleInterface(&memo)->textInterface(),
-        QAccessible::queryAccessibleInterface(stock.get())->textInterface(),
-    };
-    QVERIFY(readers[0] && readers[1]);
-    const int size = int(memo.PlainText().size());
-    for (const int offset : { 0, 5, 16, 17, 120, 200, size - 40, size - 37, size - 30, size - 6, size }) {
-        for (const auto boundary :
-            { QAccessible::LineBoundary, QAccessible::WordBoundary, QAccessible::ParagraphBoundary }) {
-            int start[2] = {};
-            int end[2] = {};
-            QString texts[2];
-            for (int i = 0; i < 2; ++i)
-                texts[i] = readers[i]->textAtOffset(offset, boundary, &start[i], &end[i]);
-            const QByteArray where
-                = "at " + QByteArray::number(offset) + ", boundary " + QByteArray::number(boundary);
-            QVERIFY2(texts[0] == texts[1], where.constData());
-            QVERIFY2(start[0] == start[1] && end[0] == end[1], where.constData());
+    const QString sentence = u"Program rozebere zadaný text a stiskněte tlačítko potom zjistí výsledek. "_s;
+    const QString tail = u"\n\nkrátký řádek  se dvěma mezerami\nkonec"_s;
+    constexpr auto Line = QAccessible::LineBoundary;
+    constexpr auto Word = QAccessible::WordBoundary;
+    constexpr auto Paragraph = QAccessible::ParagraphBoundary;
+    const auto compare = [](const QString &text, std::initializer_list<int> offsets,
+                             std::initializer_list<QAccessible::TextBoundaryType> boundaries) {
+        QWidget window;
+        window.resize(800, 600);
+        TMemo memo(&window, 0, 0, 713, 246, text);
+        const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
+        stock->move(0, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleTextInterface *readers[2] = {
+            QAccessible::queryAccessibleInterface(&memo)->textInterface(),
+            QAccessible::queryAccessibleInterface(stock.get())->textInterface(),
+        };
+        QVERIFY(readers[0] && readers[1]);
+        for (const int offset : offsets) {
+            for (const auto boundary : boundaries) {
+                int start[2] = {};
+                int end[2] = {};
+                QString texts[2];
+                for (int i = 0; i < 2; ++i)
+                    texts[i] = readers[i]->textAtOffset(offset, boundary, &start[i], &end[i]);
+                const QByteArray where
+                    = "at " + QByteArray::number(offset) + ", boundary " + QByteArray::number(boundary);
+                QVERIFY2(texts[0] == texts[1], where.constData());
+                QVERIFY2(start[0] == start[1] && end[0] == end[1], where.constData());
+            }
         }
-    }
+    };
+    const QString text = Repeat(sentence, 700) + tail;
+    const int size = int(text.size());
+    compare(text, { 0, 5, 16, 17, 120, 200, size - 40, size - 37, size - 30, size - 6, size },
+        { Line, Word, Paragraph });
+    if (QTest::currentTestFailed())
+        return;
+    // Past its first piece the memo wraps a long paragraph otherwise than Qt's widget: no lines.
+    const int end = int(Repeat(sentence, 12000).size());
+    compare(Repeat(sentence, 12000) + tail, { 0, 5000, end - 3, end, end + 1 }, { Word, Paragraph });
 }
 
 void TestMemo::ReadsOnAndBack_data()
