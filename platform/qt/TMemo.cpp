@@ -22,6 +22,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -115,6 +116,8 @@ struct TMemo::CachedLayout
     Block Piece;
     QTextLayout Layout;
     qreal Height = 0;
+    // When it was last asked for, in LayoutUses.
+    std::uint64_t Used = 0;
 };
 
 TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text)
@@ -251,17 +254,27 @@ bool TMemo::Previous(Block &block) const
 
 QTextLayout &TMemo::LayoutOf(const Block &block) const
 {
-    // The layouts used last stay at the back, and the oldest half goes when the cache is full,
-    // so that the few a step uses stay valid through it.
-    for (auto cached = Layouts.begin(); cached != Layouts.end(); ++cached) {
-        if ((*cached)->Piece == block) {
-            std::rotate(cached, cached + 1, Layouts.end());
-            return Layouts.back()->Layout;
-        }
+    // Found by the block's start, as a reader asks for layouts all over the text. The half used
+    // longest ago goes when the cache is full, so that the few a step uses stay valid through it.
+    if (const auto found = Layouts.find(block.Start);
+        found != Layouts.end() && found->second->Piece == block) {
+        found->second->Used = ++LayoutUses;
+        return found->second->Layout;
     }
-    if (Layouts.size() >= KeptLayouts)
-        Layouts.erase(Layouts.begin(), Layouts.begin() + KeptLayouts / 2);
+    if (Layouts.size() >= KeptLayouts) {
+        std::array<std::uint64_t, KeptLayouts> uses {};
+        std::transform(Layouts.begin(), Layouts.end(), uses.begin(), [](const auto &entry) {
+            return entry.second->Used;
+        });
+        const auto middle = uses.begin() + KeptLayouts / 2;
+        std::nth_element(uses.begin(), middle, uses.begin() + qsizetype(Layouts.size()));
+        const std::uint64_t kept = *middle;
+        std::erase_if(Layouts, [kept](const auto &entry) {
+            return entry.second->Used < kept;
+        });
+    }
     auto cached = std::make_unique<CachedLayout>();
+    cached->Used = ++LayoutUses;
     cached->Piece = block;
     QTextLayout &layout = cached->Layout;
     layout.setText(Text.sliced(block.Start, block.Length));
@@ -289,14 +302,15 @@ QTextLayout &TMemo::LayoutOf(const Block &block) const
     }
     layout.endLayout();
     cached->Height = layout.boundingRect().bottom();
-    Layouts.push_back(std::move(cached));
-    return Layouts.back()->Layout;
+    std::unique_ptr<CachedLayout> &slot = Layouts[block.Start];
+    slot = std::move(cached);
+    return slot->Layout;
 }
 
 qreal TMemo::HeightOf(const Block &block) const
 {
     LayoutOf(block);
-    return Layouts.back()->Height + (IsLast(block) ? Margin() : 0);
+    return Layouts.at(block.Start)->Height + (IsLast(block) ? Margin() : 0);
 }
 
 void TMemo::ForgetLayouts()

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QDrag;
@@ -306,7 +307,9 @@ private:
     qsizetype DropPosition = -1;
 
     struct CachedLayout;
-    mutable std::vector<std::unique_ptr<CachedLayout>> Layouts;
+    // By the start of their block.
+    mutable std::unordered_map<qsizetype, std::unique_ptr<CachedLayout>> Layouts;
+    mutable std::uint64_t LayoutUses = 0;
     mutable qsizetype PiecesParagraph = -1;
     mutable qsizetype PiecesParagraphEnd = -1;
     mutable std::vector<qsizetype> Pieces;
