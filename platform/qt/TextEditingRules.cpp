@@ -6,9 +6,6 @@
 #include <QKeySequence>
 #include <QMenu>
 
-#include <array>
-#include <string_view>
-
 using namespace Qt::StringLiterals;
 
 namespace TextEditingRules {
@@ -71,23 +68,6 @@ bool KeepsFromShortcuts(const QKeyEvent &event, Control control)
     default:
         return event.key() < Qt::Key_Escape;
     }
-}
-
-namespace {
-
-// A table, since a word read or a word move asks for every character it passes over.
-constexpr std::array<bool, 128> WordSeparators = [] {
-    std::array<bool, 128> table {};
-    for (const char16_t c : std::u16string_view(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\"))
-        table[c] = true;
-    return table;
-}();
-
-} // namespace
-
-bool IsWordSeparator(QChar c)
-{
-    return c.unicode() < WordSeparators.size() && WordSeparators[c.unicode()];
 }
 
 QString Excerpt(const QString &text, qsizetype from, qsizetype length)
