@@ -1,6 +1,7 @@
 // Runs the benchmarks the command line selects, prints their figures as Google Benchmark
 // does, and keeps each one's real time so that a program can print the ratios that matter
-// after the figures. It does not print the ratios: each program words its own goal.
+// after the figures (the median where it repeats them). It does not print the ratios: each
+// program words its own goal.
 
 #pragma once
 
@@ -37,8 +38,13 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions the median stands for the benchmark; it comes after the runs.
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration)
+                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                Times[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
     }
 
 private:

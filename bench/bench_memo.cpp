@@ -1,10 +1,10 @@
 // Memo1 with texts of every shape just under its capacity (16 MB of CR LF, of "a" CR LF, of
 // 98-character lines, one line): showing a new text, with the growth of the peak memory as a
-// multiple of the file; Page Down, Ctrl+End, a typed letter and a click; reading the whole text
-// through the accessibility interface. Qt's own widget runs the same in the same batch with
-// 1 MB of each shape (16 MB of short lines take it half a minute), and the memo with 1 MB too,
-// so that the ratios compare like with like. The goals: showing within 1 s and peak growth at
-// most 4 times the file, each key or click within 50 ms, in every shape.
+// multiple of the file; Page Down, Ctrl+End, a typed letter and a click; reading through the
+// accessibility interface, the whole text and the character, word and line at offsets. Qt's own
+// widget runs the same in the same batch with 1 MB of each shape (16 MB of short lines take it
+// half a minute), and the memo with 1 MB too, so that the ratios compare like with like. The goals: showing
+// within 1 s and peak growth at most 4 times the file, each key or click within 50 ms, in every shape.
 
 #include "RatioReport.h"
 #include "TMemo.h"
@@ -180,11 +180,10 @@ BENCHMARK(BM_StockAction)
 
 // What a screen reader does to read the whole text: the character count, then the text in
 // pieces of 4096 characters.
-void BM_MemoAccessibleRead(benchmark::State &state)
+void ReadWhole(benchmark::State &state, QWidget &widget)
 {
-    TMemo memo(nullptr, 0, 0, 713, 246, ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a'));
-    memo.show();
-    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&memo)->textInterface();
+    widget.show();
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&widget)->textInterface();
     for (auto _ : state) {
         const int count = text->characterCount();
         qsizetype read = 0;
@@ -195,7 +194,73 @@ void BM_MemoAccessibleRead(benchmark::State &state)
     state.SetLabel(ShapeNames[state.range(0)]);
 }
 
-BENCHMARK(BM_MemoAccessibleRead)->ArgsProduct({ { 1, 3 }, { 16384 } })->Unit(benchmark::kMillisecond);
+// What a screen reader does where the caret goes: the character, word, line or paragraph at an
+// offset and the one after it, at 64 offsets spread over the text.
+void ReadAtOffsets(benchmark::State &state, QWidget &widget)
+{
+    const QAccessible::TextBoundaryType boundaries[] = { QAccessible::CharBoundary, QAccessible::WordBoundary,
+        QAccessible::LineBoundary, QAccessible::ParagraphBoundary };
+    const QAccessible::TextBoundaryType boundary = boundaries[state.range(2)];
+    widget.resize(713, 246);
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        state.SkipWithError("not shown");
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&widget)->textInterface();
+    const int count = text->characterCount();
+    for (auto _ : state) {
+        qsizetype read = 0;
+        for (int i = 0; i < 64; ++i) {
+            const int offset = int(qint64(count) * i / 64) + 7;
+            int start = 0;
+            int end = 0;
+            read += text->textAtOffset(offset, boundary, &start, &end).size();
+            read += text->textAfterOffset(offset, boundary, &start, &end).size();
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    const char *const names[] = { "char", "word", "line", "paragraph" };
+    state.SetLabel(std::string(ShapeNames[state.range(0)]) + "/" + names[state.range(2)]);
+}
+
+QString StockText(const benchmark::State &state)
+{
+    return ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a').replace(u"\r\n"_s, u"\n"_s);
+}
+
+void BM_MemoAccessibleRead(benchmark::State &state)
+{
+    TMemo memo(nullptr, 0, 0, 713, 246, ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a'));
+    ReadWhole(state, memo);
+}
+
+void BM_StockAccessibleRead(benchmark::State &state)
+{
+    QPlainTextEdit stock(StockText(state));
+    ReadWhole(state, stock);
+}
+
+void BM_MemoAccessibleAt(benchmark::State &state)
+{
+    TMemo memo(nullptr, 0, 0, 713, 246, ShapeText(int(state.range(0)), state.range(1) * Kilobyte, u'a'));
+    ReadAtOffsets(state, memo);
+}
+
+void BM_StockAccessibleAt(benchmark::State &state)
+{
+    QPlainTextEdit stock(StockText(state));
+    stock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stock.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ReadAtOffsets(state, stock);
+}
+
+BENCHMARK(BM_MemoAccessibleRead)->ArgsProduct({ { 1, 3 }, { 1024, 16384 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockAccessibleRead)->ArgsProduct({ { 1, 3 }, { 1024 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoAccessibleAt)
+    ->ArgsProduct({ { 1, 3 }, { 1024, 16384 }, { 0, 1, 2, 3 } })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StockAccessibleAt)
+    ->ArgsProduct({ { 1, 3 }, { 1024 }, { 0, 1, 2, 3 } })
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -224,7 +289,38 @@ int main(int argc, char **argv)
         }
         std::printf("\n");
     }
-    if (const auto ratio = report.Ratio("BM_MemoAccessibleRead/3/16384", "BM_MemoAccessibleRead/1/16384"))
-        std::printf("Reading 16 MB through accessibility, one line against short lines: %.3f\n", *ratio);
+    if (const auto ratio = report.Ratio("BM_MemoAccessibleRead/3/16384", "BM_MemoAccessibleRead/1/16384")) {
+        // Short lines hold fewer characters, as the memo keeps LF for CR LF, and they fit the
+        // processor's cache better.
+        const QString shortLines = ShapeText(1, 16384 * Kilobyte, u'a');
+        const double perCharacter = *ratio * double(shortLines.size() - shortLines.count(u'\r'))
+            / double(ShapeText(3, 16384 * Kilobyte, u'a').size());
+        std::printf(
+            "Reading 16 MB through accessibility, one line against short lines: %.3f (a character: %.3f)\n",
+            *ratio, perCharacter);
+    }
+    std::printf("Reading through accessibility, the memo against Qt's widget at 1 MB (and the memo's 16 MB "
+                "against it):\n");
+    for (const int shape : { 1, 3 }) {
+        const std::string args = "/" + std::to_string(shape);
+        std::printf("  %-9s whole text", ShapeNames[shape]);
+        for (const char *size : { "/1024", "/16384" }) {
+            if (const auto ratio = report.Ratio(
+                    "BM_MemoAccessibleRead" + args + size, "BM_StockAccessibleRead" + args + "/1024"))
+                std::printf(" %8.3f", *ratio);
+        }
+        std::printf("\n");
+        for (int boundary = 0; boundary < 4; ++boundary) {
+            const char *const names[] = { "char", "word", "line", "paragraph" };
+            std::printf("  %-9s %-10s", ShapeNames[shape], names[boundary]);
+            const std::string type = "/" + std::to_string(boundary);
+            for (const char *size : { "/1024", "/16384" }) {
+                if (const auto ratio = report.Ratio("BM_MemoAccessibleAt" + args + size + type,
+                        "BM_StockAccessibleAt" + args + "/1024" + type))
+                    std::printf(" %8.3f", *ratio);
+            }
+            std::printf("\n");
+        }
+    }
     return 0;
 }

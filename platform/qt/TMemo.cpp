@@ -22,6 +22,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -115,6 +116,8 @@ struct TMemo::CachedLayout
     Block Piece;
     QTextLayout Layout;
     qreal Height = 0;
+    // When it was last asked for, in LayoutUses.
+    std::uint64_t Used = 0;
 };
 
 TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text)
@@ -204,20 +207,20 @@ const std::vector<qsizetype> &TMemo::PiecesOf(qsizetype paragraphStart, qsizetyp
     return Pieces;
 }
 
+std::pair<qsizetype, qsizetype> TMemo::ParagraphAt(qsizetype position) const
+{
+    // The long paragraph whose pieces are known is not searched again for its ends.
+    if (PiecesParagraph >= 0 && position >= PiecesParagraph && position <= PiecesParagraphEnd)
+        return { PiecesParagraph, PiecesParagraphEnd };
+    const qsizetype start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
+    const qsizetype end = Text.indexOf(u'\n', position);
+    return { start, end < 0 ? Text.size() : end };
+}
+
 TMemo::Block TMemo::BlockAt(qsizetype position) const
 {
     position = std::clamp(position, qsizetype(0), Text.size());
-    qsizetype start = 0;
-    qsizetype end = 0;
-    if (PiecesParagraph >= 0 && position >= PiecesParagraph && position <= PiecesParagraphEnd) {
-        start = PiecesParagraph;
-        end = PiecesParagraphEnd;
-    } else {
-        start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
-        end = Text.indexOf(u'\n', position);
-        if (end < 0)
-            end = Text.size();
-    }
+    const auto [start, end] = ParagraphAt(position);
     if (end - start <= MaxBlockLength)
         return { start, end - start, false };
     const std::vector<qsizetype> &pieces = PiecesOf(start, end);
@@ -251,17 +254,27 @@ bool TMemo::Previous(Block &block) const
 
 QTextLayout &TMemo::LayoutOf(const Block &block) const
 {
-    // The layouts used last stay at the back, and the oldest half goes when the cache is full,
-    // so that the few a step uses stay valid through it.
-    for (auto cached = Layouts.begin(); cached != Layouts.end(); ++cached) {
-        if ((*cached)->Piece == block) {
-            std::rotate(cached, cached + 1, Layouts.end());
-            return Layouts.back()->Layout;
-        }
+    // Found by the block's start, as a reader asks for layouts all over the text. The half used
+    // longest ago goes when the cache is full, so that the few a step uses stay valid through it.
+    if (const auto found = Layouts.find(block.Start);
+        found != Layouts.end() && found->second->Piece == block) {
+        found->second->Used = ++LayoutUses;
+        return found->second->Layout;
     }
-    if (Layouts.size() >= KeptLayouts)
-        Layouts.erase(Layouts.begin(), Layouts.begin() + KeptLayouts / 2);
+    if (Layouts.size() >= KeptLayouts) {
+        std::array<std::uint64_t, KeptLayouts> uses {};
+        std::transform(Layouts.begin(), Layouts.end(), uses.begin(), [](const auto &entry) {
+            return entry.second->Used;
+        });
+        const auto middle = uses.begin() + KeptLayouts / 2;
+        std::nth_element(uses.begin(), middle, uses.begin() + qsizetype(Layouts.size()));
+        const std::uint64_t kept = *middle;
+        std::erase_if(Layouts, [kept](const auto &entry) {
+            return entry.second->Used < kept;
+        });
+    }
     auto cached = std::make_unique<CachedLayout>();
+    cached->Used = ++LayoutUses;
     cached->Piece = block;
     QTextLayout &layout = cached->Layout;
     layout.setText(Text.sliced(block.Start, block.Length));
@@ -289,14 +302,15 @@ QTextLayout &TMemo::LayoutOf(const Block &block) const
     }
     layout.endLayout();
     cached->Height = layout.boundingRect().bottom();
-    Layouts.push_back(std::move(cached));
-    return Layouts.back()->Layout;
+    std::unique_ptr<CachedLayout> &slot = Layouts[block.Start];
+    slot = std::move(cached);
+    return slot->Layout;
 }
 
 qreal TMemo::HeightOf(const Block &block) const
 {
     LayoutOf(block);
-    return Layouts.back()->Height + (IsLast(block) ? Margin() : 0);
+    return Layouts.at(block.Start)->Height + (IsLast(block) ? Margin() : 0);
 }
 
 void TMemo::ForgetLayouts()
@@ -1836,9 +1850,7 @@ std::optional<std::pair<qsizetype, qsizetype>> TMemo::ReaderBoundary(
         MoveCursor(end, Move::EndOfLine);
         break;
     case QAccessible::ParagraphBoundary:
-        MoveCursor(start, Move::StartOfBlock);
-        MoveCursor(end, Move::EndOfBlock);
-        break;
+        return ParagraphAt(offset);
     case QAccessible::WordBoundary:
         start = WordStart(offset);
         end = WordEnd(start);

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QDrag;
@@ -194,6 +195,8 @@ private:
 
     // The text's pieces.
     Block BlockAt(qsizetype position) const;
+    // [start, end) of the paragraph at position, without its line end.
+    std::pair<qsizetype, qsizetype> ParagraphAt(qsizetype position) const;
     bool Next(Block &block) const;
     bool Previous(Block &block) const;
 
@@ -313,7 +316,9 @@ private:
     qsizetype DropPosition = -1;
 
     struct CachedLayout;
-    mutable std::vector<std::unique_ptr<CachedLayout>> Layouts;
+    // By the start of their block.
+    mutable std::unordered_map<qsizetype, std::unique_ptr<CachedLayout>> Layouts;
+    mutable std::uint64_t LayoutUses = 0;
     mutable qsizetype PiecesParagraph = -1;
     mutable qsizetype PiecesParagraphEnd = -1;
     mutable std::vector<qsizetype> Pieces;

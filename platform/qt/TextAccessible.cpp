@@ -117,17 +117,24 @@ QString TextAccessible::text(int startOffset, int endOffset) const
 QString TextAccessible::textAtOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
+    RangeAt(offset, boundaryType, startOffset, endOffset);
+    return *startOffset < 0 ? QString() : text(*startOffset, *endOffset);
+}
+
+bool TextAccessible::RangeAt(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+{
     *startOffset = *endOffset = -1;
     const QString &all = Source->ReaderText();
     const int size = int(all.size());
     if (offset == -2)
         offset = cursorPosition();
     if (offset < 0 || offset > size)
-        return {};
+        return false;
     if (const auto range = Source->ReaderBoundary(offset, boundaryType)) {
         *startOffset = int(range->first);
         *endOffset = int(range->second);
-        return all.sliced(*startOffset, *endOffset - *startOffset);
+        return true;
     }
     if (offset == size && size > 0)
         --offset;
@@ -145,7 +152,7 @@ QString TextAccessible::textAtOffset(
         // No boundary, or a line or paragraph of a control without them: the whole text.
         *startOffset = 0;
         *endOffset = size;
-        return all;
+        return false;
     }
     const int from = std::max(0, offset - BoundarySearch);
     const int to = std::min(size, offset + BoundarySearch);
@@ -156,13 +163,13 @@ QString TextAccessible::textAtOffset(
     const qsizetype end = finder.toNextBoundary();
     *startOffset = from + int(start < 0 ? 0 : start);
     *endOffset = from + int(end < 0 ? to - from : end);
-    return all.sliced(*startOffset, *endOffset - *startOffset);
+    return false;
 }
 
 QString TextAccessible::textBeforeOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
-    textAtOffset(offset, boundaryType, startOffset, endOffset);
+    RangeAt(offset, boundaryType, startOffset, endOffset);
     if (*startOffset <= 0) {
         *startOffset = *endOffset = -1;
         return {};
@@ -173,13 +180,13 @@ QString TextAccessible::textBeforeOffset(
 QString TextAccessible::textAfterOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
-    textAtOffset(offset, boundaryType, startOffset, endOffset);
+    const bool controlRule = RangeAt(offset, boundaryType, startOffset, endOffset);
     const QString &all = Source->ReaderText();
     // A range that ends before a line end or blanks (the memo's lines, paragraphs and words)
     // is followed by the range after them.
     qsizetype next = *endOffset;
-    if (Source->ReaderBoundary(*startOffset, boundaryType)) {
-        while (next >= 0 && next < all.size() && all[next].isSpace())
+    if (controlRule) {
+        while (next < all.size() && all[next].isSpace())
             ++next;
     }
     if (next < 0 || next >= all.size()) {

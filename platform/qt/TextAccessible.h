@@ -72,5 +72,10 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
 private:
+    // The range textAtOffset reads, without its text; true where it is the control's own line,
+    // paragraph or word rather than Unicode's.
+    bool RangeAt(
+        int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const;
+
     AccessibleTextSource *const Source;
 };

@@ -70,11 +70,6 @@ bool KeepsFromShortcuts(const QKeyEvent &event, Control control)
     }
 }
 
-bool IsWordSeparator(QChar c)
-{
-    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
-}
-
 QString Excerpt(const QString &text, qsizetype from, qsizetype length)
 {
     return text.mid(from, std::min(length, ExcerptLength));

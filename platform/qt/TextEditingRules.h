@@ -9,7 +9,9 @@
 #include <QChar>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <string_view>
 
 class QKeyEvent;
 class QMenu;
@@ -27,8 +29,19 @@ bool IsTyping(const QKeyEvent &event, Control control);
 // Whether a focused text control takes the key before any shortcut of the window.
 bool KeepsFromShortcuts(const QKeyEvent &event, Control control);
 
-// The characters that end a word without belonging to the next, as in Qt's text engine.
-bool IsWordSeparator(QChar c);
+// The characters that end a word without belonging to the next, as in Qt's text engine. Inline
+// and a table, since a word read or a word move asks for every character it passes over.
+inline constexpr std::array<bool, 128> WordSeparators = [] {
+    std::array<bool, 128> table {};
+    for (const char16_t c : std::u16string_view(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\"))
+        table[c] = true;
+    return table;
+}();
+
+inline bool IsWordSeparator(QChar c)
+{
+    return c.unicode() < WordSeparators.size() && WordSeparators[c.unicode()];
+}
 
 // The longest text of a change that an accessibility event carries: readers speak the start
 // of a change and fetch the rest when asked.

@@ -288,6 +288,8 @@ private Q_SLOTS:
     void PrimarySelectionAsStock();
     void ContextMenuAsStock();
     void ReadAsStock();
+    void ReadsOnAndBack_data();
+    void ReadsOnAndBack();
     void LooksAsStock_data();
     void LooksAsStock();
     void EditsKeepPiecesOfLongParagraph_data();
@@ -993,40 +995,104 @@ void TestMemo::ContextMenuAsStock()
 }
 
 // Assistive technology reads the memo's lines, words and paragraphs as Qt's widget gives them:
-// the wrapped line as the line, the word before a blank at the blank. (That caret moves reach a
-// screen reader as caret moves, and what it then says, the test with Orca checks.)
+// the wrapped line as the line, the word before a blank at the blank, a paragraph of many pieces
+// whole. (That caret moves reach a screen reader as caret moves, and what it then says, the test
+// with Orca checks.)
 void TestMemo::ReadAsStock()
 {
-    const QString text
-        = Repeat(u"Program rozebere zadaný text a stiskněte tlačítko potom zjistí výsledek. "_s, 700)
-        + u"\n\nkrátký řádek  se dvěma mezerami\nkonec"_s;
-    QWidget window;
-    window.resize(800, 600);
-    TMemo memo(&window, 0, 0, 713, 246, text);
-    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
-    stock->move(0, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QAccessibleTextInterface *readers[2] = {
-        QAccessible::queryAccessibleInterface(&memo)->textInterface(),
-        QAccessible::queryAccessibleInterface(stock.get())->textInterface(),
-    };
-    QVERIFY(readers[0] && readers[1]);
-    const int size = int(memo.PlainText().size());
-    for (const int offset : { 0, 5, 16, 17, 120, 200, size - 40, size - 37, size - 30, size - 6, size }) {
-        for (const auto boundary :
-            { QAccessible::LineBoundary, QAccessible::WordBoundary, QAccessible::ParagraphBoundary }) {
-            int start[2] = {};
-            int end[2] = {};
-            QString texts[2];
-            for (int i = 0; i < 2; ++i)
-                texts[i] = readers[i]->textAtOffset(offset, boundary, &start[i], &end[i]);
-            const QByteArray where
-                = "at " + QByteArray::number(offset) + ", boundary " + QByteArray::number(boundary);
-            QVERIFY2(texts[0] == texts[1], where.constData());
-            QVERIFY2(start[0] == start[1] && end[0] == end[1], where.constData());
+    const QString sentence = u"Program rozebere zadaný text a stiskněte tlačítko potom zjistí výsledek. "_s;
+    const QString tail = u"\n\nkrátký řádek  se dvěma mezerami\nkonec"_s;
+    constexpr auto Line = QAccessible::LineBoundary;
+    constexpr auto Word = QAccessible::WordBoundary;
+    constexpr auto Paragraph = QAccessible::ParagraphBoundary;
+    const auto compare = [](const QString &text, std::initializer_list<int> offsets,
+                             std::initializer_list<QAccessible::TextBoundaryType> boundaries) {
+        QWidget window;
+        window.resize(800, 600);
+        TMemo memo(&window, 0, 0, 713, 246, text);
+        const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
+        stock->move(0, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleTextInterface *readers[2] = {
+            QAccessible::queryAccessibleInterface(&memo)->textInterface(),
+            QAccessible::queryAccessibleInterface(stock.get())->textInterface(),
+        };
+        QVERIFY(readers[0] && readers[1]);
+        for (const int offset : offsets) {
+            for (const auto boundary : boundaries) {
+                int start[2] = {};
+                int end[2] = {};
+                QString texts[2];
+                for (int i = 0; i < 2; ++i)
+                    texts[i] = readers[i]->textAtOffset(offset, boundary, &start[i], &end[i]);
+                const QByteArray where
+                    = "at " + QByteArray::number(offset) + ", boundary " + QByteArray::number(boundary);
+                QVERIFY2(texts[0] == texts[1], where.constData());
+                QVERIFY2(start[0] == start[1] && end[0] == end[1], where.constData());
+            }
         }
-    }
+    };
+    const QString text = Repeat(sentence, 700) + tail;
+    const int size = int(text.size());
+    compare(text, { 0, 5, 16, 17, 120, 200, size - 40, size - 37, size - 30, size - 6, size },
+        { Line, Word, Paragraph });
+    if (QTest::currentTestFailed())
+        return;
+    // Past its first piece the memo wraps a long paragraph otherwise than Qt's widget: no lines.
+    const int end = int(Repeat(sentence, 12000).size());
+    compare(Repeat(sentence, 12000) + tail, { 0, 5000, end - 3, end, end + 1 }, { Word, Paragraph });
+}
+
+void TestMemo::ReadsOnAndBack_data()
+{
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<int>("start");
+    const auto row = [](const char *name, QAccessible::TextBoundaryType boundary, int offset, bool after,
+                         const QString &read, int start) {
+        QTest::newRow(name) << int(boundary) << offset << after << read << start;
+    };
+    // In "Dva  slova, čárka.\n\nkonec"; -1: nothing to read.
+    row("character after, before a blank", QAccessible::CharBoundary, 2, true, u" "_s, 3);
+    row("character after, at a blank", QAccessible::CharBoundary, 3, true, u" "_s, 4);
+    row("character before the first", QAccessible::CharBoundary, 0, false, QString(), -1);
+    row("character after the last", QAccessible::CharBoundary, 24, true, QString(), -1);
+    row("word after, past the blanks", QAccessible::WordBoundary, 0, true, u"slova"_s, 5);
+    row("word after, a separator", QAccessible::WordBoundary, 5, true, u","_s, 10);
+    row("word after, past the line ends", QAccessible::WordBoundary, 17, true, u"konec"_s, 20);
+    row("word before", QAccessible::WordBoundary, 10, false, u"slova"_s, 5);
+    row("line after, past the empty line", QAccessible::LineBoundary, 0, true, u"konec"_s, 20);
+    row("line before, the empty line", QAccessible::LineBoundary, 20, false, QString(), 19);
+    row("line before the empty line", QAccessible::LineBoundary, 19, false, u"Dva  slova, čárka."_s, 0);
+    row("line before the first", QAccessible::LineBoundary, 5, false, QString(), -1);
+    row("line after the last", QAccessible::LineBoundary, 24, true, QString(), -1);
+    row("paragraph after", QAccessible::ParagraphBoundary, 3, true, u"konec"_s, 20);
+    row("paragraph before the empty one", QAccessible::ParagraphBoundary, 19, false, u"Dva  slova, čárka."_s,
+        0);
+}
+
+// What a screen reader reads on and back from an offset: the memo's lines, paragraphs and
+// words skip the blanks and line ends after them, characters do not.
+void TestMemo::ReadsOnAndBack()
+{
+    QFETCH(int, boundary);
+    QFETCH(int, offset);
+    QFETCH(bool, after);
+    QFETCH(QString, read);
+    QFETCH(int, start);
+    TMemo memo(nullptr, 0, 0, 713, 246, u"Dva  slova, čárka.\n\nkonec"_s);
+    QAccessibleTextInterface *reader = QAccessible::queryAccessibleInterface(&memo)->textInterface();
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    int from = 0;
+    int to = 0;
+    const QString text = after ? reader->textAfterOffset(offset, type, &from, &to)
+                               : reader->textBeforeOffset(offset, type, &from, &to);
+    QCOMPARE(text, read);
+    QCOMPARE(from, start);
+    QCOMPARE(to, start < 0 ? -1 : start + int(read.size()));
 }
 
 void TestMemo::LooksAsStock_data()
