@@ -174,6 +174,23 @@ std::unique_ptr<QPlainTextEdit> Stock(QWidget *parent, const QString &text)
     return stock;
 }
 
+// The memo with a stock widget set up as it is below it, in a window that is shown.
+struct BesideStock
+{
+    explicit BesideStock(const QString &text)
+        : memo(&window, 0, 0, 713, 246, text)
+        , stock(Stock(&window, text))
+    {
+        window.resize(800, 600);
+        stock->move(0, 300);
+        window.show();
+    }
+
+    QWidget window;
+    TMemo memo;
+    std::unique_ptr<QPlainTextEdit> stock;
+};
+
 // The stock widget with the data it drags.
 class DraggingStock : public QPlainTextEdit
 {
@@ -372,13 +389,10 @@ void TestMemo::TextReadsBack()
 
 void TestMemo::CompareWithStock(const QString &text, const QList<Action> &actions)
 {
-    QWidget window;
-    window.resize(800, 600);
-    TMemo memo(&window, 0, 0, 713, 246, text);
-    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
-    stock->move(0, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BesideStock beside(text);
+    QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
+    TMemo &memo = beside.memo;
+    const std::unique_ptr<QPlainTextEdit> &stock = beside.stock;
     QString history;
     for (const Action &action : actions) {
         history += Describe(action) + u"; "_s;
@@ -520,13 +534,10 @@ void TestMemo::AutoScrollsAsStock()
 {
     QFETCH(QString, text);
     QFETCH(qsizetype, far);
-    QWidget window;
-    window.resize(800, 600);
-    TMemo memo(&window, 0, 0, 713, 246, text);
-    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
-    stock->move(0, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BesideStock beside(text);
+    QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
+    TMemo &memo = beside.memo;
+    const std::unique_ptr<QPlainTextEdit> &stock = beside.stock;
     const auto stockFirstShown = [&stock] {
         // The start of the first line shown, below the top margin.
         return qsizetype(stock->cursorForPosition(QPoint(0, 5)).position());
@@ -698,13 +709,10 @@ void TestMemo::DragsSelectionAsStock()
 void TestMemo::TakesDropsAsStock()
 {
     const QString text = Repeat(u"Řádek a\r\n"_s, 100);
-    QWidget window;
-    window.resize(800, 600);
-    TMemo memo(&window, 0, 0, 713, 246, text);
-    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
-    stock->move(0, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BesideStock beside(text);
+    QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
+    TMemo &memo = beside.memo;
+    const std::unique_ptr<QPlainTextEdit> &stock = beside.stock;
     QMimeData dropped;
     dropped.setText(u"vložený\r\ntext"_s);
     // A drag hovering shows where it would drop as Qt's widget does.
@@ -870,13 +878,10 @@ void TestMemo::EditsAndViewAsStock()
 {
     QFETCH(QString, text);
     QFETCH(QList<ViewStep>, steps);
-    QWidget window;
-    window.resize(800, 600);
-    TMemo memo(&window, 0, 0, 713, 246, text);
-    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
-    stock->move(0, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BesideStock beside(text);
+    QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
+    TMemo &memo = beside.memo;
+    const std::unique_ptr<QPlainTextEdit> &stock = beside.stock;
     const auto pointOf = [&stock](const ViewStep &step) {
         if (step.Row)
             return QPoint(30, step.At);
@@ -941,13 +946,10 @@ void TestMemo::PrimarySelectionAsStock()
     if (!clipboard->supportsSelection())
         QSKIP("The platform has no primary selection");
     const QString text = u"první řádek\ndruhý řádek"_s;
-    QWidget window;
-    window.resize(800, 600);
-    TMemo memo(&window, 0, 0, 713, 246, text);
-    const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
-    stock->move(0, 300);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BesideStock beside(text);
+    QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
+    TMemo &memo = beside.memo;
+    const std::unique_ptr<QPlainTextEdit> &stock = beside.stock;
     QTextCursor at = stock->textCursor();
     at.setPosition(16);
     const QPoint point = stock->cursorRect(at).center() + QPoint(2, 0);
@@ -1007,13 +1009,10 @@ void TestMemo::ReadAsStock()
     constexpr auto Paragraph = QAccessible::ParagraphBoundary;
     const auto compare = [](const QString &text, std::initializer_list<int> offsets,
                              std::initializer_list<QAccessible::TextBoundaryType> boundaries) {
-        QWidget window;
-        window.resize(800, 600);
-        TMemo memo(&window, 0, 0, 713, 246, text);
-        const std::unique_ptr<QPlainTextEdit> stock = Stock(&window, text);
-        stock->move(0, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BesideStock beside(text);
+        QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
+        TMemo &memo = beside.memo;
+        const std::unique_ptr<QPlainTextEdit> &stock = beside.stock;
         QAccessibleTextInterface *readers[2] = {
             QAccessible::queryAccessibleInterface(&memo)->textInterface(),
             QAccessible::queryAccessibleInterface(stock.get())->textInterface(),
