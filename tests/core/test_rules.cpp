@@ -258,29 +258,6 @@ TEST_P(LineTest, PortableLineAgrees)
     EXPECT_EQ(picture, c.Expected);
 }
 
-struct Bounds
-{
-    int Left = INT_MAX, Top = INT_MAX, Right = 0, Bottom = 0;
-};
-
-// The smallest rectangle of pixels other than the background, and of the colour only if one
-// is given (a system colour, which no pixel has, gives none).
-Bounds Drawn(const TestBitmap &bitmap, TColor background, TColor only = 0)
-{
-    Bounds b;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const TColor pixel = bitmap.Pixel(x, y);
-            if (pixel == background || (only != 0 && pixel != only))
-                continue;
-            b.Left = std::min(b.Left, x);
-            b.Top = std::min(b.Top, y);
-            b.Right = std::max(b.Right, x + 1);
-            b.Bottom = std::max(b.Bottom, y + 1);
-        }
-    return b;
-}
-
 // The cell's top-left corner is the given point; it is filled opaque in the brush colour and
 // the glyphs in the font colour, without shades between the two.
 TEST(Canvas, TextOutFillsItsCellOpaque)
