@@ -13,15 +13,8 @@ driver=$2
 marker=$3
 texts=$4
 here=$(cd "$(dirname "$0")" && pwd)
-export WINEDEBUG=-all
-"$here/../../scripts/wine-prefix.sh" "$WINEPREFIX"
-# The prefix's server and desktop start anew with this test's display, and end with the test.
-wineserver --kill 2>/dev/null || true
-# shellcheck source=../../scripts/virtual-display.sh
-source "$here/../../scripts/virtual-display.sh"
-trap 'wineserver --kill 2>/dev/null || true; cleanup' EXIT
-start_virtual_display
-wineserver --persistent=600
+# shellcheck source=wine-session.sh
+source "$here/wine-session.sh"
 
 drive() {
     wine "$driver" "$@" | tr -d '\r'

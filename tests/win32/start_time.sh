@@ -13,14 +13,8 @@ driver=$(realpath "$3")
 texts=$4
 runs=${5:-20}
 here=$(cd "$(dirname "$0")" && pwd)
-export WINEDEBUG=-all
-"$here/../../scripts/wine-prefix.sh" "$WINEPREFIX"
-wineserver --kill 2>/dev/null || true
-# shellcheck source=../../scripts/virtual-display.sh
-source "$here/../../scripts/virtual-display.sh"
-trap 'wineserver --kill 2>/dev/null || true; cleanup' EXIT
-start_virtual_display
-wineserver --persistent=600
+# shellcheck source=wine-session.sh
+source "$here/wine-session.sh"
 cp "$texts"/t13_*.txt "$work/"
 cd "$work"
 
