@@ -3,6 +3,7 @@
 
 #include "DrawHistogram.h"
 #include "RatioReport.h"
+#include "StartSentenceState.h"
 #include "TestSupport.h"
 
 #include <QGuiApplication>
@@ -14,17 +15,6 @@ namespace {
 
 constexpr int Width = 713;
 constexpr int Height = 217;
-
-// The counts of the sentence with which the edit box starts.
-TAnalysisState StartSentenceState()
-{
-    TAnalysisState state;
-    state.BarStep = 20;
-    state.LetterCounts = StartSentenceLetterCounts;
-    state.VowelCount = StartSentenceVowels;
-    state.ConsonantCount = StartSentenceConsonants;
-    return state;
-}
 
 void PlainFill(benchmark::State &state)
 {

@@ -4,7 +4,7 @@
 
 #include "AnalyzeText.h"
 #include "DrawHistogram.h"
-#include "StartSentence.h"
+#include "StartSentenceState.h"
 #include "TestBitmap.h"
 
 #include <algorithm>
@@ -216,13 +216,6 @@ TAnalysisState State(std::initializer_list<std::pair<char, int>> letters, int vo
         state.LetterCounts[letter - 'A' + 1] = count;
     state.VowelCount = vowels;
     state.ConsonantCount = consonants;
-    return state;
-}
-
-TAnalysisState StartSentenceState()
-{
-    TAnalysisState state = State({}, StartSentenceVowels, StartSentenceConsonants);
-    state.LetterCounts = StartSentenceLetterCounts;
     return state;
 }
 

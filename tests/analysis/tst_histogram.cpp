@@ -1,5 +1,6 @@
 #include "DrawHistogram.h"
 #include "FontFace.h"
+#include "StartSentenceState.h"
 #include "TestSupport.h"
 
 #include <QFontMetrics>
@@ -14,17 +15,6 @@ constexpr int Width = 713;
 constexpr int Height = 217;
 constexpr int TextTop = 197;
 constexpr QRgb Blue = qRgb(0, 0, 255);
-
-// The sentence with which the edit box starts.
-TAnalysisState StartSentenceState()
-{
-    TAnalysisState state;
-    state.BarStep = 20;
-    state.LetterCounts = StartSentenceLetterCounts;
-    state.VowelCount = StartSentenceVowels;
-    state.ConsonantCount = StartSentenceConsonants;
-    return state;
-}
 
 // As a click on the button draws it: the clearing rectangle first, over an image that is
 // blue until then.
