@@ -4,8 +4,9 @@
 # preset's configure and build, the site's zip, the shared tests (the rules' table and the
 # analysis with the chart's pixels) in WebAssembly under Node.js, and the page end to end in
 # headless Chromium with playwright-core (from the npm registry, pinned by
-# tests/web/package-lock.json). Prints the targets: the page ready against a static page, what
-# a first visit fetches compressed, and the script time of a press.
+# tests/web/package-lock.json). Then bench/bench_web.js prints the targets: the page ready
+# against a static page and a floor page, what a first visit fetches compressed, and the script
+# time of a press.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,5 +36,5 @@ export NODE_PATH=$PWD/$tools/node_modules
 echo "Web end to end:"
 node tests/web/e2e.js "$site" || status=1
 echo "Web targets:"
-node tests/web/e2e.js "$site" --bench || status=1
+node bench/bench_web.js "$site" || status=1
 exit "$status"

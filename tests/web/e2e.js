@@ -1,46 +1,13 @@
 // The page in headless Chromium, driven by playwright-core: what a user sees and does, against
 // what the desktop program shows for the same steps. Serves the site itself, so that a test
 // can leave a file out. Usage: node e2e.js <site folder>; prints each check, exit code 1 on a
-// failure. With --bench it prints the targets instead.
+// failure.
 
 const { chromium } = require('playwright-core');
-const fs = require('fs');
-const http = require('http');
-const path = require('path');
-const zlib = require('zlib');
+const { SiteServer } = require('./SiteServer.js');
 
-const site = path.resolve(process.argv[2]);
-const bench = process.argv.includes('--bench');
-let missing = null; // a file the server answers 404 for
-const replaced = {}; // files the server answers with other bytes
-let fetched = []; // [name, bytes] of each answered request
+const server = new SiteServer(process.argv[2]);
 let failures = 0;
-
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.txt': 'text/plain', '.png': 'image/png', '.bin': 'application/octet-stream' };
-
-const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname.slice(1)) || 'index.html';
-    // The benchmark's bare page stands beside this script, not in the site.
-    const file = name === 'static.html' ? path.join(__dirname, name) : path.join(site, name);
-    if (name === missing || name.includes('..') || !fs.existsSync(file)) {
-        response.writeHead(404, { 'Content-Type': 'text/plain' });
-        response.end('Not found');
-        return;
-    }
-    let bytes = replaced[name] || fs.readFileSync(file);
-    // The bare page shows in its memo what the program loads into it at start.
-    if (name === 'static.html')
-        bytes = Buffer.from(bytes.toString().replace('>Memo1<', '>' + escapeHtml(text('t13_zadani.txt')) + '<'));
-    fetched.push([name, bytes]);
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
-        'Content-Length': bytes.length, 'Cache-Control': 'no-store' });
-    response.end(bytes);
-});
-
-function escapeHtml(value) {
-    return value.replace(/&/g, '&amp;').replace(/</g, '&lt;');
-}
 
 function check(name, ok, detail) {
     console.log((ok ? 'ok   ' : 'FAIL ') + name + (ok || detail === undefined ? '' : ': ' + detail));
@@ -68,7 +35,7 @@ async function open(browser, locale, base) {
 const labels = (page) => page.$$eval('.label', (all) => all.map((label) =>
     label.style.visibility === 'hidden' ? null : label.textContent));
 const memo = (page) => page.inputValue('textarea');
-const text = (name) => fs.readFileSync(path.join(site, name), 'utf8').replace(/^\uFEFF/, '').replace(/\r\n/g, '\n');
+const text = (name) => server.text(name);
 const counts = (n, v, c, o) => ['Počet znaků: ' + n, 'Počet samohlásek: ' + v, 'Počet souhlásek: ' + c,
     'Počet jiných znaků: ' + o];
 
@@ -174,7 +141,7 @@ async function tests(browser, base) {
     await page.keyboard.press('Alt+5');
     equal('the same text again keeps the memo\'s selection',
         await page.$eval('textarea', (area) => [area.selectionStart, area.selectionEnd]), [5, 12]);
-    replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
+    server.replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
     await page.keyboard.press('Alt+1');
     equal('a changed file shows its new text', await memo(page), 'Nov\u00FD text\nna dvou \u0159\u00E1dc\u00EDch');
     // Files with a mark, which the browser decodes by their mark: the rules stay those of the
@@ -185,22 +152,22 @@ async function tests(browser, base) {
         ['UTF-16 BE', [0xFE, 0xFF, 0x01, 0x61, 0x00, 0x0D, 0x00, 0x62], '\u0161\nb'],
         ['UTF-8 with a mark', [0xEF, 0xBB, 0xBF, 0xC5, 0xA1, 0x0D, 0x0A], '\u0161\n'],
         ['ANSI bytes without a mark', [0x8A, 0x41, 0x00, 0x42], '\u0160A']]) {
-        replaced['t13_Lab1.txt'] = Buffer.from(bytes);
+        server.replaced['t13_Lab1.txt'] = Buffer.from(bytes);
         await page.keyboard.press('Alt+1');
         equal('a file in ' + name, await memo(page), expected);
     }
-    replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
+    server.replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
     await page.keyboard.press('Alt+1');
-    replaced['t13_Lab1.txt'] = Buffer.alloc(16 * 1024 * 1024 + 1, 'a');
+    server.replaced['t13_Lab1.txt'] = Buffer.alloc(16 * 1024 * 1024 + 1, 'a');
     await page.keyboard.press('Alt+1');
     equal('a text beyond the memo\'s capacity', [await page.$eval('dialog[open] p', (p) => p.textContent),
         await memo(page)], ['Text exceeds memo capacity.', 'Nov\u00FD text\nna dvou \u0159\u00E1dc\u00EDch']);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.querySelector('dialog'), null, { timeout: 2000 }).catch(() => {});
-    delete replaced['t13_Lab1.txt'];
+    delete server.replaced['t13_Lab1.txt'];
     await page.keyboard.press('Alt+5');
 
-    missing = 't13_Lab4.txt';
+    server.missing = 't13_Lab4.txt';
     await page.click('.label >> nth=3');
     const dialog = await page.$eval('dialog[open]', (d) => [d.querySelector('.caption').textContent,
         d.querySelector('p').textContent, d.querySelectorAll('button').length]);
@@ -217,7 +184,7 @@ async function tests(browser, base) {
     equal('OK closes the report, the focus back where it was',
         [await page.$$eval('dialog', (all) => all.length), await page.evaluate(() => document.activeElement.tagName)],
         [0, 'BUTTON']);
-    missing = null;
+    server.missing = null;
 
     // The credit line: after its twenty ticks every cell is drawn, at the pitch of 13 pixels;
     // the first pass in the font's own colour, black, the next ones in a shade of red.
@@ -271,7 +238,7 @@ async function tests(browser, base) {
     await page.close();
 
     // The assignment missing at start: the report, and the memo keeps its own text.
-    missing = 't13_zadani.txt';
+    server.missing = 't13_zadani.txt';
     const bare = await open(browser, 'cs-CZ', base);
     await bare.waitForSelector('dialog[open]');
     equal('the assignment missing at start', [await bare.$eval('dialog[open] p', (p) => p.textContent),
@@ -280,7 +247,7 @@ async function tests(browser, base) {
     await bare.waitForFunction(() => document.activeElement.tagName === 'INPUT', null, { timeout: 2000 })
         .catch(() => {});
     equal('after the report Edit1 has the focus', await bare.evaluate(() => document.activeElement.tagName), 'INPUT');
-    missing = null;
+    server.missing = null;
     await bare.close();
 
     // The counts under other languages, those of the Linux program for the same code pages.
@@ -289,120 +256,21 @@ async function tests(browser, base) {
         ['ru-RU', 'Жук', counts(3, 0, 0, 3), 'cp1251.bin'],
         ['ja-JP', 'アカ', counts(4, 1, 1, 2), 'cp932.bin'],
         ['en-US', 'Łódź', counts(4, 0, 3, 1), 'cp1252.bin']]) {
-        fetched = [];
+        server.fetched = [];
         const other = await open(browser, locale, base);
         await other.fill('input', input);
         await other.click('button');
         equal('counts under ' + locale, await labels(other), expected);
-        equal('only its table fetched under ' + locale, fetched.map(([name]) => name).filter((n) => n.endsWith('.bin')),
-            [table]);
+        equal('only its table fetched under ' + locale,
+            server.fetched.map(([name]) => name).filter((n) => n.endsWith('.bin')), [table]);
         await other.close();
     }
 }
 
-// The moment a page is ready to take a press, in milliseconds from the start of its navigation,
-// taken in the page itself: the button has its caption (its handler is bound before) and the
-// memo shows the assignment. A mutation is reported once the script that made it has ended, so
-// the moment is that of the first check after the page's start-up has run to its end.
-function recordReady(expected) {
-    const check = () => {
-        const button = document.querySelector('button');
-        const memo = document.querySelector('textarea');
-        if (window.readyAt === undefined && button && button.textContent === expected.caption && memo
-            && memo.value === expected.memo)
-            window.readyAt = performance.now();
-    };
-    new MutationObserver(check).observe(document, { subtree: true, childList: true, characterData: true,
-        attributes: true });
-}
-
-async function benchmark(browser, base) {
-    const expected = { caption: 'Spuštění analýzy', memo: text('t13_zadani.txt') };
-    // Each page in a fresh context, so both start with an empty cache and no open connection,
-    // from the same server.
-    const time = async (url) => {
-        const page = await browser.newPage();
-        await page.addInitScript(recordReady, expected);
-        await page.goto(url);
-        const ms = await (await page.waitForFunction(() => window.readyAt)).jsonValue();
-        await page.close();
-        return ms;
-    };
-    const median = (values) => {
-        const sorted = [...values].sort((a, b) => a - b);
-        return sorted[Math.floor(sorted.length / 2)];
-    };
-    // A few loads of each to warm the browser and the server, then the two pages in turn, so
-    // that a passing load on the machine falls on both alike.
-    const program = [];
-    const plain = [];
-    for (let i = 0; i < 3; ++i) {
-        await time(base + '/index.html');
-        await time(base + '/static.html');
-    }
-    for (let i = 0; i < 25; ++i) {
-        program.push(await time(base + '/index.html'));
-        plain.push(await time(base + '/static.html'));
-    }
-    const [ready, bare] = [median(program), median(plain)];
-    console.log('page ready to take a press (median of 25): ' + ready.toFixed(1) + ' ms against a static page\'s '
-        + bare.toFixed(1) + ' ms: ' + (ready / bare).toFixed(2) + ' (at most 1.5)');
-    fetched = [];
-    const page = await open(browser, 'cs-CZ', base);
-    // A press fetches the table of the code page.
-    await page.click('button');
-    // Compressed here rather than as they are served, which would hold the server up.
-    const sizes = fetched.map(([name, content]) => [name, zlib.gzipSync(content, { level: 9 }).length]);
-    const bytes = sizes.reduce((sum, [, size]) => sum + size, 0);
-    console.log('fetched on the first visit and its first press, compressed: ' + (bytes / 1024).toFixed(1) + ' KB (at most 300 KB): '
-        + sizes.map(([name, size]) => name + ' ' + size).join(', '));
-    const press = await page.evaluate(() => {
-        const button = document.querySelector('button');
-        // The browser's clock is coarse: the mean of many presses.
-        const start = performance.now();
-        for (let i = 0; i < 200; ++i)
-            button.click();
-        return (performance.now() - start) / 200;
-    });
-    console.log('a press answered in ' + press.toFixed(3) + ' ms of script time (at most 1 ms)');
-
-    // The browser's own text boxes with large texts: set and laid out, a press with Edit1 full,
-    // a key typed at the end (a round trip from the test), and the memo set and laid out.
-    for (const size of [1000000, 10000000]) {
-        const [edit, full, area] = await page.evaluate((length) => {
-            const big = 'Příliš žluťoučký kůň úpěl ďábelské ódy. '.repeat(Math.ceil(length / 40)).slice(0, length);
-            const input = document.querySelector('input');
-            const textarea = document.querySelector('textarea');
-            let start = performance.now();
-            input.value = big;
-            input.focus();
-            input.setSelectionRange(length, length);
-            void input.scrollWidth;
-            const set = performance.now() - start;
-            start = performance.now();
-            document.querySelector('button').click();
-            const pressed = performance.now() - start;
-            start = performance.now();
-            textarea.value = big;
-            void textarea.scrollHeight;
-            return [set, pressed, performance.now() - start];
-        }, size);
-        await page.focus('input');
-        await page.keyboard.press('End');
-        const start = Date.now();
-        await page.keyboard.type('x');
-        const typed = Date.now() - start;
-        console.log('  ' + size / 1000000 + ' MB: Edit1 set ' + edit.toFixed(0) + ' ms, a press ' + full.toFixed(1)
-            + ' ms, a key typed ' + typed + ' ms; Memo1 set and laid out ' + area.toFixed(0) + ' ms');
-    }
-    await page.close();
-}
-
-server.listen(0, '127.0.0.1', async () => {
-    const base = 'http://127.0.0.1:' + server.address().port;
+server.listen().then(async (base) => {
     const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
     try {
-        await (bench ? benchmark(browser, base) : tests(browser, base));
+        await tests(browser, base);
     } catch (error) {
         check('the test ran to its end', false, String(error));
     }
