@@ -1,5 +1,5 @@
 // The page's targets in headless Chromium, driven by playwright-core: its start against two
-// pages beside this script, what a first visit fetches, the script time of a press and the
+// bare pages made from it, what a first visit fetches, the script time of a press and the
 // browser's own text boxes with large texts. Usage: node bench_web.js <site folder>; exit
 // code 1 only when it could not run.
 //
@@ -17,13 +17,40 @@ const { SiteServer } = require('../tests/web/SiteServer.js');
 
 const server = new SiteServer(process.argv[2]);
 const assignment = server.text('t13_zadani.txt');
-const bare = (name) => fs.readFileSync(path.join(__dirname, name), 'utf8');
-server.pages = {
-    // The static page shows in its memo what the program loads into it at start.
-    'web_static.html': Buffer.from(bare('web_static.html')
-        .replace('>Memo1<', '>' + assignment.replace(/&/g, '&amp;').replace(/</g, '&lt;') + '<')),
-    'web_floor.html': Buffer.from(bare('web_floor.html')),
-};
+// The two bare pages are the site's own page with the program taken out, so that they have its
+// head and style and differ from it only in what is measured: the static page has the controls
+// in its markup and no script; the floor page keeps the head's requests and, once they have
+// come, makes the controls in a few lines of script.
+const page = fs.readFileSync(path.join(server.site, 'index.html'), 'utf8');
+const controls = fs.readFileSync(path.join(__dirname, 'web_controls.html'), 'utf8').replace(/^<!--[\s\S]*?-->\n/, '');
+const form = '<div id="Form1" class="form"></div>';
+const headScript = /<script>[\s\S]*?<\/script>\n/;
+const programScript = '<script src="AnalyzaZnaku.js"></script>';
+
+function replaced(text, part, by) {
+    if (typeof part === 'string' ? !text.includes(part) : !part.test(text))
+        throw new Error('the page has no ' + part);
+    return text.replace(part, () => by);
+}
+
+// The floor page's own start. None of the program runs.
+function floorStart(markup) {
+    Promise.all([Module['StartCode'], Module['StartFiles']['t13_zadani.txt'].then((response) => response.text())])
+        .then(([, text]) => {
+            const form = document.getElementById('Form1');
+            form.style.background = 'rgb(240, 240, 240)';
+            form.innerHTML = markup;
+            form.querySelector('textarea').value = text;
+        });
+}
+
+const escaped = assignment.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+const staticPage = replaced(replaced(replaced(page, headScript, ''), programScript, ''), form,
+    '<div id="Form1" class="form" style="background: rgb(240, 240, 240)">\n'
+        + controls.replace('></textarea>', '>' + escaped + '</textarea>') + '</div>');
+const floorPage = replaced(page, programScript, '<script>(' + floorStart + ')('
+    + JSON.stringify(controls).replace(/</g, '\\u003c') + ');</script>');
+server.pages = { 'web_static.html': Buffer.from(staticPage), 'web_floor.html': Buffer.from(floorPage) };
 let status = 0;
 
 function fail(message) {
