@@ -49,7 +49,7 @@ set(eager_compile ${CMAKE_SOURCE_DIR}/platform/web/EagerCompile.js)
 target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0
     "SHELL:--extern-pre-js ${eager_compile}")
 set_target_properties(AnalyzaZnaku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/web.js;${eager_compile}")
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/web.js;${CMAKE_SOURCE_DIR}/platform/web/Page.js;${eager_compile}")
 set(site_files)
 foreach(text t13_zadani t13_Lab1 t13_Lab2 t13_Lab3 t13_Lab4 t13_Img1)
     list(APPEND site_files ${CMAKE_SOURCE_DIR}/texts/${text}.txt)

@@ -6,7 +6,7 @@
 
 #include "Exceptions.h"
 #include "LocaleCodePage.h"
-#include "WebString.h"
+#include "Page.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -64,11 +64,12 @@ const CodePageTable *TableOf(unsigned codePage)
     if (const auto found = tables.find(codePage); found != tables.end())
         return found->second.get();
     std::unique_ptr<CodePageTable> &table = tables[codePage];
-    const std::string name = "cp" + std::to_string(codePage) + ".bin";
-    const emscripten::val file = emscripten::val::module_property("ReadFile")(name);
-    if (!file.instanceof (emscripten::val::global("Uint8Array")))
+    const std::string ascii = "cp" + std::to_string(codePage) + ".bin";
+    const UnicodeString name(ascii.begin(), ascii.end());
+    const int length = PageReadFile(name.data(), int(name.size()));
+    if (length < 0)
         return nullptr;
-    const std::string bytes = BytesOf(file);
+    const std::string bytes = TakenBytes(length);
     Reader reader(bytes);
     if (reader.Take(4) != 0x31504341 || reader.Take(4) != codePage)
         throw Exception(u"The code page table is damaged");
@@ -128,8 +129,8 @@ std::optional<std::string> ToUtf8(std::u16string_view text, std::size_t outputSi
 unsigned GetACP()
 {
     static const unsigned codePage = [] {
-        const std::string name = emscripten::val::module_property("LocaleName")().as<std::string>();
-        return AnsiCodePageForLocale(name);
+        const UnicodeString units = TakenText(PageLocaleName());
+        return AnsiCodePageForLocale(ToUtf8(units, 3 * units.size()).value_or(std::string()));
     }();
     return codePage;
 }

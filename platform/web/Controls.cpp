@@ -1,6 +1,7 @@
 // The page's controls, form, timer and application object, on the browser's elements.
 
 #include "AnnouncedText.h"
+#include "Page.h"
 #include "Random.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -11,15 +12,11 @@
 #include "TMemo.h"
 #include "TTimer.h"
 #include "TextFile.h"
-#include "WebString.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <emscripten.h>
-#include <emscripten/bind.h>
 #include <string>
-
-using emscripten::val;
 
 TApplication *Application = nullptr;
 
@@ -38,16 +35,20 @@ int Register(TObject *object)
     return int(Objects().size() - 1);
 }
 
-val Document()
+void Set(int element, const char *name, std::u16string_view text)
 {
-    static const val document = val::global("document");
-    return document;
+    PageSet(element, name, text.data(), int(text.size()));
 }
 
-// A helper of web.js, looked up once: each look-up is a call out of the program.
-val Helper(const char *name)
+void SetStyle(int element, const char *name, const std::string &ascii)
 {
-    return val::module_property(name);
+    const UnicodeString text(ascii.begin(), ascii.end());
+    PageSetStyle(element, name, text.data(), int(text.size()));
+}
+
+void SetAttribute(int element, const char *name, std::u16string_view text)
+{
+    PageSetAttribute(element, name, text.data(), int(text.size()));
 }
 
 std::string Pixels(int value)
@@ -63,9 +64,9 @@ std::string Rgb(TColor color)
 }
 
 // Copies a changed area of a canvas's bitmap to its element, as the RGBA bytes of ImageData.
-void Paint(const val &element, const TCanvas &canvas, const PixelArea &area)
+void Paint(int element, const TCanvas &canvas, const PixelArea &area)
 {
-    if (element.isNull() || area.Empty())
+    if (element < 0 || area.Empty())
         return;
     const int width = int(area.Right - area.Left);
     const int height = int(area.Bottom - area.Top);
@@ -80,15 +81,14 @@ void Paint(const val &element, const TCanvas &canvas, const PixelArea &area)
             *out++ = 0xFF;
         }
     }
-    val::module_property("Paint")(element, val(emscripten::typed_memory_view(part.size(), part.data())),
-        int(area.Left), int(area.Top), width, height);
+    PagePaint(element, part.data(), int(area.Left), int(area.Top), width, height);
 }
 
 // The areas that handlers changed, copied to the page once the handler has ended, as a
 // window repaints after its message: one copy of the chart for a press, not one a column.
 struct PendingPaint
 {
-    val Element;
+    int Element;
     const TCanvas *Canvas;
     PixelArea Area;
 };
@@ -99,7 +99,7 @@ std::vector<PendingPaint> &Pending()
     return pending;
 }
 
-void MarkChanged(const val &element, const TCanvas &canvas, const PixelArea &area)
+void MarkChanged(int element, const TCanvas &canvas, const PixelArea &area)
 {
     for (PendingPaint &paint : Pending()) {
         if (paint.Canvas == &canvas) {
@@ -119,7 +119,12 @@ void PaintPending()
         Paint(paint.Element, *paint.Canvas, paint.Area);
 }
 
-void ControlEvent(int id, int code)
+constexpr int ClickEvent = 0;
+constexpr int InputEvent = 1;
+
+} // namespace
+
+EMSCRIPTEN_KEEPALIVE void ControlEvent(int id, int code)
 {
     if (id >= 0 && std::size_t(id) < Objects().size()) {
         if (auto *control = dynamic_cast<TWinControl *>(Objects()[std::size_t(id)]))
@@ -127,7 +132,7 @@ void ControlEvent(int id, int code)
     }
 }
 
-void TimerTick(int id)
+EMSCRIPTEN_KEEPALIVE void TimerTick(int id)
 {
     if (id >= 0 && std::size_t(id) < Objects().size()) {
         if (auto *timer = dynamic_cast<TTimer *>(Objects()[std::size_t(id)]))
@@ -135,22 +140,10 @@ void TimerTick(int id)
     }
 }
 
-void FormShortCut(int key)
+EMSCRIPTEN_KEEPALIVE void FormShortCut(int key)
 {
     if (Application && Application->MainForm)
         Application->MainForm->ShortCut(char16_t(key));
-}
-
-constexpr int ClickEvent = 0;
-constexpr int InputEvent = 1;
-
-} // namespace
-
-EMSCRIPTEN_BINDINGS(page)
-{
-    emscripten::function("ControlEvent", &ControlEvent);
-    emscripten::function("TimerTick", &TimerTick);
-    emscripten::function("FormShortCut", &FormShortCut);
 }
 
 void Dispatch(const TNotifyEvent &event, TObject *sender)
@@ -190,13 +183,15 @@ void TApplication::HandleException(TObject *)
 
 void TApplication::ShowException(const Exception &exception)
 {
-    val::module_property("Report")(ToJs(ReportText(exception.Message)), ToJs(Title));
+    const UnicodeString text = ReportText(exception.Message);
+    PageReport(text.data(), int(text.size()), Title.data(), int(Title.size()));
 }
 
 void TApplication::StartFailed()
 {
     const Exception failure = ExceptionBeingHandled();
-    Document()["body"].set("textContent", ToJs(ReportText(failure.Message)));
+    const UnicodeString text = ReportText(failure.Message);
+    PageStartFailed(text.data(), int(text.size()));
     // Nothing else runs; the page keeps showing the reason.
     emscripten_force_exit(1);
     std::abort();
@@ -213,26 +208,15 @@ void TApplication::FormCreated(TForm *form)
 void TApplication::Run()
 {
     if (MainForm)
-        val::module_property("FocusFirst")(MainForm->Element);
+        PageFocusFirst(MainForm->Element);
 }
 
 // The form.
 
 TForm::TForm()
-    : Element(Document().call<val>("getElementById", std::string("Form1")))
-    , LiveRegion(Document().call<val>("createElement", std::string("div")))
-{
-    if (Element.isNull()) {
-        Element = Document().call<val>("createElement", std::string("div"));
-        Document()["body"].call<void>("append", Element);
-    }
-    Element.set("id", std::string("Form1"));
-    Element.set("className", std::string("form"));
-    LiveRegion.set("className", std::string("announcement"));
-    LiveRegion.call<void>("setAttribute", std::string("aria-live"), std::string("polite"));
-    Element.call<void>("append", LiveRegion);
-    val::module_property("ListenForKeys")();
-}
+    : Element(PageForm())
+    , LiveRegion(Element + 1)
+{ }
 
 TForm::~TForm() = default;
 
@@ -240,16 +224,11 @@ void TForm::SetClientSize(int width, int height)
 {
     ClientWidth = width;
     ClientHeight = height;
-    Element["style"].set("width", Pixels(width));
-    Element["style"].set("height", Pixels(height));
+    SetStyle(Element, "width", Pixels(width));
+    SetStyle(Element, "height", Pixels(height));
     if (!FormCanvas) {
         FormCanvas = std::make_unique<TControlCanvas>(width, height);
-        FormCanvas->Element = Document().call<val>("createElement", std::string("canvas"));
-        FormCanvas->Element.set("width", width);
-        FormCanvas->Element.set("height", height);
-        FormCanvas->Element.set("className", std::string("credit"));
-        FormCanvas->Element.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
-        Element.call<void>("append", FormCanvas->Element);
+        FormCanvas->Element = PageFormCanvas(Element, width, height);
         Canvas = FormCanvas.get();
         Canvas->Brush.Color = Color;
     }
@@ -257,7 +236,7 @@ void TForm::SetClientSize(int width, int height)
 
 void TForm::SetCaption(std::u16string_view caption)
 {
-    Document().set("title", ToJs(UnicodeString(caption)));
+    PageSetTitle(caption.data(), int(caption.size()));
 }
 
 // The canvas fills its text cells in the form's colour, as the background behind them.
@@ -266,35 +245,36 @@ void TForm::SetColor(TColor color)
     Color = color;
     if (Canvas)
         Canvas->Brush.Color = color;
-    Element["style"].set("background", Rgb(color));
+    SetStyle(Element, "background", Rgb(color));
 }
 
 void TForm::SetFont(std::u16string_view name, int pixelHeight)
 {
-    Element["style"].set("fontFamily", ToJs(u"\"" + UnicodeString(name) + u"\", sans-serif"));
-    Element["style"].set("fontSize", Pixels(pixelHeight));
+    const UnicodeString family = u"\"" + UnicodeString(name) + u"\", sans-serif";
+    PageSetStyle(Element, "fontFamily", family.data(), int(family.size()));
+    SetStyle(Element, "fontSize", Pixels(pixelHeight));
 }
 
 void TForm::SetWidth(int width)
 {
     ClientWidth = std::max(width - FrameWidth, 0);
-    Element["style"].set("width", Pixels(ClientWidth));
+    SetStyle(Element, "width", Pixels(ClientWidth));
 }
 
 void TForm::SetHeight(int height)
 {
     ClientHeight = std::max(height - FrameHeight, 0);
-    Element["style"].set("height", Pixels(ClientHeight));
+    SetStyle(Element, "height", Pixels(ClientHeight));
 }
 
 void TForm::SetAccessibleDescription(std::u16string_view text)
 {
-    Element.call<void>("setAttribute", std::string("aria-description"), ToJs(UnicodeString(text)));
+    ::SetAttribute(Element, "aria-description", text);
 }
 
 void TForm::Announce(std::u16string_view text)
 {
-    LiveRegion.set("textContent", ToJs(UnicodeString(text)));
+    Set(LiveRegion, "textContent", text);
 }
 
 void TForm::Adopt(std::unique_ptr<TObject> component)
@@ -331,10 +311,7 @@ void TControlCanvas::Changed(const PixelArea &area)
 TWinControl::TWinControl(
     TForm *form, const char *tag, const char *className, int left, int top, int width, int height)
     : Form(form)
-    , Element([&] {
-        static const val place = Helper("Place");
-        return place(form->Element, std::string(tag), std::string(className), left, top, width, height);
-    }())
+    , Element(PagePlace(form->Element, tag, className, left, top, width, height))
     , Id(Register(this))
 {
     form->Adopt(std::unique_ptr<TObject>(this));
@@ -347,9 +324,8 @@ TWinControl::~TWinControl()
 
 void TWinControl::SetVisible(bool visible)
 {
-    static const val show = Helper("Show");
     IsVisible = visible;
-    show(Element, visible);
+    PageShow(Element, visible);
 }
 
 void TWinControl::Event(int)
@@ -357,39 +333,38 @@ void TWinControl::Event(int)
 
 void TWinControl::Listen(const char *type, int code)
 {
-    static const val listen = Helper("Listen");
-    listen(Element, std::string(type), Id, code);
+    PageListen(Element, type, Id, code);
 }
 
 void TWinControl::SetAttribute(const char *name, std::u16string_view value)
 {
-    Element.call<void>("setAttribute", std::string(name), ToJs(UnicodeString(value)));
+    ::SetAttribute(Element, name, value);
 }
 
 TEdit::TEdit(TForm *form, int left, int top, int width, int height, const UnicodeString &text)
     : TWinControl(form, "input", "control edit", left, top, width, height)
 {
-    Element.set("type", std::string("text"));
-    Element.set("spellcheck", false);
-    Element.set("value", ToJs(text));
+    Set(Element, "type", u"text");
+    ::SetAttribute(Element, "spellcheck", u"false");
+    Set(Element, "value", text);
 }
 
 UnicodeString TEdit::Text() const
 {
-    return FromJs(Element["value"]);
+    return TakenText(PageValue(Element));
 }
 
 TButton::TButton(TForm *form, int left, int top, int width, int height, const UnicodeString &caption)
     : TWinControl(form, "button", "control button", left, top, width, height)
 {
-    Element.set("type", std::string("button"));
-    Element.set("textContent", ToJs(caption));
+    Set(Element, "type", u"button");
+    Set(Element, "textContent", caption);
     Listen("click", ClickEvent);
 }
 
 void TButton::SetCaption(std::u16string_view caption)
 {
-    Element.set("textContent", ToJs(UnicodeString(caption)));
+    Set(Element, "textContent", caption);
 }
 
 void TButton::Click()
@@ -406,15 +381,14 @@ void TButton::Event(int code)
 TLabel::TLabel(TForm *form, int left, int top, int width, int height, const UnicodeString &caption)
     : TWinControl(form, "span", "control label", left, top, width, height)
 {
-    static const val keepFocus = Helper("KeepFocus");
-    Element.set("textContent", ToJs(caption));
-    keepFocus(Element);
+    Set(Element, "textContent", caption);
+    PageKeepFocus(Element);
     Listen("click", ClickEvent);
 }
 
 void TLabel::SetCaption(std::u16string_view caption)
 {
-    Element.set("textContent", ToJs(UnicodeString(caption)));
+    Set(Element, "textContent", caption);
 }
 
 void TLabel::SetShortCut(TShortCut keys)
@@ -437,11 +411,10 @@ TImage::TImage(TForm *form, int left, int top, int width, int height)
     : TWinControl(form, "canvas", "control image", left, top, width, height)
     , Drawing(*this, width, height)
 {
-    static const val keepFocus = Helper("KeepFocus");
-    Element.set("width", width);
-    Element.set("height", height);
-    Element.call<void>("setAttribute", std::string("role"), std::string("img"));
-    keepFocus(Element);
+    PageSetNumber(Element, "width", width);
+    PageSetNumber(Element, "height", height);
+    ::SetAttribute(Element, "role", u"img");
+    PageKeepFocus(Element);
     Listen("click", ClickEvent);
 }
 
@@ -469,16 +442,15 @@ void TImage::ElementCanvas::Changed(const PixelArea &area)
 TMemo::TMemo(TForm *form, int left, int top, int width, int height, const UnicodeString &text)
     : TWinControl(form, "textarea", "control memo", left, top, width, height)
 {
-    static const val made = Helper("Made");
-    Element.set("spellcheck", false);
-    Element.set("value", ToJs(text));
+    ::SetAttribute(Element, "spellcheck", u"false");
+    Set(Element, "value", text);
     Listen("input", InputEvent);
-    made(Element);
+    PageMade(Element);
 }
 
 UnicodeString TMemo::Text() const
 {
-    return FromJs(Element["value"]);
+    return TakenText(PageValue(Element));
 }
 
 void TMemo::SetText(const UnicodeString &text)
@@ -488,9 +460,8 @@ void TMemo::SetText(const UnicodeString &text)
         throw EInvalidOperation(u"Text exceeds memo capacity");
     if (!Edited && text == LastSet)
         return;
-    static const val toTop = Helper("ToTop");
-    Element.set("value", ToJs(text));
-    toTop(Element);
+    Set(Element, "value", text);
+    PageToTop(Element);
     LastSet = text;
     Edited = false;
 }
@@ -518,12 +489,12 @@ TTimer::TTimer(TForm *form, unsigned interval)
     : Id(Register(this))
 {
     form->Adopt(std::unique_ptr<TObject>(this));
-    Handle = val::module_property("Every")(interval, Id).as<int>();
+    Handle = PageEvery(interval, Id);
 }
 
 TTimer::~TTimer()
 {
-    val::global("clearInterval")(Handle);
+    PageStopTimer(Handle);
     Objects()[std::size_t(Id)] = nullptr;
 }
 

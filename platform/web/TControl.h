@@ -6,7 +6,6 @@
 #include "TNotifyEvent.h"
 #include "UnicodeString.h"
 
-#include <emscripten/val.h>
 #include <string_view>
 
 class TForm;
@@ -39,7 +38,8 @@ protected:
     void SetAttribute(const char *name, std::u16string_view value);
 
     TForm *const Form;
-    emscripten::val Element;
+    // The element's handle of the page.
+    int Element;
 
 private:
     int Id;

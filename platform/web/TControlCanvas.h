@@ -5,8 +5,6 @@
 
 #include "TCanvas.h"
 
-#include <emscripten/val.h>
-
 class TControlCanvas : public TCanvas
 {
 public:
@@ -14,7 +12,8 @@ public:
         : TCanvas(width, height)
     { }
 
-    emscripten::val Element = emscripten::val::null();
+    // The element's handle of the page; none until the form makes it.
+    int Element = -1;
 
 protected:
     void Changed(const PixelArea &area) override;

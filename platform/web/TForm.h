@@ -10,7 +10,6 @@
 #include "TShortCut.h"
 #include "UnicodeString.h"
 
-#include <emscripten/val.h>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -46,7 +45,8 @@ public:
     // Made by SetClientSize, at the client area's size.
     TControlCanvas *Canvas = nullptr;
 
-    emscripten::val Element;
+    // The element's handle of the page.
+    int Element;
 
     void Adopt(std::unique_ptr<TObject> component);
     void AddShortCut(TShortCut keys, TWinControl *control);
@@ -64,7 +64,7 @@ private:
     int ClientHeight = 0;
     std::unique_ptr<TControlCanvas> FormCanvas;
     std::vector<std::unique_ptr<TObject>> Components;
-    emscripten::val LiveRegion;
+    int LiveRegion;
 
     struct Key
     {

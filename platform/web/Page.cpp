@@ -1,0 +1,15 @@
+#include "Page.h"
+
+UnicodeString TakenText(int length)
+{
+    UnicodeString text(std::size_t(length), u'\0');
+    PageTake(text.data());
+    return text;
+}
+
+std::string TakenBytes(int length)
+{
+    std::string bytes(std::size_t(length), '\0');
+    PageTake(bytes.data());
+    return bytes;
+}

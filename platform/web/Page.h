@@ -1,0 +1,49 @@
+#pragma once
+
+// What the program imports from the page (Page.js) and what the page calls back. Only numbers
+// cross: an element is a handle, a text the address and the length of its UTF-16 units (lone
+// surrogates as they are), a name an ASCII string. A call that gives a text or bytes back
+// returns its length; Taken* copies it into the program's memory before the next such call.
+
+#include "UnicodeString.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" {
+void PageTake(void *out);
+int PageReadFile(const char16_t *name, int length);
+// The address (0) or the reason (1) of the file that PageReadFile could not read.
+int PageFileFailure(int part);
+int PageLocaleName();
+
+// The form's element; its live region is the next handle.
+int PageForm();
+int PageFormCanvas(int form, int width, int height);
+int PagePlace(int form, const char *tag, const char *className, int left, int top, int width, int height);
+void PageSet(int element, const char *name, const char16_t *text, int length);
+void PageSetNumber(int element, const char *name, int value);
+void PageSetStyle(int element, const char *name, const char16_t *text, int length);
+void PageSetAttribute(int element, const char *name, const char16_t *text, int length);
+int PageValue(int element);
+void PageSetTitle(const char16_t *text, int length);
+void PageShow(int element, int visible);
+void PageListen(int element, const char *type, int id, int code);
+void PageKeepFocus(int element);
+void PageMade(int element);
+void PageToTop(int element);
+void PagePaint(int canvas, const std::uint8_t *pixels, int x, int y, int width, int height);
+int PageEvery(unsigned interval, int id);
+void PageStopTimer(int handle);
+void PageReport(const char16_t *text, int textLength, const char16_t *caption, int captionLength);
+void PageStartFailed(const char16_t *text, int length);
+void PageFocusFirst(int form);
+
+// The page's events, by the number of the control or timer.
+void ControlEvent(int id, int code);
+void TimerTick(int id);
+void FormShortCut(int key);
+}
+
+UnicodeString TakenText(int length);
+std::string TakenBytes(int length);

@@ -1,0 +1,372 @@
+// The functions that the program imports: the page's elements, its timers, its files and its
+// language, taking and giving only numbers. An element goes by its index in PageElements, a
+// text by the address and the length of its UTF-16 units, bytes by their address and length;
+// a name of a tag, a property or an event is an ASCII string ending with a zero. A text or
+// bytes given back wait in PageGiven, which PageTake copies to memory the program has made of
+// the length that the call returned. OnNode, UrlOf and StartFiles are web.js's.
+
+mergeInto(LibraryManager.library, {
+    $PageElements: [],
+    $PageGiven: null,
+
+    $PageHold__deps: ['$PageElements'],
+    $PageHold: function (element) {
+        PageElements.push(element);
+        return PageElements.length - 1;
+    },
+
+    // Units as they are, lone surrogates included; in pieces, as a call takes only so many
+    // arguments.
+    $PageText: function (text, length) {
+        var units = HEAPU16.subarray(text >> 1, (text >> 1) + length);
+        var result = '';
+        for (var i = 0; i < units.length; i += 8192)
+            result += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
+        return result;
+    },
+
+    $PageGive__deps: ['$PageGiven'],
+    $PageGive: function (value) {
+        PageGiven = value;
+        return value.length;
+    },
+
+    PageTake__deps: ['$PageGiven'],
+    PageTake: function (out) {
+        if (typeof PageGiven === 'string') {
+            for (var i = 0; i < PageGiven.length; ++i)
+                HEAPU16[(out >> 1) + i] = PageGiven.charCodeAt(i);
+        } else {
+            HEAPU8.set(PageGiven, out);
+        }
+        PageGiven = null;
+    },
+
+    // The bytes of a file beside the page (under Node.js, in the working directory), read at
+    // once and synchronously, as a handler reads a file on the desktop: their length, or -1 when
+    // it could not be read, with its address and the reason kept for PageFileFailure.
+    $PageFailure: null,
+    PageReadFile__deps: ['$PageText', '$PageGive', '$PageFailure', '$PageBytesOfResponse'],
+    PageReadFile: function (text, length) {
+        var name = PageText(text, length);
+        var file = null;
+        if (Object.prototype.hasOwnProperty.call(StartFiles, name)) {
+            file = StartFiles[name];
+            delete StartFiles[name];
+        } else if (OnNode) {
+            var path = require('path').resolve(name);
+            try {
+                file = new Uint8Array(require('fs').readFileSync(path));
+            } catch (e) {
+                file = { url: path, error: e.message };
+            }
+        } else {
+            var url = UrlOf(name);
+            var request = new XMLHttpRequest();
+            try {
+                request.open('GET', url, false);
+                // A synchronous request cannot ask for bytes: each byte comes as one character.
+                request.overrideMimeType('text/plain; charset=x-user-defined');
+                request.send(null);
+            } catch (e) {
+                file = { url: url, error: e.message };
+            }
+            if (file === null && request.status !== 200)
+                file = { url: url, error: (request.status + ' ' + request.statusText).trim() };
+            else if (file === null)
+                file = PageBytesOfResponse(request.responseText, request.getResponseHeader('Content-Length'));
+        }
+        if (file instanceof Uint8Array)
+            return PageGive(file);
+        PageFailure = file;
+        return -1;
+    },
+
+    // The failed file's address (0) or the reason (1), to be taken.
+    PageFileFailure__deps: ['$PageGive', '$PageFailure'],
+    PageFileFailure: function (part) {
+        return PageGive(String(part === 0 ? PageFailure.url : PageFailure.error));
+    },
+
+    // The bytes back from a response read as x-user-defined, where each byte is one character
+    // (0x80 to 0xFF as U+F780 to U+F7FF). A file with a byte-order mark is decoded by its mark
+    // whatever the request asked for; the file's length tells which mark it was, and the text is
+    // written back after its mark: UTF-16 (from its units, an odd last byte dropped or become a
+    // U+FFFD at the end), or UTF-8. A UTF-8 text whose length is not the file's had invalid
+    // sequences that the browser replaced: it becomes an invalid byte after the mark, so that it
+    // is empty, as the rule is. What stays lost: a lone surrogate in UTF-16, and invalid UTF-8
+    // whose replacements happen to take as many bytes as it did, show as U+FFFD.
+    $PageBytesOfResponse: function (text, contentLength) {
+        var length = contentLength === null ? NaN : Number(contentLength);
+        var marked = !isNaN(length) && length !== text.length;
+        for (var i = 0; i < text.length && !marked; ++i) {
+            var code = text.charCodeAt(i);
+            marked = code > 0xFF && (code < 0xF780 || code > 0xF7FF);
+        }
+        if (!marked) {
+            var bytes = new Uint8Array(text.length);
+            for (var j = 0; j < text.length; ++j)
+                bytes[j] = text.charCodeAt(j) & 0xFF;
+            return bytes;
+        }
+        var units = text.length;
+        var oddByte = units > 0 && text.charCodeAt(units - 1) === 0xFFFD && length === 2 * units + 1;
+        if (length === 2 + 2 * units || length === 3 + 2 * units || oddByte) {
+            if (oddByte)
+                --units;
+            var utf16 = new Uint8Array(2 + 2 * units);
+            utf16.set([0xFF, 0xFE]);
+            for (var k = 0; k < units; ++k) {
+                utf16[2 + 2 * k] = text.charCodeAt(k) & 0xFF;
+                utf16[3 + 2 * k] = text.charCodeAt(k) >> 8;
+            }
+            return utf16;
+        }
+        var utf8 = new TextEncoder().encode(text);
+        if (!isNaN(length) && utf8.length + 3 !== length)
+            return new Uint8Array([0xEF, 0xBB, 0xBF, 0xFF]);
+        var withMark = new Uint8Array(utf8.length + 3);
+        withMark.set([0xEF, 0xBB, 0xBF]);
+        withMark.set(utf8, 3);
+        return withMark;
+    },
+
+    // The user's language as a locale name of the Linux form ("cs_CZ", "sr@latin", "zh_TW"),
+    // to be taken: the browser's language, or under Node.js the locale of the environment.
+    PageLocaleName__deps: ['$PageGive'],
+    PageLocaleName: function () {
+        if (OnNode)
+            return PageGive(process.env.LC_ALL || process.env.LC_CTYPE || process.env.LANG || '');
+        var parts = (navigator.language || '').split('-');
+        var name = parts[0].toLowerCase();
+        var script = '';
+        for (var i = 1; i < parts.length; ++i) {
+            if (parts[i].length === 4)
+                script = parts[i].toLowerCase();
+            else if (parts[i].length === 2)
+                name += '_' + parts[i].toUpperCase();
+        }
+        if (script === 'hant' && name.indexOf('_') < 0)
+            name += '_TW';
+        if (script === 'latn')
+            name += '@latin';
+        else if (script === 'cyrl')
+            name += '@cyrillic';
+        return PageGive(name);
+    },
+
+    // The form: the page's own block, or one made at the end of the body, with its live region
+    // (the form's element + 1) and the form's keys. Alt with a digit of the main row, whatever
+    // the keyboard's layout, is a key of the form; Alt with any other key does nothing and types
+    // nothing; AltGr (Ctrl and Alt) types as usual.
+    PageForm__deps: ['$PageHold'],
+    PageForm: function () {
+        var form = document.getElementById('Form1');
+        if (form === null) {
+            form = document.createElement('div');
+            document.body.append(form);
+        }
+        form.id = 'Form1';
+        form.className = 'form';
+        var liveRegion = document.createElement('div');
+        liveRegion.className = 'announcement';
+        liveRegion.setAttribute('aria-live', 'polite');
+        form.append(liveRegion);
+        document.addEventListener('keydown', function (event) {
+            if (!event.altKey || event.ctrlKey || event.metaKey || document.querySelector('dialog[open]'))
+                return;
+            event.preventDefault();
+            var match = /^Digit([0-9])$/.exec(event.code);
+            if (match)
+                _FormShortCut(match[1].charCodeAt(0));
+        });
+        var handle = PageHold(form);
+        PageHold(liveRegion);
+        return handle;
+    },
+
+    // The form's canvas, a transparent <canvas> over its client area that screen readers skip.
+    PageFormCanvas__deps: ['$PageElements', '$PageHold'],
+    PageFormCanvas: function (form, width, height) {
+        var canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        canvas.className = 'credit';
+        canvas.setAttribute('aria-hidden', 'true');
+        PageElements[form].append(canvas);
+        return PageHold(canvas);
+    },
+
+    // A control's element, made at its place in the form.
+    PagePlace__deps: ['$PageElements', '$PageHold'],
+    PagePlace: function (form, tag, className, left, top, width, height) {
+        var element = document.createElement(UTF8ToString(tag));
+        element.className = UTF8ToString(className);
+        element.style.left = left + 'px';
+        element.style.top = top + 'px';
+        element.style.width = width + 'px';
+        element.style.height = height + 'px';
+        PageElements[form].append(element);
+        return PageHold(element);
+    },
+
+    // A property of the element, of its style or an attribute, as a text.
+    PageSet__deps: ['$PageElements', '$PageText'],
+    PageSet: function (element, name, text, length) {
+        PageElements[element][UTF8ToString(name)] = PageText(text, length);
+    },
+
+    PageSetNumber__deps: ['$PageElements'],
+    PageSetNumber: function (element, name, value) {
+        PageElements[element][UTF8ToString(name)] = value;
+    },
+
+    PageSetStyle__deps: ['$PageElements', '$PageText'],
+    PageSetStyle: function (element, name, text, length) {
+        PageElements[element].style[UTF8ToString(name)] = PageText(text, length);
+    },
+
+    PageSetAttribute__deps: ['$PageElements', '$PageText'],
+    PageSetAttribute: function (element, name, text, length) {
+        PageElements[element].setAttribute(UTF8ToString(name), PageText(text, length));
+    },
+
+    // The element's value, to be taken.
+    PageValue__deps: ['$PageElements', '$PageGive'],
+    PageValue: function (element) {
+        return PageGive(PageElements[element].value);
+    },
+
+    PageSetTitle__deps: ['$PageText'],
+    PageSetTitle: function (text, length) {
+        document.title = PageText(text, length);
+    },
+
+    PageShow__deps: ['$PageElements'],
+    PageShow: function (element, visible) {
+        PageElements[element].style.visibility = visible ? 'visible' : 'hidden';
+    },
+
+    // The element calls the program back on each of its events of this type.
+    PageListen__deps: ['$PageElements'],
+    PageListen: function (element, type, id, code) {
+        PageElements[element].addEventListener(UTF8ToString(type), function () {
+            _ControlEvent(id, code);
+        });
+    },
+
+    // A click on the element leaves the focus where it is, as a click on a label or on the
+    // chart does on the desktop.
+    PageKeepFocus__deps: ['$PageElements'],
+    PageKeepFocus: function (element) {
+        PageElements[element].addEventListener('mousedown', function (event) {
+            event.preventDefault();
+        });
+    },
+
+    // A text box made in the running task has not been drawn yet, so it cannot have been
+    // scrolled: it is at its top without the layout that setting its scroll position would force.
+    $PageUndrawn: '=new WeakSet()',
+
+    PageMade__deps: ['$PageElements', '$PageUndrawn'],
+    PageMade: function (element) {
+        var made = PageElements[element];
+        PageUndrawn.add(made);
+        queueMicrotask(function () {
+            PageUndrawn.delete(made);
+        });
+    },
+
+    PageToTop__deps: ['$PageElements', '$PageUndrawn'],
+    PageToTop: function (element) {
+        if (!PageUndrawn.has(PageElements[element]))
+            PageElements[element].scrollTop = 0;
+    },
+
+    // A part of a bitmap copied to a <canvas>: its pixels as RGBA bytes in the program's
+    // memory, which putImageData copies at once.
+    PagePaint__deps: ['$PageElements'],
+    PagePaint: function (canvas, pixels, x, y, width, height) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, 4 * width * height);
+        PageElements[canvas].getContext('2d').putImageData(new ImageData(bytes, width, height), x, y);
+    },
+
+    PageEvery: function (interval, id) {
+        return setInterval(function () {
+            _TimerTick(id);
+        }, interval);
+    },
+
+    PageStopTimer: function (handle) {
+        clearInterval(handle);
+    },
+
+    // The error report, a modal dialog: the page is inert while it is open, and the focus goes
+    // back where it was after OK.
+    PageReport__deps: ['$PageText'],
+    PageReport: function (text, textLength, caption, captionLength) {
+        text = PageText(text, textLength);
+        caption = PageText(caption, captionLength);
+        var dialog = document.createElement('dialog');
+        dialog.setAttribute('aria-label', caption);
+        dialog.className = 'report';
+        var title = document.createElement('div');
+        title.className = 'caption';
+        title.textContent = caption;
+        var body = document.createElement('div');
+        body.className = 'body';
+        var icon = document.createElement('span');
+        icon.className = 'stop';
+        icon.setAttribute('role', 'img');
+        icon.setAttribute('aria-label', 'Chyba');
+        icon.textContent = '\u2716';
+        var message = document.createElement('p');
+        message.textContent = text;
+        body.append(icon, message);
+        var form = document.createElement('form');
+        form.method = 'dialog';
+        var ok = document.createElement('button');
+        ok.textContent = 'OK';
+        form.append(ok);
+        dialog.append(title, body, form);
+        var focused = document.activeElement;
+        dialog.addEventListener('close', function () {
+            dialog.remove();
+            if (focused && focused.focus)
+                focused.focus();
+        });
+        document.body.append(dialog);
+        dialog.showModal();
+        ok.focus();
+    },
+
+    // A failed start: the page shows only the reason.
+    PageStartFailed__deps: ['$PageText'],
+    PageStartFailed: function (text, length) {
+        document.body.textContent = PageText(text, length);
+    },
+
+    // The window's first activation, when the page is first drawn: the first control of the
+    // tab order takes the focus with its text selected, once the report of a failed start, if
+    // any, has been dismissed. Taken with the first frame rather than at once, the focus costs
+    // no layout of its own: the frame lays the page out anyway.
+    PageFocusFirst__deps: ['$PageElements'],
+    PageFocusFirst: function (form) {
+        form = PageElements[form];
+        function focusFirst() {
+            var control = form.querySelector('input, button, textarea');
+            if (control) {
+                control.focus();
+                if (control.select)
+                    control.select();
+            }
+        }
+        var report = document.querySelector('dialog[open]');
+        if (report)
+            report.addEventListener('close', function () {
+                setTimeout(focusFirst);
+            });
+        else
+            requestAnimationFrame(focusFirst);
+    },
+});
