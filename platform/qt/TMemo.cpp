@@ -847,8 +847,10 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
     Text.replace(at, length, text);
     EditedSinceSet = true;
     ForgetLayouts();
-    if (lineEnds < 0)
+    if (lineEnds < 0) {
+        KeepTopLine();
         return;
+    }
     qsizetype start = at == 0 ? 0 : Text.lastIndexOf(u'\n', at - 1) + 1;
     for (qsizetype i = 0; i < lineEnds; ++i) {
         const qsizetype next = Text.indexOf(u'\n', start);
@@ -860,8 +862,23 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
         TopLine.Start = BlockAt(start).Start;
     else if (TopLine.Start > Text.size() || BlockAt(TopLine.Start).Start != TopLine.Start)
         TopLine.Start = BlockAt(std::min(TopLine.Start, Text.size())).Start;
-    const QTextLayout &layout = LayoutOf(BlockAt(TopLine.Start));
-    TopLine.Line = std::min(TopLine.Line, std::max(0, layout.lineCount() - 1));
+    KeepTopLine();
+}
+
+// Qt's widget keeps the view's first line as a line number counted from its first paragraph:
+// when that paragraph has lost lines, the number reaches on into the paragraphs after it.
+void TMemo::KeepTopLine()
+{
+    Block block = BlockAt(std::min(TopLine.Start, Text.size()));
+    int line = TopLine.Line;
+    for (int count = LayoutOf(block).lineCount(); line >= count; count = LayoutOf(block).lineCount()) {
+        if (!Next(block)) {
+            line = std::max(0, count - 1);
+            break;
+        }
+        line -= count;
+    }
+    TopLine = { block.Start, line };
 }
 
 void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditKind kind)

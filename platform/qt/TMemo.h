@@ -223,6 +223,7 @@ private:
     // Scrolling.
     Top MaximumTop() const;
     void SetTop(Top top);
+    void KeepTopLine();
     void EnsureVisible(qsizetype position);
     void ScrollLines(int lines);
     void PageUpDown(bool down, bool select);
