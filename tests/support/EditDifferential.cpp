@@ -318,6 +318,8 @@ struct Snapshot
     int CaretX = 0;
     int FirstShown = 0; // the memo: the text position at the view's top left corner
     int Sideways = 0; // QPlainTextEdit: how far its view is scrolled to the side
+    int CountedLines = 0; // QPlainTextEdit: the lines its scroll bar counts
+    bool ScrollLimitStale = false; // QPlainTextEdit: its scroll bar's range is not its text's now
 };
 
 template<typename Edit> Snapshot SnapshotOf(const Edit *edit)
@@ -329,13 +331,42 @@ template<typename Edit> Snapshot SnapshotOf(const Edit *edit)
 
 // The memo's selected text as QTextCursor gives it, paragraphs ended by U+2029; the caret's x
 // in the view.
+// Whether QPlainTextEdit's scroll bar still holds a range and page that its own rule no longer
+// gives for the paragraphs as they are laid out now: it counts them again only when its count of
+// lines or its widest line changes, not when a line grows or shrinks in height. Paragraphs at
+// the end not laid out yet leave it unknown, taken as not stale.
+bool ScrollLimitStale(const QPlainTextEdit *memo)
+{
+    const QTextDocument *document = memo->document();
+    const qreal visible = memo->viewport()->height() - document->documentMargin() - 1;
+    qreal y = 0;
+    int fromBottom = 0;
+    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
+        const QTextLayout *layout = block.layout();
+        if (layout->lineCount() == 0)
+            return false;
+        y += layout->boundingRect().bottom() + (block.next().isValid() ? 0 : document->documentMargin());
+        if (y > visible) {
+            int line = 0;
+            while (line < layout->lineCount() && layout->lineAt(line).naturalTextRect().top() < y - visible)
+                ++line;
+            fromBottom += layout->lineCount() - line;
+            break;
+        }
+        fromBottom += layout->lineCount();
+    }
+    const QScrollBar *bar = memo->verticalScrollBar();
+    return bar->pageStep() != fromBottom || bar->maximum() != std::max(0, document->lineCount() - fromBottom);
+}
+
 Snapshot SnapshotOf(const QPlainTextEdit *memo)
 {
     const QTextCursor cursor = memo->textCursor();
     return { memo->toPlainText(), cursor.position(), cursor.selectedText(),
         cursor.hasSelection() ? cursor.selectionStart() : -1, memo->document()->isUndoAvailable(),
         memo->document()->isRedoAvailable(), Clipboards::Read(), memo->cursorRect().x(),
-        memo->cursorForPosition(QPoint(1, 1)).position(), memo->horizontalScrollBar()->value() };
+        memo->cursorForPosition(QPoint(1, 1)).position(), memo->horizontalScrollBar()->value(),
+        memo->document()->lineCount(), ScrollLimitStale(memo) };
 }
 
 Snapshot SnapshotOf(const TMemo *memo)
@@ -549,6 +580,7 @@ struct MemoContext
 {
     const Step &Now;
     const Snapshot &Before;
+    const Snapshot &StockBefore;
     const Snapshot &Stock;
     const Snapshot &Own;
     bool WordsClicked; // a double or triple click came before in the sequence
@@ -560,6 +592,14 @@ struct MemoDeliberateDifference
     const char *Why;
     bool (*Explains)(const MemoContext &context);
 };
+
+// Both controls agree on all but where the view stands.
+bool OnlyViewDiffers(const MemoContext &c)
+{
+    return c.Own.Text == c.Stock.Text && c.Own.Cursor == c.Stock.Cursor
+        && c.Own.SelectionStart == c.Stock.SelectionStart && c.Own.Selected == c.Stock.Selected
+        && c.Own.FirstShown != c.Stock.FirstShown;
+}
 
 const MemoDeliberateDifference MemoDeliberate[] = {
     { "up and down in right-to-left text: QPlainTextEdit moves the caret to places outside the "
@@ -623,6 +663,19 @@ const MemoDeliberateDifference MemoDeliberate[] = {
             const bool laterParagraph
                 = c.Before.FirstShown > 0 && c.Before.Text.lastIndexOf(u'\n', c.Before.FirstShown - 1) >= 0;
             return mouse && above && laterParagraph && c.Own.Text == c.Stock.Text;
+        } },
+    { "an edit that makes a line taller or shorter without changing the count of lines, as a "
+      "character from a taller font does: QPlainTextEdit keeps the scroll range it had, so it "
+      "stops short of the end or scrolls past it; the memo scrolls to where the end fills the view",
+        [](const MemoContext &c) {
+            return c.Stock.ScrollLimitStale && OnlyViewDiffers(c);
+        } },
+    { "a wheel turned over a paragraph joined by an edit and not laid out since: QPlainTextEdit "
+      "scrolls by its line numbers, which still count the paragraph with the lines of its first "
+      "part, so it moves by more or fewer lines than it should; the memo moves by the lines shown",
+        [](const MemoContext &c) {
+            return c.Now.What == Step::Kind::Wheel && c.StockBefore.CountedLines != c.Stock.CountedLines
+                && OnlyViewDiffers(c);
         } },
 };
 
@@ -886,9 +939,10 @@ std::optional<Difference> RunMemo(const Case &testCase)
     const QString stockName = u"QPlainTextEdit"_s;
     Snapshot before = SnapshotOf(windows.Own);
     const Snapshot stockStart = SnapshotOf(windows.Stock);
+    Snapshot stockBefore = stockStart;
     if (const QString difference = Compare(stockStart, before, stockName); !difference.isEmpty()) {
         const Step none;
-        const MemoContext context { none, before, stockStart, before, false, false };
+        const MemoContext context { none, before, stockStart, stockStart, before, false, false };
         for (const MemoDeliberateDifference &deliberate : MemoDeliberate) {
             if (deliberate.Explains(context))
                 return std::nullopt;
@@ -917,7 +971,7 @@ std::optional<Difference> RunMemo(const Case &testCase)
                 ownAfter.Cursor, stockAfter.Cursor, ownAfter.FirstShown, stockAfter.FirstShown);
         }
         if (!difference.isEmpty()) {
-            const MemoContext context { step, before, stockAfter, ownAfter, wordsClicked,
+            const MemoContext context { step, before, stockBefore, stockAfter, ownAfter, wordsClicked,
                 emptyParagraphBroken };
             for (const MemoDeliberateDifference &deliberate : MemoDeliberate) {
                 if (deliberate.Explains(context))
@@ -928,6 +982,7 @@ std::optional<Difference> RunMemo(const Case &testCase)
         if (step.What == Step::Kind::DoubleClick || step.What == Step::Kind::TripleClick)
             wordsClicked = true;
         before = ownAfter;
+        stockBefore = stockAfter;
     }
     return std::nullopt;
 }
