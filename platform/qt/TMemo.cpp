@@ -866,10 +866,12 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
 }
 
 // Qt's widget keeps the view's first line as a line number counted from its first paragraph:
-// when that paragraph has lost lines, the number reaches on into the paragraphs after it.
+// when that paragraph has lost lines, the number reaches on into the paragraphs after it. The
+// move there, from the old line in the new text, leaves its part of a pixel as a scroll does.
 void TMemo::KeepTopLine()
 {
     Block block = BlockAt(std::min(TopLine.Start, Text.size()));
+    TopLine.Start = block.Start;
     int line = TopLine.Line;
     for (int count = LayoutOf(block).lineCount(); line >= count; count = LayoutOf(block).lineCount()) {
         if (!Next(block)) {
@@ -878,7 +880,16 @@ void TMemo::KeepTopLine()
         }
         line -= count;
     }
-    TopLine = { block.Start, line };
+    const Top top { block.Start, line };
+    if (Compare(top, TopLine) == 0)
+        return;
+    if (viewport()->updatesEnabled() && viewport()->isVisible()) {
+        const qreal move = -BlockTop(block) + VerticalOffset() - VerticalOffset(top);
+        Fracture = int(move) == 0 ? 0 : move - int(move);
+    } else {
+        Fracture = 0;
+    }
+    TopLine = top;
 }
 
 void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditKind kind)

@@ -97,13 +97,14 @@ void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered()
 // X11: typing after a click where it left off, an empty paste over a selection, a drag after a
 // double click, Ctrl+K over a selection, keys that change nothing after the wheel, a move key
 // offering the primary selection again, a press above the view, an edit that leaves the
-// paragraph at the view's top with fewer lines than the view stood at; the wheel after an edit
-// that left QPlainTextEdit's scroll range stale or its count of a joined paragraph's lines.
+// paragraph at the view's top with fewer lines than the view stood at (and the part of a pixel
+// the move there leaves), the wheel after an edit that left QPlainTextEdit's scroll range stale
+// or its count of a joined paragraph's lines.
 void TestEditDifferential::SameAsPlainTextEditOnSeedsThatDiffered_data()
 {
     QTest::addColumn<quint64>("seed");
     for (const quint64 seed : { 29, 69, 73, 85, 99, 148, 207, 208, 440, 488, 738, 998, 1035, 1088, 1440, 1464,
-             1770, 2192, 2484, 2650, 4140 })
+             1770, 2192, 2484, 2650, 2907, 3235, 4140 })
         QTest::newRow(qPrintable(QString::number(seed))) << seed;
 }
 
