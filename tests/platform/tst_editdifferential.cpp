@@ -178,6 +178,23 @@ void TestEditDifferential::DeliberateDifferencesEndASequence_data()
                                     u"ספרaalphaمرحبežluťoučký"
                                     u"سلامאשׁ"_s,
                300, { Typed(u"x"_s) }, EditDifferential::Control::Memo };
+    // Typed into the first line, the larger glyphs make it taller: the text no longer fits the
+    // view, but QPlainTextEdit's scroll range still says it does.
+    EditDifferential::Step wheel;
+    wheel.What = EditDifferential::Step::Kind::Wheel;
+    wheel.Key = -2;
+    const QString fitting
+        = u"ň\nl\n\n بالعالم1phabeta betabetabTento👍🏽\"text)20"
+          u"26سلام\ntext\u200dạ̈👍🏽.كتاب,سلام123𝐀𝐁4.5ע😀é.كتاب"
+          u"عספר4.5-kůň.\n ( 123مرحبا\"beta,žluťoučký)𝐀𝐁/:,Pří"
+          u"lišPříliš(Přžluťoučký/:\"(2026אalphaשָׁלוֹם.   !? "
+          u" !? žluťoučkýمرحبا!?-PřšTentoPřílišשָׁלוֹםžluťoučk"
+          u"ýمرحpha בדיקה/:kůňPříli  -בדיקהא123漢字(text4.5\"سلا"
+          u"مíliš4.5\u200f!?kůňbetaéalpha\u200déעולםbeta123"_s;
+    QTest::newRow("the memo: the wheel after a line grew taller, a text that filled the view")
+        << EditDifferential::Case { fitting, 300,
+               { Key(Qt::Key_Return), Typed(u"𝐀𝐁žluťoučký漢字"_s), wheel, Typed(u"x"_s) },
+               EditDifferential::Control::Memo };
 }
 
 // A sequence that reaches a deliberate difference ends there without a report.
