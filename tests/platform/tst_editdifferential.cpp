@@ -99,12 +99,13 @@ void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered()
 // offering the primary selection again, a press above the view, an edit that leaves the
 // paragraph at the view's top with fewer lines than the view stood at (and the part of a pixel
 // the move there leaves), the wheel after an edit that left QPlainTextEdit's scroll range stale
-// or its count of a joined paragraph's lines.
+// or its count of a joined paragraph's lines, a third click after a double click and a click
+// elsewhere.
 void TestEditDifferential::SameAsPlainTextEditOnSeedsThatDiffered_data()
 {
     QTest::addColumn<quint64>("seed");
     for (const quint64 seed : { 29, 69, 73, 85, 99, 148, 207, 208, 440, 488, 738, 998, 1035, 1088, 1440, 1464,
-             1770, 2192, 2484, 2650, 2907, 3235, 4140 })
+             1770, 2192, 2484, 2650, 2907, 3235, 4140, 5236 })
         QTest::newRow(qPrintable(QString::number(seed))) << seed;
 }
 
@@ -178,6 +179,20 @@ void TestEditDifferential::DeliberateDifferencesEndASequence_data()
                                     u"ספרaalphaمرحبežluťoučký"
                                     u"سلامאשׁ"_s,
                300, { Typed(u"x"_s) }, EditDifferential::Control::Memo };
+    EditDifferential::Step doubleClick;
+    doubleClick.What = EditDifferential::Step::Kind::DoubleClick;
+    doubleClick.X = 173;
+    doubleClick.Y = 87;
+    EditDifferential::Step elsewhere = doubleClick;
+    elsewhere.What = EditDifferential::Step::Kind::Click;
+    elsewhere.X = 192;
+    elsewhere.Y = 9;
+    EditDifferential::Step near = elsewhere;
+    near.X = 175;
+    near.Y = 80;
+    QTest::newRow("the memo: a third click near a double click, after a click in another paragraph")
+        << EditDifferential::Case { u"\n"_s, 300, { doubleClick, elsewhere, near, Typed(u"x"_s) },
+               EditDifferential::Control::Memo };
     // Typed into the first line, the larger glyphs make it taller: the text no longer fits the
     // view, but QPlainTextEdit's scroll range still says it does.
     EditDifferential::Step wheel;

@@ -664,6 +664,19 @@ const MemoDeliberateDifference MemoDeliberate[] = {
                 = c.Before.FirstShown > 0 && c.Before.Text.lastIndexOf(u'\n', c.Before.FirstShown - 1) >= 0;
             return mouse && above && laterParagraph && c.Own.Text == c.Stock.Text;
         } },
+    { "a third click soon after a double click and near it, with a click elsewhere between: "
+      "QPlainTextEdit selects the paragraph where that other click left the caret, not the one "
+      "clicked; the memo selects the one clicked",
+        [](const MemoContext &c) {
+            const QString &text = c.Stock.Text;
+            const qsizetype end = c.Stock.SelectionStart + c.Stock.Selected.size();
+            const bool paragraph = c.Stock.SelectionStart >= 0
+                && (c.Stock.Selected.endsWith(QChar::ParagraphSeparator) || end == text.size());
+            const qsizetype caretParagraph
+                = c.Before.Cursor == 0 ? 0 : c.Before.Text.lastIndexOf(u'\n', c.Before.Cursor - 1) + 1;
+            return c.Now.What == Step::Kind::Click && c.WordsClicked && c.Own.Text == text && paragraph
+                && c.Stock.SelectionStart == caretParagraph && c.Own.SelectionStart != c.Stock.SelectionStart;
+        } },
     { "an edit that makes a line taller or shorter without changing the count of lines, as a "
       "character from a taller font does: QPlainTextEdit keeps the scroll range it had, so it "
       "stops short of the end or scrolls past it; the memo scrolls to where the end fills the view",
