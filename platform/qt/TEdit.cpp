@@ -19,6 +19,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -777,8 +778,20 @@ void TEdit::BuildLayout() const
         Layout.clearFormats();
     }
     Layout.beginLayout();
-    const QTextLine line = Layout.createLine();
+    QTextLine line = Layout.createLine();
     Layout.endLayout();
+    // Where the window's left end is a cut, its glyphs stand a part of a pixel right of where
+    // they stand in the whole line. The text cut off there is measured with the window's first
+    // cluster at that end, so that the pair kerned across the cut counts as in the whole line.
+    const int cutOff = RightToLeft ? int(Content.size()) - WindowEnd : WindowStart;
+    if (cutOff > 0 && cutOff <= MeasuredReach && Preedit.isEmpty() && WindowEnd > WindowStart) {
+        const int next = RightToLeft ? Layout.previousCursorPosition(WindowEnd - WindowStart)
+                                     : Layout.nextCursorPosition(0);
+        const QString measured
+            = RightToLeft ? Content.mid(WindowStart + next) : Content.left(WindowStart + next);
+        const qreal left = QFontMetricsF(font()).horizontalAdvance(measured) - line.cursorToX(next);
+        line.setPosition(QPointF(left - std::floor(left), 0));
+    }
     Ascent = qRound(line.ascent());
     // The height of the fonts that the text uses, fallbacks included, as QLineEdit measures it;
     // the line's own height leaves out the fallbacks'.
