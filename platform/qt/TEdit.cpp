@@ -19,6 +19,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -31,8 +32,9 @@ constexpr int WindowMargin = 256;
 // How far beyond its place a cut of the window may move to fall between two letters of the
 // line's direction.
 constexpr int BidiReach = 1024;
-// How far beyond the window the partner of a bracket inside it is looked for.
-constexpr int BracketReach = 2048;
+// The most a window holds before it is placed afresh around the caret; the partners of the
+// brackets inside it are looked for as far as the window may grow.
+constexpr int LargestWindow = 8 * WindowSpan;
 // A cluster longer than this (a letter with thousands of marks) is cut at a code point.
 constexpr int LongestCluster = 4096;
 // QLineEdit's margin between the contents rectangle and the text.
@@ -732,19 +734,23 @@ int TEdit::BracketEdge(bool forward) const
     const int edge = forward ? WindowEnd : WindowStart;
     if (unpaired == 0)
         return edge;
+    // A bracket with no partner within reach leaves the others to be taken in.
     depth = 0;
-    for (int at = forward ? WindowEnd : WindowStart - 1, reach = 0;
-         at >= 0 && at < Content.size() && reach < BracketReach; at -= step, ++reach) {
+    int farthest = edge;
+    const int reach = LargestWindow - (WindowEnd - WindowStart);
+    for (int at = forward ? WindowEnd : WindowStart - 1, taken = 0;
+         at >= 0 && at < Content.size() && taken < reach && unpaired > 0; at -= step, ++taken) {
         const int kind = type(at);
         if (kind == opening) {
             ++depth;
         } else if (kind == closing && depth > 0) {
             --depth;
-        } else if (kind == closing && --unpaired == 0) {
-            return forward ? at + 1 : at;
+        } else if (kind == closing) {
+            --unpaired;
+            farthest = forward ? at + 1 : at;
         }
     }
-    return edge;
+    return farthest;
 }
 
 void TEdit::BuildLayout() const
@@ -772,8 +778,20 @@ void TEdit::BuildLayout() const
         Layout.clearFormats();
     }
     Layout.beginLayout();
-    const QTextLine line = Layout.createLine();
+    QTextLine line = Layout.createLine();
     Layout.endLayout();
+    // Where the window's left end is a cut, its glyphs stand a part of a pixel right of where
+    // they stand in the whole line. The text cut off there is measured with the window's first
+    // cluster at that end, so that the pair kerned across the cut counts as in the whole line.
+    const int cutOff = RightToLeft ? int(Content.size()) - WindowEnd : WindowStart;
+    if (cutOff > 0 && cutOff <= MeasuredReach && Preedit.isEmpty() && WindowEnd > WindowStart) {
+        const int next = RightToLeft ? Layout.previousCursorPosition(WindowEnd - WindowStart)
+                                     : Layout.nextCursorPosition(0);
+        const QString measured
+            = RightToLeft ? Content.mid(WindowStart + next) : Content.left(WindowStart + next);
+        const qreal left = QFontMetricsF(font()).horizontalAdvance(measured) - line.cursorToX(next);
+        line.setPosition(QPointF(left - std::floor(left), 0));
+    }
     Ascent = qRound(line.ascent());
     // The height of the fonts that the text uses, fallbacks included, as QLineEdit measures it;
     // the line's own height leaves out the fallbacks'.
@@ -793,12 +811,19 @@ void TEdit::PlaceWindow() const
     } else {
         WindowStart = BidiEdge(ClusterEdge(std::max(0, Cursor - WindowSpan), false), false);
         WindowEnd = BidiEdge(ClusterEdge(std::min(size, Cursor + WindowSpan), true), true);
-        const int start = BracketEdge(false);
-        const int end = BracketEdge(true);
-        if (start != WindowStart)
-            WindowStart = BidiEdge(ClusterEdge(start, false), false);
-        if (end != WindowEnd)
-            WindowEnd = BidiEdge(ClusterEdge(end, true), true);
+        // The brackets taken in may have partners of their own farther out, and a partner is
+        // looked for within reach of the window as it grows.
+        for (bool grew = true; grew;) {
+            grew = false;
+            if (const int start = BracketEdge(false); start != WindowStart) {
+                WindowStart = BidiEdge(ClusterEdge(start, false), false);
+                grew = true;
+            }
+            if (const int end = BracketEdge(true); end != WindowEnd) {
+                WindowEnd = BidiEdge(ClusterEdge(end, true), true);
+                grew = true;
+            }
+        }
     }
     BuildLayout();
     const int cix = CursorX();
@@ -833,7 +858,7 @@ void TEdit::EnsureLayout() const
         || (WindowEnd < size && WindowEnd - Cursor < WindowMargin);
     const bool cutShort = size <= 2 * WindowSpan && (WindowStart > 0 || WindowEnd < size);
     if (WindowMoves || nearCut || cutShort || Cursor < WindowStart || Cursor > WindowEnd
-        || WindowEnd - WindowStart > 8 * WindowSpan || BracketEdge(false) != WindowStart
+        || WindowEnd - WindowStart > LargestWindow || BracketEdge(false) != WindowStart
         || BracketEdge(true) != WindowEnd)
         PlaceWindow();
     else

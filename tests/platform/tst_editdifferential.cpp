@@ -76,11 +76,13 @@ void TestEditDifferential::SameAsPlainTextEditOnSeeds()
 
 // Seeds beyond the usual range whose sequences once differed: on X11 undoing or replacing
 // nearly the whole of a long right-to-left line; a click in a text a little longer than the
-// laid-out window, whose glyphs then stood a part of a pixel away from QLineEdit's.
+// laid-out window, whose glyphs then stood a part of a pixel away from QLineEdit's; brackets in
+// a long text whose partners lay far outside the laid-out window, or behind an unpaired one,
+// and moved the glyphs around them; a drag in a long right-to-left text cut at its left end.
 void TestEditDifferential::SameAsLineEditOnSeedsThatDiffered_data()
 {
     QTest::addColumn<quint64>("seed");
-    for (const quint64 seed : { 406, 410, 902 })
+    for (const quint64 seed : { 406, 410, 902, 2222, 3442, 3654, 3742, 3852 })
         QTest::newRow(qPrintable(QString::number(seed))) << seed;
 }
 
