@@ -318,4 +318,27 @@ TEST(Canvas, TextOutAgainReplacesCell)
     EXPECT_EQ(PictureOf(twice), PictureOf(once));
 }
 
+// Every logical pixel becomes whole device pixels, none shared with its neighbour: at 1.5 the
+// even rows and columns take two device pixels and the odd ones one, so the chart's 713 × 217
+// become 1070 × 326.
+TEST(Canvas, DeviceEdgesRoundHalfUp)
+{
+    struct Case
+    {
+        double Scale;
+        long long Logical, Device;
+    };
+
+    for (const Case c : { Case { 1, 713, 713 }, Case { 1.5, 713, 1070 }, Case { 1.5, 217, 326 },
+             Case { 1.5, 1, 2 }, Case { 1.5, 2, 3 }, Case { 1.5, -1, -1 }, Case { 1.25, 792, 990 },
+             Case { 2, 566, 1132 }, Case { 3, 5, 15 } })
+        EXPECT_EQ(DeviceEdge(c.Logical, c.Scale), c.Device) << c.Scale << " × " << c.Logical;
+
+    const PixelArea column = DeviceArea({ 100, 157, 105, 187 }, 1.5);
+    EXPECT_EQ(column.Left, 150);
+    EXPECT_EQ(column.Top, 236);
+    EXPECT_EQ(column.Right, 158);
+    EXPECT_EQ(column.Bottom, 281);
+}
+
 } // namespace
