@@ -165,6 +165,8 @@ void TForm::SetIcons()
     SendMessageW(Window, WM_SETICON, ICON_BIG, load(SystemMetric(SM_CXICON, CurrentDpi)));
 }
 
+// The outer size in logical pixels is the device's scaled, frame included as the system draws
+// it at the DPI; the client area is what the frame leaves.
 int TForm::Width() const
 {
     RECT frame {};

@@ -3,10 +3,10 @@
 // A top-level window: sizeable, placed by the system, with its controls at fixed places in the
 // client area and no scroll bars. Width and Height are the outer size, frame included. Sizes,
 // places and font heights are logical pixels, 96 to the inch: on a monitor of another DPI the
-// window, its controls and its font are that much larger, and a move to a monitor of another
-// DPI lays it out again there. The controls take the form's font; Tab moves between the controls that take
-// the focus in the order of their creation, and Alt with a key of SetShortCut clicks its control while that
-// is shown.
+// window, its controls and its font are that much larger, the frame as the system draws it
+// there, and a move to a monitor of another DPI lays the window out again. The controls take
+// the form's font; Tab moves between the controls that take the focus in the order of their
+// creation, and Alt with a key of SetShortCut clicks its control while that is shown.
 
 #include "Accessible.h"
 #include "TColor.h"
