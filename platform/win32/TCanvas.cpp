@@ -385,36 +385,43 @@ void TBitmapCanvas::Rescale(unsigned dpi)
 {
     if (dpi == BitmapDpi)
         return;
+
+    // The old bitmap, deleted when done, whatever happens.
+    struct Previous
+    {
+        HDC Dc;
+        HBITMAP Bitmap;
+        void *Selected;
+
+        ~Previous()
+        {
+            if (Dc) {
+                SelectObject(Dc, Selected);
+                DeleteDC(Dc);
+                DeleteObject(Bitmap);
+            }
+        }
+    } old { MemoryDC, Bitmap, OldBitmap };
+
     const int oldWidth = BitmapWidth;
     const int oldHeight = BitmapHeight;
-    HDC oldDC = MemoryDC;
-    HBITMAP oldBitmap = Bitmap;
-    void *oldSelected = OldBitmap;
     MemoryDC = nullptr;
     Bitmap = nullptr;
+    OldBitmap = nullptr;
+    Bits = nullptr;
     BitmapDpi = dpi;
     BitmapWidth = Scaled(LogicalWidth, dpi);
     BitmapHeight = Scaled(LogicalHeight, dpi);
-    if (oldDC) {
-        const std::vector<Operation> operations = std::move(Drawn);
-        Drawn.clear();
-        try {
-            Create();
-        } catch (...) {
-            SelectObject(oldDC, oldSelected);
-            DeleteDC(oldDC);
-            DeleteObject(oldBitmap);
-            throw;
-        }
-        if (DrawnWhole) {
-            Replay(operations);
-        } else {
-            SetStretchBltMode(MemoryDC, COLORONCOLOR);
-            StretchBlt(MemoryDC, 0, 0, BitmapWidth, BitmapHeight, oldDC, 0, 0, oldWidth, oldHeight, SRCCOPY);
-        }
-        SelectObject(oldDC, oldSelected);
-        DeleteDC(oldDC);
-        DeleteObject(oldBitmap);
+    if (!old.Dc)
+        return;
+    std::vector<Operation> operations;
+    operations.swap(Drawn);
+    Create();
+    if (DrawnWhole) {
+        Replay(operations);
+    } else {
+        SetStretchBltMode(MemoryDC, COLORONCOLOR);
+        StretchBlt(MemoryDC, 0, 0, BitmapWidth, BitmapHeight, old.Dc, 0, 0, oldWidth, oldHeight, SRCCOPY);
     }
 }
 

@@ -268,7 +268,14 @@ std::intptr_t TForm::Message(unsigned message, std::uintptr_t wParam, std::intpt
         }
         return 0;
     case WM_DPICHANGED:
-        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+        // No exception may leave a window procedure: a chart that finds no memory at the new
+        // DPI is reported, as a handler's failure is.
+        try {
+            DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+        } catch (...) {
+            if (Application)
+                Application->HandleException(this);
+        }
         return 0;
     case WM_TIMER:
         reinterpret_cast<TTimer *>(wParam)->Tick();
