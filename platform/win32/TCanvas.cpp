@@ -311,19 +311,10 @@ TBitmapCanvas::TBitmapCanvas(int width, int height, unsigned dpi)
 
 TBitmapCanvas::~TBitmapCanvas()
 {
-    Release();
-}
-
-void TBitmapCanvas::Release()
-{
     if (MemoryDC) {
         SelectObject(MemoryDC, OldBitmap);
         DeleteDC(MemoryDC);
         DeleteObject(Bitmap);
-        MemoryDC = nullptr;
-        Bitmap = nullptr;
-        OldBitmap = nullptr;
-        Bits = nullptr;
     }
 }
 

@@ -127,8 +127,6 @@ protected:
     void Drew(const Operation &operation) override;
 
 private:
-    void Release();
-
     int LogicalWidth;
     int LogicalHeight;
     unsigned BitmapDpi;

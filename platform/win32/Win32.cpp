@@ -18,7 +18,7 @@ UnicodeString SystemMessage(DWORD error)
 namespace {
 
 // The per-window DPI functions of Windows 10 1607 and later, looked up in the user32 already
-// loaded: Windows 7 and 8 and older Wines lack them, and an import would stop the start there.
+// loaded: Windows 7 to 8.1 and older Wines lack them, and an import would stop the start there.
 struct DpiFunctions
 {
     decltype(&GetDpiForWindow) ForWindow = nullptr;

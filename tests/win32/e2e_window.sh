@@ -168,6 +168,7 @@ never_planted
 expect "outer size" "800x600" "$(drive size)"
 # Wine's frame at 96 DPI: 4 pixels on either side, a caption of 19 and 4 below.
 expect "client size" "792x573" "$(drive client)"
+echo "client area at 96 DPI: 792x573"
 controls=$(drive controls)
 line() { sed -n "$1p" <<<"$controls"; }
 expect "Label1 hidden" "Static 0" "$(line 1 | cut -d' ' -f1-2)"
@@ -313,6 +314,7 @@ scaled_window() {
     expect "DPI of the window" "$dpi" "$(drive dpi)"
     expect "outer size at $dpi DPI" "$(d 800)x$(d 600)" "$(drive size)"
     expect "client size at $dpi DPI" "$client" "$(drive client)"
+    echo "client area at $dpi DPI: $client"
     controls=$(drive controls)
     expect "Label1 at $dpi DPI" "Static 0 $(d 256),$(d 52) $(d 31)x$(d 13)" "$(line 1 | cut -d' ' -f1-4)"
     expect "Label4 at $dpi DPI" "Static 0 $(d 616),$(d 52) $(d 31)x$(d 13)" "$(line 4 | cut -d' ' -f1-4)"
