@@ -252,7 +252,9 @@ HFONT TCanvas::FontAt(TextFont &font, unsigned dpi)
     if (!font.Handle || Font.Name != font.Name || Font.Height != font.Height || dpi != font.Dpi) {
         if (font.Handle)
             DeleteObject(font.Handle);
-        font.Handle = CreateTextFont(Font.Name, Scaled(std::abs(Font.Height), dpi));
+        // Rounded down, so that the glyphs do not outgrow the cell of 96 DPI scaled up: at 144
+        // DPI 11 pixels become 16, not 17, which would cut the last letter of "sam" short.
+        font.Handle = CreateTextFont(Font.Name, int(unsigned(std::abs(Font.Height)) * dpi / LogicalDpi));
         font.Name = Font.Name;
         font.Height = Font.Height;
         font.Dpi = dpi;

@@ -7,8 +7,8 @@
 //
 // Coordinates are logical pixels. On a surface of another DPI than 96 every logical pixel a
 // shape covers becomes the device pixels under it (DeviceArea), and a text's cell is the one it
-// has at 96 DPI, with its glyphs drawn at the device's resolution in the font of the same size
-// in points: the same pictures as on a scaled Linux screen.
+// has at 96 DPI, with its glyphs drawn at the device's resolution in the font scaled by the DPI:
+// the same pictures as on a scaled Linux screen.
 
 #include "CanvasRules.h"
 #include "CanvasTools.h"
