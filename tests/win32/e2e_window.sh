@@ -379,6 +379,7 @@ scaled_window() {
     expect "exit code at $dpi DPI" 0 "$code"
 }
 
+# Wine's frame is 10 x 38 at 144 DPI and 10 x 47 at 192: not the frame of 96 DPI scaled up.
 scaled_window 144 1190x862
 scaled_window 192 1590x1153
 set_dpi 96
