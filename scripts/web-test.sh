@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and tests the web side with emscripten: first web_tables in the ci build (the code
-# page tables and the text cells come from the Linux conversion and canvas), then the web
-# preset's configure and build, the site's zip, the shared tests (the rules' table and the
+# Builds and tests the web side with emscripten: the web preset's configure and build (which
+# first builds web_tables for this machine: the code page tables and the text cells come from
+# the Linux conversion and canvas), the site's zip, the shared tests (the rules' table and the
 # analysis with the chart's pixels) in WebAssembly under Node.js, and the page end to end in
 # headless Chromium with playwright-core (from the npm registry, pinned by
 # tests/web/package-lock.json). Then bench/bench_web.js prints the targets: the page ready
@@ -13,16 +13,20 @@ cd "$(dirname "$0")/.."
 # Emscripten's optimizer needs Debian's acorn, which Node.js does not look for by itself.
 export NODE_PATH=/usr/share/nodejs
 
-cmake --preset ci >/dev/null
-cmake --build --preset ci --parallel "${JOBS:-2}" --target web_tables
+# The build of web_tables for this machine inside the web build takes the same number of jobs.
+export CMAKE_BUILD_PARALLEL_LEVEL="${JOBS:-2}"
 cmake --preset web >/dev/null
-cmake --build --preset web --parallel "${JOBS:-2}"
+cmake --build --preset web
 
 site=build/web/site
-zip=build/web/AnalyzaZnaku-1.0-web.zip
-rm -f "$zip"
-(cd "$site" && zip -q -X -r "../$(basename "$zip")" index.html AnalyzaZnaku.js AnalyzaZnaku.wasm \
-    AnalyzaZnaku.png ./*.bin ./*.txt)
+# The site's zip unpacks into a folder of its own.
+folder=AnalyzaZnaku-1.0-web
+stage=build/web/zip
+rm -rf "$stage" "build/web/$folder.zip"
+mkdir -p "$stage/$folder"
+(cd "$site" && cp index.html AnalyzaZnaku.css AnalyzaZnaku.woff2 AnalyzaZnaku.js AnalyzaZnaku.wasm \
+    AnalyzaZnaku.png ./*.bin ./*.txt "../zip/$folder/")
+(cd "$stage" && zip -q -X -r "../$folder.zip" "$folder")
 
 status=0
 ctest --preset web || status=$?

@@ -56,11 +56,13 @@ std::string Pixels(int value)
     return std::to_string(value) + "px";
 }
 
+// A system colour as the stylesheet's colour of its role in the page's scheme.
 std::string Rgb(TColor color)
 {
-    const TColor rgb = TCanvas::Resolve(color);
-    return "rgb(" + std::to_string(rgb >> 16 & 0xFF) + "," + std::to_string(rgb >> 8 & 0xFF) + ","
-        + std::to_string(rgb & 0xFF) + ")";
+    if (IsSystemColor(color))
+        return color == clBtnFace ? "var(--btn-face)" : "var(--window-text)";
+    return "rgb(" + std::to_string(color >> 16 & 0xFF) + "," + std::to_string(color >> 8 & 0xFF) + ","
+        + std::to_string(color & 0xFF) + ")";
 }
 
 // Copies a changed area of a canvas's bitmap to its element, as the RGBA bytes of ImageData.
@@ -224,8 +226,8 @@ void TForm::SetClientSize(int width, int height)
 {
     ClientWidth = width;
     ClientHeight = height;
-    SetStyle(Element, "width", Pixels(width));
-    SetStyle(Element, "height", Pixels(height));
+    SetStyle(Element, "--width", Pixels(width));
+    SetStyle(Element, "--height", Pixels(height));
     if (!FormCanvas) {
         FormCanvas = std::make_unique<TControlCanvas>(width, height);
         FormCanvas->Element = PageFormCanvas(Element, width, height);
@@ -251,20 +253,20 @@ void TForm::SetColor(TColor color)
 void TForm::SetFont(std::u16string_view name, int pixelHeight)
 {
     const UnicodeString family = u"\"" + UnicodeString(name) + u"\", sans-serif";
-    PageSetStyle(Element, "fontFamily", family.data(), int(family.size()));
-    SetStyle(Element, "fontSize", Pixels(pixelHeight));
+    PageSetStyle(Element, "--font-family", family.data(), int(family.size()));
+    SetStyle(Element, "--font-size", Pixels(pixelHeight));
 }
 
 void TForm::SetWidth(int width)
 {
     ClientWidth = std::max(width - FrameWidth, 0);
-    SetStyle(Element, "width", Pixels(ClientWidth));
+    SetStyle(Element, "--width", Pixels(ClientWidth));
 }
 
 void TForm::SetHeight(int height)
 {
     ClientHeight = std::max(height - FrameHeight, 0);
-    SetStyle(Element, "height", Pixels(ClientHeight));
+    SetStyle(Element, "--height", Pixels(ClientHeight));
 }
 
 void TForm::SetAccessibleDescription(std::u16string_view text)
@@ -303,6 +305,15 @@ void TForm::AfterConstruction()
 void TControlCanvas::Changed(const PixelArea &area)
 {
     MarkChanged(Element, *this, area);
+}
+
+// The cells of a text stand on the form's background in the form's text colour, whichever
+// scheme the page has when they are drawn.
+TColor TControlCanvas::Resolve(TColor color) const
+{
+    if (!IsSystemColor(color) || Element < 0)
+        return TCanvas::Resolve(color);
+    return PageSchemeColor(Element, color == clBtnFace ? 0 : 1);
 }
 
 // The controls.

@@ -24,6 +24,8 @@ int PagePlace(int form, const char *tag, const char *className, int left, int to
 void PageSet(int element, const char *name, const char16_t *text, int length);
 void PageSetNumber(int element, const char *name, int value);
 void PageSetStyle(int element, const char *name, const char16_t *text, int length);
+// 0xFFRRGGBB of the scheme of the form the element stands on: its background (0) or text (1).
+std::uint32_t PageSchemeColor(int element, int role);
 void PageSetAttribute(int element, const char *name, const char16_t *text, int length);
 int PageValue(int element);
 void PageSetTitle(const char16_t *text, int length);

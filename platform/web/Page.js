@@ -197,15 +197,16 @@ mergeInto(LibraryManager.library, {
         return PageHold(canvas);
     },
 
-    // A control's element, made at its place in the form.
+    // A control's element, made with its place in the form, which the stylesheet lays out by it
+    // where the page is as wide as the window and in one column where it is narrower.
     PagePlace__deps: ['$PageElements', '$PageHold'],
     PagePlace: function (form, tag, className, left, top, width, height) {
         var element = document.createElement(UTF8ToString(tag));
         element.className = UTF8ToString(className);
-        element.style.left = left + 'px';
-        element.style.top = top + 'px';
-        element.style.width = width + 'px';
-        element.style.height = height + 'px';
+        element.style.setProperty('--left', left + 'px');
+        element.style.setProperty('--top', top + 'px');
+        element.style.setProperty('--width', width + 'px');
+        element.style.setProperty('--height', height + 'px');
         PageElements[form].append(element);
         return PageHold(element);
     },
@@ -221,9 +222,20 @@ mergeInto(LibraryManager.library, {
         PageElements[element][UTF8ToString(name)] = value;
     },
 
+    // A property of the element's style by its name in CSS, a custom one included.
     PageSetStyle__deps: ['$PageElements', '$PageText'],
     PageSetStyle: function (element, name, text, length) {
-        PageElements[element].style[UTF8ToString(name)] = PageText(text, length);
+        PageElements[element].style.setProperty(UTF8ToString(name), PageText(text, length));
+    },
+
+    // A colour of the scheme of the form that the element stands on, as the page draws it, as
+    // 0xFFRRGGBB: the form's background (0) or its text (1), which the stylesheet makes follow
+    // the browser's light or dark scheme.
+    PageSchemeColor__deps: ['$PageElements'],
+    PageSchemeColor: function (element, role) {
+        var style = getComputedStyle(PageElements[element].parentElement);
+        var rgb = (role === 0 ? style.backgroundColor : style.color).match(/\d+/g).map(Number);
+        return 0xFF000000 | rgb[0] << 16 | rgb[1] << 8 | rgb[2];
     },
 
     PageSetAttribute__deps: ['$PageElements', '$PageText'],

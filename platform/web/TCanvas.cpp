@@ -44,7 +44,7 @@ TCanvas::TCanvas(int width, int height)
     , BitmapHeight(std::max(height, 0))
 { }
 
-TColor TCanvas::Resolve(TColor color)
+TColor TCanvas::Resolve(TColor color) const
 {
     if (!IsSystemColor(color))
         return color;

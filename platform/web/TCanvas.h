@@ -38,8 +38,9 @@ public:
     // The pixels, row after row; empty until the first drawing.
     const std::vector<TColor> &Pixels() const { return Bits; }
 
-    // The RGB value of a colour as drawn: a system colour in the classic scheme.
-    static TColor Resolve(TColor color);
+    // The RGB value of a colour as drawn. A bitmap is a picture of its own, so its system
+    // colours keep the classic scheme (black text); a window's surface follows the page's.
+    virtual TColor Resolve(TColor color) const;
 
 protected:
     // Called after each operation with the area it changed, already cut to the bitmap.

@@ -17,4 +17,5 @@ public:
 
 protected:
     void Changed(const PixelArea &area) override;
+    TColor Resolve(TColor color) const override;
 };
