@@ -34,7 +34,7 @@ cp tests/web/package.json tests/web/package-lock.json "$tools/"
 (cd "$tools" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 export NODE_PATH=$PWD/$tools/node_modules
 echo "Web end to end:"
-node tests/web/e2e.js "$site" || status=1
+node tests/web/e2e.js chromium "$site" || status=1
 echo "Web targets:"
 node bench/bench_web.js "$site" || status=1
 exit "$status"
