@@ -153,6 +153,15 @@ class FirefoxEngine {
     }
 }
 
+// The MiniBrowser of webkit2gtk-4.1, in the library folder of the machine's architecture.
+function miniBrowser() {
+    const found = fs.readdirSync('/usr/lib').map((folder) => '/usr/lib/' + folder + '/webkit2gtk-4.1/MiniBrowser')
+        .find((file) => fs.existsSync(file));
+    if (!found)
+        throw new Error('no MiniBrowser of webkit2gtk-4.1 under /usr/lib (package libwebkit2gtk-4.1-0)');
+    return found;
+}
+
 // WebKitGTK takes its language from the environment of WebKitWebDriver, which starts the
 // MiniBrowser: one driver a language, a session (a window) a page. WebDriver gives no console
 // log: the page's errors are those its window reports after the load.
@@ -185,7 +194,7 @@ class WebKitEngine {
         const driver = await new Builder().usingServer(await this.serviceFor(locale)).withCapabilities({
             browserName: 'MiniBrowser',
             'webkitgtk:browserOptions': {
-                binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] },
+                binary: miniBrowser(), args: ['--automation'] },
         }).build();
         const script = (fn) => 'return (' + fn + ')(arguments[0])';
         const evaluate = (fn, arg) => driver.executeScript(script(fn), arg);
