@@ -12,6 +12,8 @@ const { engines, launch } = require('./drivers.js');
 const { SiteServer } = require('./SiteServer.js');
 
 const [engineName, site, screenshots] = process.argv.slice(2);
+if (screenshots)
+    require('fs').mkdirSync(screenshots, { recursive: true });
 if (!engines.includes(engineName) || !site) {
     console.error('usage: node e2e.js <' + engines.join('|') + '> <site folder> [screenshot folder]');
     process.exit(2);
