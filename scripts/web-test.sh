@@ -3,7 +3,8 @@
 # first builds web_tables for this machine: the code page tables and the text cells come from
 # the Linux conversion and canvas), the site's zip, the shared tests (the rules' table and the
 # analysis with the chart's pixels) in WebAssembly under Node.js, and the page end to end in
-# headless Chromium with playwright-core (from the npm registry, pinned by
+# Chromium, Firefox ESR and WebKitGTK (tests/web/e2e_web.sh, with playwright-core,
+# puppeteer-core and selenium-webdriver from the npm registry, pinned by
 # tests/web/package-lock.json). Then bench/bench_web.js prints the targets: the page ready
 # against a static page and a floor page, what a first visit fetches compressed, and the script
 # time of a press.
@@ -29,16 +30,11 @@ mkdir -p "$stage/$folder"
 (cd "$stage" && zip -q -X -r "../$folder.zip" "$folder")
 
 status=0
+# The shared tests under Node.js, and the page end to end in each engine (label e2e), which
+# installs the test tools into build/web/e2e-tools.
 ctest --preset web || status=$?
 
-# The test tools outside the source tree, installed as the lock file pins them.
-tools=build/web-e2e
-mkdir -p "$tools"
-cp tests/web/package.json tests/web/package-lock.json "$tools/"
-(cd "$tools" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-export NODE_PATH=$PWD/$tools/node_modules
-echo "Web end to end:"
-node tests/web/e2e.js "$site" || status=1
+export NODE_PATH=$PWD/build/web/e2e-tools/node_modules
 echo "Web targets:"
 node bench/bench_web.js "$site" || status=1
 exit "$status"
