@@ -44,8 +44,9 @@ if(TARGET web_tables_host)
 endif()
 
 # The page's face (platform/web/FONT-LICENSE.txt says what and why): Debian's Liberation Sans,
-# cut to the characters of Central and Western Europe and the usual punctuation. Without hinting,
-# which the engines apply each its own way at the page's size, and smaller by half.
+# cut to the characters of Central and Western Europe and the usual punctuation. It keeps its
+# hinting: WebKitGTK places the glyphs at their hinted widths, which without the face's own hints
+# are its autohinter's, a pixel wider a glyph than the other engines' at 11 px.
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 set(WEB_FONT /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf CACHE FILEPATH
     "Liberation Sans Regular, from which the page's face is cut")
@@ -53,7 +54,7 @@ add_custom_command(OUTPUT ${SITE_DIR}/AnalyzaZnaku.woff2
     COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_DIR}
     COMMAND ${PYFTSUBSET} ${WEB_FONT}
         --unicodes=U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2212
-        --flavor=woff2 --no-hinting --name-IDs=0,13,14 --drop-tables+=FFTM
+        --flavor=woff2 --name-IDs=0,13,14 --drop-tables+=FFTM
         --output-file=${SITE_DIR}/AnalyzaZnaku.woff2
     DEPENDS ${WEB_FONT}
     COMMENT "Cutting the page's face from Liberation Sans")

@@ -67,6 +67,76 @@ function isColumn(rows, left, top, inside) {
 const creditLine = (page) => page.evaluate(() => Array.from(document.querySelector('canvas.credit')
     .getContext('2d').getImageData(250, 555, 300, 14).data).join());
 
+// In the page: the shown labels and the button whose text is not wholly inside their box, as it
+// would show cut, with the text's width and height against the box's.
+function cutTexts() {
+    return Array.from(document.querySelectorAll('.label, .button'), (element) => {
+        if (getComputedStyle(element).visibility === 'hidden')
+            return null;
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        const text = range.getBoundingClientRect();
+        const box = element.getBoundingClientRect();
+        const left = box.left + element.clientLeft;
+        const top = box.top + element.clientTop;
+        const inside = text.left >= left - 0.5 && text.right <= left + element.clientWidth + 0.5
+            && text.top >= top - 0.5 && text.bottom <= top + element.clientHeight + 0.5
+            && element.scrollWidth <= element.clientWidth;
+        return inside ? null : element.textContent + ': ' + [text.width, text.height, element.clientWidth,
+            element.clientHeight].map((n) => Math.round(n)).join(' ');
+    }).filter(Boolean);
+}
+
+// In the page: the controls' places in the form, a label's width as that of its caption.
+function places() {
+    const form = document.getElementById('Form1').getBoundingClientRect();
+    return Array.from(document.querySelectorAll('.control'), (element) => {
+        const r = element.getBoundingClientRect();
+        let width = r.width;
+        if (element.classList.contains('label')) {
+            const range = document.createRange();
+            range.selectNodeContents(element);
+            width = Math.abs(range.getBoundingClientRect().width - width) < 1 ? 'its caption\'s' : width;
+        }
+        return [element.tagName.toLowerCase(), r.left - form.left, r.top - form.top, width, r.height];
+    });
+}
+const desktopPlaces = [['span', 256, 52, 'its caption\'s', 13], ['span', 376, 52, 'its caption\'s', 13],
+    ['span', 504, 52, 'its caption\'s', 13], ['span', 616, 52, 'its caption\'s', 13], ['canvas', 40, 80, 713, 217],
+    ['input', 40, 8, 713, 21], ['button', 40, 35, 169, 30], ['textarea', 40, 312, 713, 246]];
+
+// In the page: what a narrow view shows wrongly: the page wider than its view, texts under 12 CSS
+// px (a text hidden from sight, as the live region, does not count) and the controls, the
+// credit line last, from top to bottom other than in one column in the order they are read.
+function reflowFaults() {
+    const faults = [];
+    const root = document.documentElement;
+    if (root.scrollWidth > innerWidth)
+        faults.push('the page is ' + root.scrollWidth + ' px wide in a view of ' + innerWidth);
+    for (const element of document.querySelectorAll('body *')) {
+        const own = element.matches('input, textarea, button') || Array.from(element.childNodes)
+            .some((node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim());
+        const r = element.getBoundingClientRect();
+        const style = getComputedStyle(element);
+        if (own && r.width > 1 && r.height > 1 && style.visibility !== 'hidden' && parseFloat(style.fontSize) < 12)
+            faults.push(element.tagName.toLowerCase() + ' at ' + style.fontSize);
+    }
+    const credit = document.querySelector('canvas.credit').getBoundingClientRect();
+    const column = ['input', 'button', '.label', 'canvas.image', 'textarea'].flatMap((selector) =>
+        Array.from(document.querySelectorAll(selector), (element) => [selector, element.getBoundingClientRect()]))
+        .concat([['the credit line', { top: credit.bottom - 11, bottom: credit.bottom }]]);
+    for (let i = 1; i < column.length; ++i) {
+        if (column[i][1].top < column[i - 1][1].bottom)
+            faults.push(column[i][0] + ' not below ' + column[i - 1][0]);
+    }
+    return faults;
+}
+
+// Once the page has drawn what the last step changed, for a screenshot.
+const drawn = (page) => page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+const phone = { isMobile: true, hasTouch: true };
+
 // The rows: equal(name, run, expected) compares what run gives with expected (a value, or a
 // function of the state); holds(name, run) passes when run gives true, and shows what it gave
 // otherwise. Each takes { only: engine, known: { engine: why } }. run gets the state t: t.page,
@@ -76,15 +146,8 @@ const holds = (name, run, marks) => Object.assign({ name, run, expected: true },
 
 const table = [
     equal('title', async (t) => (await t.open('cs-CZ')).evaluate(() => document.title), 'Analýza znaků'),
-    equal('controls at the client pixels of the desktop', (t) => t.page.evaluate(() => {
-        const form = document.getElementById('Form1').getBoundingClientRect();
-        return Array.from(document.querySelectorAll('.control'), (e) => {
-            const r = e.getBoundingClientRect();
-            return [e.tagName.toLowerCase(), r.left - form.left, r.top - form.top, r.width, r.height];
-        });
-    }), [['span', 256, 52, 31, 13], ['span', 376, 52, 31, 13], ['span', 504, 52, 31, 13], ['span', 616, 52, 31, 13],
-        ['canvas', 40, 80, 713, 217], ['input', 40, 8, 713, 21], ['button', 40, 35, 169, 30],
-        ['textarea', 40, 312, 713, 246]]),
+    equal('controls at the client pixels of the desktop, a label as wide as its caption',
+        (t) => t.page.evaluate(places), desktopPlaces),
     equal('client area', (t) => t.page.evaluate(() => {
         const form = document.getElementById('Form1');
         return [form.offsetWidth, form.offsetHeight];
@@ -110,9 +173,29 @@ const table = [
 
     equal('a click on the button shows the counts', async (t) => {
         await t.page.click('button');
+        await drawn(t.page);
         await t.shot('press');
         return labels(t.page);
     }, counts(73, 26, 36, 11)),
+    // One face in every engine: the counts' captions and the memo's lines at the same widths.
+    // One face in every engine: the captions as wide as the face's advances make them (within a
+    // pixel, as engines place glyphs at whole or at fractional pixels), the memo's text in as
+    // many lines.
+    equal('the captions\' widths in the page\'s face', (t) => t.page.evaluate(() =>
+        Array.from(document.querySelectorAll('.label, .button'), (element, i) => {
+            const range = document.createRange();
+            range.selectNodeContents(element);
+            const width = range.getBoundingClientRect().width;
+            return Math.abs(width - [78.9, 108.2, 99.1, 109.3, 83.8][i]) < 1 ? 'as the face\'s' : width;
+        })), Array(5).fill('as the face\'s')),
+    equal('the memo\'s text in as many lines', (t) => t.page.evaluate(() => {
+        const memo = document.querySelector('textarea');
+        const shown = memo.value;
+        memo.value = [shown, shown, shown].join('\n');
+        const height = memo.scrollHeight;
+        memo.value = shown;
+        return height;
+    }), 628),
     equal('the counts are announced', (t) => t.page.evaluate(() => document.querySelector('.announcement').textContent),
         'Počet znaků: 73. Počet samohlásek: 26. Počet souhlásek: 36. Počet jiných znaků: 11.'),
     holds('the chart\'s frame and baseline', async (t) => {
@@ -300,6 +383,71 @@ const table = [
             server.fetched.map(([name]) => name).filter((n) => n.endsWith('.bin')), [table]),
     ]),
 
+    // At the window's width and more the page is the window; narrower it is one column.
+    equal('at 792 CSS px the page is the window', async (t) => {
+        const page = await t.open('cs-CZ', { width: 792, height: 600 });
+        await page.click('button');
+        return page.evaluate(places);
+    }, desktopPlaces),
+    // 480 px: the MiniBrowser's window is no narrower than 447 px.
+    equal('at 480 × 844 CSS px one column in reading order', async (t) => {
+        const page = await t.open('cs-CZ', { width: 480, height: 844 });
+        await page.click('button');
+        await page.click('.label', 1);
+        await drawn(page);
+        await t.shot('narrow');
+        return page.evaluate(reflowFaults);
+    }, []),
+    equal('a click on a count in the column shows its explanation', (t) => memo(t.page), () => text('t13_Lab2.txt')),
+    // Phones (Chromium's emulation of a touch screen): taps as clicks, at 320 and 390 CSS px.
+    ...[[320, 640, 2], [390, 844, 3]].flatMap(([width, height, scale]) => [
+        equal('a tap on the button at ' + width + ' CSS px shows the counts', async (t) => {
+            const page = await t.open('cs-CZ', Object.assign({ width, height, deviceScaleFactor: scale }, phone));
+            await page.native.tap('button');
+            return labels(page);
+        }, counts(73, 26, 36, 11), { only: 'chromium' }),
+        equal('at ' + width + ' CSS px no sideways scrolling, no text under 12 px, one column', async (t) => {
+            await drawn(t.page);
+            await t.shot('phone-' + width);
+            return t.page.evaluate(reflowFaults);
+        }, [], { only: 'chromium' }),
+        equal('a tap on a count at ' + width + ' CSS px shows its explanation', async (t) => {
+            await t.page.native.tap('.label >> nth=3');
+            return memo(t.page);
+        }, () => text('t13_Lab4.txt'), { only: 'chromium' }),
+        equal('a tap on the chart at ' + width + ' CSS px shows its explanation', async (t) => {
+            await t.page.native.tap('canvas.image');
+            return memo(t.page);
+        }, () => text('t13_Img1.txt'), { only: 'chromium' }),
+    ]),
+    equal('at 200 % zoom (400 × 300 CSS px at 2 device px) no sideways scrolling', async (t) => {
+        const page = await t.open('cs-CZ', { width: 400, height: 300, deviceScaleFactor: 2 });
+        await page.click('button');
+        await drawn(page);
+        await t.shot('zoom');
+        return page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+    }, [400, 400], { only: 'chromium' }),
+    // The dark scheme: the window's colours are dark, the credit line's cells stand on them, the
+    // chart keeps its own.
+    equal('in the dark scheme the window is dark and the chart keeps its colours', async (t) => {
+        const page = await t.open('cs-CZ', { colorScheme: 'dark' });
+        await page.click('button');
+        await page.waitFor(() => document.querySelector('canvas.credit').getContext('2d')
+            .getImageData(263, 555, 1, 1).data[3] === 255);
+        await drawn(page);
+        await t.shot('dark');
+        const rows = await chart(page);
+        return page.evaluate((chartKept) => {
+            const luminance = (colour) => colour.match(/\d+/g).slice(0, 3).map(Number)
+                .reduce((sum, channel) => sum + channel, 0) / 3;
+            const form = getComputedStyle(document.getElementById('Form1')).backgroundColor;
+            const cell = document.querySelector('canvas.credit').getContext('2d').getImageData(263, 555, 1, 1).data;
+            return [luminance(getComputedStyle(document.body).backgroundColor) < 64, luminance(form) < 64,
+                'rgb(' + cell.slice(0, 3).join(', ') + ')' === form, chartKept];
+        }, [0, 216, 187].every((y) => /^#+$/.test(rows[y])) && rows.every((row) => !row.includes('?')));
+    }, [true, true, true, true], { only: 'chromium' }),
+
+    equal('every label\'s and the button\'s text within its box after every step', (t) => t.cut, []),
     equal('no error on the pages', async (t) => {
         await t.closePage();
         return t.errors;
@@ -311,6 +459,7 @@ async function run(engine, base) {
         base: base,
         page: null,
         errors: [],
+        cut: [],
         async closePage() {
             if (t.page) {
                 await t.page.close();
@@ -347,6 +496,12 @@ async function run(engine, base) {
         } catch (error) {
             actual = 'an error: ' + String(error).split('\n')[0];
             expected = row.expected;
+        }
+        // What the step left on the page: a label's or the button's text cut by its box.
+        if (t.page) {
+            const cut = await t.page.evaluate(cutTexts).catch((error) => [String(error).split('\n')[0]]);
+            if (cut.length)
+                t.cut.push(row.name + ': ' + cut.join(', '));
         }
         const ok = JSON.stringify(actual) === JSON.stringify(expected);
         const known = row.known && row.known[engine.name];
