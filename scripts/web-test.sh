@@ -28,6 +28,10 @@ mkdir -p "$stage/$folder"
 (cd "$site" && cp index.html AnalyzaZnaku.css AnalyzaZnaku.woff2 AnalyzaZnaku.js AnalyzaZnaku.wasm \
     AnalyzaZnaku.png ./*.bin ./*.txt "../zip/$folder/")
 (cd "$stage" && zip -q -X -r "../$folder.zip" "$folder")
+if unzip -Z1 "build/web/$folder.zip" | grep -v "^$folder/"; then
+    echo "FAIL the site's zip has files outside its folder $folder/"
+    exit 1
+fi
 
 status=0
 # The shared tests under Node.js, and the page end to end in each engine (label e2e), which
