@@ -32,9 +32,11 @@ foreach(codePage ${WEB_CODE_PAGES})
     list(APPEND tables ${SITE_DIR}/cp${codePage}.bin)
 endforeach()
 set(WEB_GLYPHS ${CMAKE_BINARY_DIR}/WebGlyphs.cpp)
-add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_DIR}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${tables_tool} ${SITE_DIR}
+# The Linux window's chart at device pixel ratios, which the end-to-end tests compare with.
+set(CHART_REFERENCES ${CMAKE_BINARY_DIR}/reference)
+add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS} ${CHART_REFERENCES}/chart@1.5.rgba ${CHART_REFERENCES}/chart@2.rgba
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_DIR} ${CHART_REFERENCES}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${tables_tool} ${SITE_DIR} ${CHART_REFERENCES}
     COMMAND ${CMAKE_COMMAND} -E rename ${SITE_DIR}/WebGlyphs.cpp ${WEB_GLYPHS}
     DEPENDS ${tables_tool}
     COMMENT "Writing the code page tables and the text cells from the Linux build")

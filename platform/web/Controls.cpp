@@ -65,17 +65,21 @@ std::string Rgb(TColor color)
         + std::to_string(color & 0xFF) + ")";
 }
 
-// Copies a changed area of a canvas's bitmap to its element, as the RGBA bytes of ImageData.
-void Paint(int element, const TCanvas &canvas, const PixelArea &area)
+// Copies the device pixels of a changed logical area of a canvas's bitmap to its element, as
+// the RGBA bytes of ImageData.
+void Paint(int element, const TCanvas &canvas, const PixelArea &logical)
 {
-    if (element < 0 || area.Empty())
+    const PixelArea area
+        = DeviceArea(logical, canvas.Scale()).Clipped(canvas.DeviceWidth(), canvas.DeviceHeight());
+    if (element < 0 || area.Empty() || canvas.Pixels().empty())
         return;
     const int width = int(area.Right - area.Left);
     const int height = int(area.Bottom - area.Top);
     std::vector<std::uint8_t> part(4 * std::size_t(width) * std::size_t(height));
     std::uint8_t *out = part.data();
     for (int y = 0; y < height; ++y) {
-        const TColor *row = canvas.Pixels().data() + std::size_t(area.Top + y) * std::size_t(canvas.Width());
+        const TColor *row
+            = canvas.Pixels().data() + std::size_t(area.Top + y) * std::size_t(canvas.DeviceWidth());
         for (long long x = area.Left; x < area.Right; ++x) {
             *out++ = std::uint8_t(row[x] >> 16);
             *out++ = std::uint8_t(row[x] >> 8);
@@ -121,6 +125,36 @@ void PaintPending()
         Paint(paint.Element, *paint.Canvas, paint.Area);
 }
 
+// The canvases on the page with their elements: a <canvas> has the device pixels of its
+// bitmap and the logical size as CSS pixels.
+struct ShownCanvas
+{
+    int Element;
+    TCanvas *Canvas;
+};
+
+std::vector<ShownCanvas> &ShownCanvases()
+{
+    static std::vector<ShownCanvas> shown;
+    return shown;
+}
+
+void SizeElement(int element, const TCanvas &canvas)
+{
+    PageSetNumber(element, "width", canvas.DeviceWidth());
+    PageSetNumber(element, "height", canvas.DeviceHeight());
+    SetStyle(element, "--width", Pixels(canvas.Width()));
+    SetStyle(element, "--height", Pixels(canvas.Height()));
+}
+
+void Show(int element, TCanvas &canvas)
+{
+    SizeElement(element, canvas);
+    ShownCanvases().push_back({ element, &canvas });
+    if (ShownCanvases().size() == 1)
+        PageWatchRatio();
+}
+
 constexpr int ClickEvent = 0;
 constexpr int InputEvent = 1;
 
@@ -140,6 +174,21 @@ EMSCRIPTEN_KEEPALIVE void TimerTick(int id)
         if (auto *timer = dynamic_cast<TTimer *>(Objects()[std::size_t(id)]))
             timer->Tick();
     }
+}
+
+// At a new ratio every canvas is drawn again at the device's resolution: a resized <canvas> is
+// empty, so its whole bitmap is copied.
+EMSCRIPTEN_KEEPALIVE void RatioChanged()
+{
+    const double scale = CanvasScale();
+    for (const ShownCanvas &shown : ShownCanvases()) {
+        if (shown.Canvas->Scale() == scale)
+            continue;
+        shown.Canvas->SetScale(scale);
+        SizeElement(shown.Element, *shown.Canvas);
+        MarkChanged(shown.Element, *shown.Canvas, { 0, 0, shown.Canvas->Width(), shown.Canvas->Height() });
+    }
+    PaintPending();
 }
 
 EMSCRIPTEN_KEEPALIVE void FormShortCut(int key)
@@ -229,8 +278,9 @@ void TForm::SetClientSize(int width, int height)
     SetStyle(Element, "--width", Pixels(width));
     SetStyle(Element, "--height", Pixels(height));
     if (!FormCanvas) {
-        FormCanvas = std::make_unique<TControlCanvas>(width, height);
-        FormCanvas->Element = PageFormCanvas(Element, width, height);
+        FormCanvas = std::make_unique<TControlCanvas>(width, height, CanvasScale());
+        FormCanvas->Element = PageFormCanvas(Element);
+        Show(FormCanvas->Element, *FormCanvas);
         Canvas = FormCanvas.get();
         Canvas->Brush.Color = Color;
     }
@@ -420,10 +470,9 @@ void TLabel::Event(int code)
 
 TImage::TImage(TForm *form, int left, int top, int width, int height)
     : TWinControl(form, "canvas", "control image", left, top, width, height)
-    , Drawing(*this, width, height)
+    , Drawing(*this, width, height, CanvasScale())
 {
-    PageSetNumber(Element, "width", width);
-    PageSetNumber(Element, "height", height);
+    Show(Element, Drawing);
     ::SetAttribute(Element, "role", u"img");
     PageKeepFocus(Element);
     Listen("click", ClickEvent);

@@ -16,10 +16,13 @@ int PageReadFile(const char16_t *name, int length);
 // The address (0) or the reason (1) of the file that PageReadFile could not read.
 int PageFileFailure(int part);
 int PageLocaleName();
+double PageDevicePixelRatio();
+// Calls RatioChanged whenever the device pixel ratio changes.
+void PageWatchRatio();
 
 // The form's element; its live region is the next handle.
 int PageForm();
-int PageFormCanvas(int form, int width, int height);
+int PageFormCanvas(int form);
 int PagePlace(int form, const char *tag, const char *className, int left, int top, int width, int height);
 void PageSet(int element, const char *name, const char16_t *text, int length);
 void PageSetNumber(int element, const char *name, int value);
@@ -45,7 +48,12 @@ void PageFocusFirst(int form);
 void ControlEvent(int id, int code);
 void TimerTick(int id);
 void FormShortCut(int key);
+void RatioChanged();
 }
 
 UnicodeString TakenText(int length);
 std::string TakenBytes(int length);
+
+// The device pixel ratio that the page's canvases draw at: the page's, from 1 to 4, where the
+// form's bitmap takes 29 MB; the browser scales it beyond.
+double CanvasScale();

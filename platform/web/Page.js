@@ -155,6 +155,24 @@ mergeInto(LibraryManager.library, {
         return PageGive(name);
     },
 
+    PageDevicePixelRatio: function () {
+        return OnNode ? 1 : window.devicePixelRatio || 1;
+    },
+
+    // A zoom or a move to a screen of another density changes the ratio: the query of the
+    // ratio of the moment stops matching, and one of the new ratio takes its place.
+    PageWatchRatio: function () {
+        if (OnNode)
+            return;
+        function watch() {
+            matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener('change', function () {
+                watch();
+                _RatioChanged();
+            }, { once: true });
+        }
+        watch();
+    },
+
     // The form: the page's own block, or one made at the end of the body, with its live region
     // (the form's element + 1) and the form's keys. Alt with a digit of the main row, whatever
     // the keyboard's layout, is a key of the form; Alt with any other key does nothing and types
@@ -187,10 +205,8 @@ mergeInto(LibraryManager.library, {
 
     // The form's canvas, a transparent <canvas> over its client area that screen readers skip.
     PageFormCanvas__deps: ['$PageElements', '$PageHold'],
-    PageFormCanvas: function (form, width, height) {
+    PageFormCanvas: function (form) {
         var canvas = document.createElement('canvas');
-        canvas.width = width;
-        canvas.height = height;
         canvas.className = 'credit';
         canvas.setAttribute('aria-hidden', 'true');
         PageElements[form].append(canvas);

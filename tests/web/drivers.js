@@ -8,12 +8,16 @@
 //   type(selector, text)      the element focused, its text selected and replaced by typing
 //   focus(selector)
 //   press(keys)               'Tab', 'Enter', 'Space', 'Alt+1', ...
-//   viewport(width, height)   the size of the page's view in CSS px
+//   viewport(width, height, ratio)
+//                             the size of the page's view in CSS px, and the device pixel
+//                             ratio as a zoom or a move to another screen changes it (not
+//                             in WebKit)
 //   screenshot(path)          the view as a PNG
 //   errors                    the page's uncaught errors
 //   native                    the engine's own page, for the checks of one engine
 // A page opens with the browser's language (locale) and a view of width × height CSS px;
-// emulated devices (deviceScaleFactor, isMobile, hasTouch, colorScheme) only in Chromium.
+// emulated devices (deviceScaleFactor, isMobile, hasTouch, colorScheme) in Chromium, the device
+// pixel ratio (deviceScaleFactor) also in Firefox.
 
 const fs = require('fs');
 
@@ -82,7 +86,13 @@ class ChromiumEngine {
             },
             focus: (selector) => page.focus(selector),
             press: (keys) => page.keyboard.press(keys),
-            viewport: (w, h) => page.setViewportSize({ width: w, height: h }),
+            viewport: async (w, h, ratio) => {
+                if (ratio === undefined)
+                    return page.setViewportSize({ width: w, height: h });
+                const client = await context.newCDPSession(page);
+                return client.send('Emulation.setDeviceMetricsOverride', { width: w, height: h,
+                    deviceScaleFactor: ratio, mobile: !!options.isMobile });
+            },
             screenshot: (path) => page.screenshot({ path: path }),
             close: () => context.close(),
         };
@@ -112,13 +122,13 @@ class FirefoxEngine {
     }
 
     async open(url, options) {
-        const { locale, width, height } = options;
+        const { locale, width, height, deviceScaleFactor } = options;
         const browser = await this.browserFor(locale);
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
         const errors = [];
         page.on('pageerror', (error) => errors.push(String(error)));
-        await page.setViewport({ width, height });
+        await page.setViewport({ width, height, deviceScaleFactor });
         await page.goto(url);
         const press = async (keys) => {
             const { modifiers, key } = keyParts(keys);
@@ -141,7 +151,7 @@ class FirefoxEngine {
             },
             focus: (selector) => page.focus(selector),
             press: press,
-            viewport: (w, h) => page.setViewport({ width: w, height: h }),
+            viewport: (w, h, ratio) => page.setViewport({ width: w, height: h, deviceScaleFactor: ratio }),
             screenshot: (path) => page.screenshot({ path: path }),
             close: () => context.close(),
         };
@@ -265,7 +275,8 @@ async function launch(name) {
     await engine.start();
     const open = engine.open.bind(engine);
     engine.open = (url, options) => {
-        const asked = emulated.filter((option) => option in options);
+        const asked = emulated.filter((option) => option in options
+            && !(name === 'firefox' && option === 'deviceScaleFactor'));
         if (name !== 'chromium' && asked.length)
             throw new Error(name + ' emulates no device: ' + asked.join(', '));
         return open(url, options);

@@ -3,10 +3,11 @@
 // rows run in order on the pages they open. A row marked `only` needs what one engine alone
 // offers (device emulation, its accessibility tree); a row marked `known` fails in an engine for
 // a reason of that engine that the page does not fix yet, and is reported without failing the
-// run. Serves the site itself, so that a check can leave a file out.
+// run. `only` names an engine or a list of them. Serves the site itself, so that a check can leave a file out.
 // Usage: node e2e.js <chromium|firefox|webkit> <site folder> [folder for screenshots]; prints
 // each check, exit code 1 on a failure.
 
+const fs = require('fs');
 const path = require('path');
 const { engines, launch } = require('./drivers.js');
 const { SiteServer } = require('./SiteServer.js');
@@ -62,6 +63,35 @@ function isColumn(rows, left, top, inside) {
                 return false;
         }
     return [...rows[top - 1].slice(left, left + 5)].every((c) => c === '.');
+}
+
+// The sizes of the chart's and the credit line's canvases: their bitmaps' and their CSS boxes'.
+const canvasSizes = (page) => page.evaluate(() => Array.from(document.querySelectorAll('canvas'), (canvas) =>
+    [canvas.className, canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]));
+
+// Whether the chart's device pixels are those that the Linux window draws for the start
+// sentence at the ratio (chart@<ratio>.rgba, written by web_tables).
+async function sameChartAsLinux(page, ratio) {
+    const name = 'chart@' + ratio + '.rgba';
+    server.pages[name] = fs.readFileSync(path.join(process.env.CHART_REFERENCES, name));
+    return page.evaluate(async (file) => {
+        const expected = new Uint8Array(await (await fetch(file)).arrayBuffer());
+        const canvas = document.querySelector('canvas.image');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        if (data.length !== expected.length)
+            return 'a bitmap of ' + canvas.width + ' x ' + canvas.height + ', of ' + data.length + ' bytes for '
+                + expected.length;
+        let differ = 0;
+        let first = null;
+        for (let i = 0; i < data.length; i += 4) {
+            if (data[i] !== expected[i] || data[i + 1] !== expected[i + 1] || data[i + 2] !== expected[i + 2]
+                || data[i + 3] !== expected[i + 3]) {
+                first = first || [(i / 4) % canvas.width, Math.floor(i / 4 / canvas.width)];
+                ++differ;
+            }
+        }
+        return differ === 0 || differ + ' device pixels differ, the first at ' + first;
+    }, name);
 }
 
 const creditLine = (page) => page.evaluate(() => Array.from(document.querySelector('canvas.credit')
@@ -383,6 +413,28 @@ const table = [
             server.fetched.map(([name]) => name).filter((n) => n.endsWith('.bin')), [table]),
     ]),
 
+    // Dense screens: the canvases have the device's pixels, DeviceEdge of their CSS size, and
+    // the chart those of the Linux window at the same ratio, its glyphs drawn at that resolution.
+    ...[[2, [['credit', 1584, 1132, 792, 566], ['control image', 1426, 434, 713, 217]]],
+        [1.5, [['credit', 1188, 849, 792, 566], ['control image', 1070, 326, 713, 217]]]].flatMap(([ratio, sizes]) => [
+        equal('at a device pixel ratio of ' + ratio + ' the canvases have its pixels', async (t) => {
+            const page = await t.open('cs-CZ', { deviceScaleFactor: ratio });
+            await page.click('button');
+            await t.shot('ratio-' + ratio);
+            return canvasSizes(page);
+        }, sizes, { only: ['chromium', 'firefox'] }),
+        holds('at ' + ratio + ' the chart\'s device pixels are the Linux window\'s', (t) =>
+            sameChartAsLinux(t.page, ratio), { only: ['chromium', 'firefox'] }),
+    ]),
+    // 200 % zoom of an 800 x 600 window: a view of 400 x 300 CSS px at 2 device pixels a pixel.
+    holds('zoomed to 200 % the chart is drawn again at the new resolution', async (t) => {
+        const page = await t.open('cs-CZ');
+        await page.click('button');
+        await page.viewport(400, 300, 2);
+        await page.waitFor(() => document.querySelector('canvas.image').width === 1426);
+        return sameChartAsLinux(page, 2);
+    }, { only: ['chromium', 'firefox'] }),
+
     // At the window's width and more the page is the window; narrower it is one column.
     equal('at 792 CSS px the page is the window', async (t) => {
         const page = await t.open('cs-CZ', { width: 792, height: 600 });
@@ -478,13 +530,17 @@ async function run(engine, base) {
             return t.page;
         },
         async shot(name) {
-            if (screenshots)
+            if (screenshots) {
+                // After two frames, so that the picture shows what was last drawn.
+                await t.page.evaluate(() => new Promise((resolve) =>
+                    requestAnimationFrame(() => requestAnimationFrame(resolve))));
                 await t.page.screenshot(path.join(screenshots, engine.name + '-' + name + '.png'));
+            }
         },
     };
     const tally = { ok: 0, failed: 0, known: 0, skipped: 0 };
     for (const row of table) {
-        if (row.only && row.only !== engine.name) {
+        if (row.only && ![].concat(row.only).includes(engine.name)) {
             ++tally.skipped;
             continue;
         }
