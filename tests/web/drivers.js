@@ -17,7 +17,8 @@
 //   native                    the engine's own page, for the checks of one engine
 // A page opens with the browser's language (locale) and a view of width × height CSS px;
 // emulated devices (deviceScaleFactor, isMobile, hasTouch, colorScheme) in Chromium, the device
-// pixel ratio (deviceScaleFactor) also in Firefox.
+// pixel ratio (deviceScaleFactor) also in Firefox, and in WebKit a whole one (GTK's window
+// scale).
 
 const fs = require('fs');
 
@@ -172,8 +173,9 @@ function miniBrowser() {
     return found;
 }
 
-// WebKitGTK takes its language from the environment of WebKitWebDriver, which starts the
-// MiniBrowser: one driver a language, a session (a window) a page. WebDriver gives no console
+// WebKitGTK takes its language and its window scale (GDK_SCALE) from the environment of
+// WebKitWebDriver, which starts the MiniBrowser: one driver a language and scale, a session
+// (a window) a page. WebDriver gives no console
 // log: the page's errors are those its window reports after the load.
 class WebKitEngine {
     constructor() {
@@ -183,25 +185,27 @@ class WebKitEngine {
 
     async start() {}
 
-    async serviceFor(locale) {
-        if (!this.services.has(locale)) {
+    async serviceFor(locale, scale) {
+        const key = locale + ' ' + scale;
+        if (!this.services.has(key)) {
             const remote = require('selenium-webdriver/remote');
             const port = await require('selenium-webdriver/net/portprober').findFreePort();
-            const env = Object.assign({}, process.env, { LANG: locale.replace('-', '_') + '.UTF-8' });
+            const env = Object.assign({}, process.env, { LANG: locale.replace('-', '_') + '.UTF-8',
+                GDK_SCALE: String(scale) });
             delete env.LANGUAGE;
             delete env.LC_ALL;
             delete env.LC_MESSAGES;
             const service = new remote.DriverService('/usr/bin/WebKitWebDriver',
                 { port: port, loopback: true, args: ['--port=' + port], env: env });
-            this.services.set(locale, { service: service, url: await service.start() });
+            this.services.set(key, { service: service, url: await service.start() });
         }
-        return this.services.get(locale).url;
+        return this.services.get(key).url;
     }
 
     async open(url, options) {
-        const { locale, width, height } = options;
+        const { locale, width, height, deviceScaleFactor = 1 } = options;
         const { Builder, By, Key } = require('selenium-webdriver');
-        const driver = await new Builder().usingServer(await this.serviceFor(locale)).withCapabilities({
+        const driver = await new Builder().usingServer(await this.serviceFor(locale, deviceScaleFactor)).withCapabilities({
             browserName: 'MiniBrowser',
             'webkitgtk:browserOptions': {
                 binary: miniBrowser(), args: ['--automation'] },
@@ -275,8 +279,8 @@ async function launch(name) {
     await engine.start();
     const open = engine.open.bind(engine);
     engine.open = (url, options) => {
-        const asked = emulated.filter((option) => option in options
-            && !(name === 'firefox' && option === 'deviceScaleFactor'));
+        const asked = emulated.filter((option) => option in options && !(option === 'deviceScaleFactor'
+            && (name === 'firefox' || (name === 'webkit' && Number.isInteger(options[option])))));
         if (name !== 'chromium' && asked.length)
             throw new Error(name + ' emulates no device: ' + asked.join(', '));
         return open(url, options);

@@ -171,6 +171,8 @@ const phone = { isMobile: true, hasTouch: true };
 // function of the state); holds(name, run) passes when run gives true, and shows what it gave
 // otherwise. Each takes { only: engine, known: { engine: why } }. run gets the state t: t.page,
 // t.base, t.open(locale, options) that opens a page and makes it t.page, t.shot(name).
+// The engines that open a page at a device pixel ratio: WebKitGTK only at a whole one.
+const scaling = (ratio) => (Number.isInteger(ratio) ? engines : ['chromium', 'firefox']);
 const equal = (name, run, expected, marks) => Object.assign({ name, run, expected }, marks);
 const holds = (name, run, marks) => Object.assign({ name, run, expected: true }, marks);
 
@@ -422,10 +424,36 @@ const table = [
             await page.click('button');
             await t.shot('ratio-' + ratio);
             return canvasSizes(page);
-        }, sizes, { only: ['chromium', 'firefox'] }),
+        }, sizes, { only: scaling(ratio) }),
         holds('at ' + ratio + ' the chart\'s device pixels are the Linux window\'s', (t) =>
-            sameChartAsLinux(t.page, ratio), { only: ['chromium', 'firefox'] }),
+            sameChartAsLinux(t.page, ratio), { only: scaling(ratio) }),
     ]),
+    // At 2 a logical pixel is a block of 2 x 2 device pixels: glyphs at the device's resolution
+    // fill some blocks only in part.
+    holds('at 2 the credit line is drawn at the device\'s resolution', async (t) => {
+        const page = await t.open('cs-CZ', { deviceScaleFactor: 2 });
+        await page.waitFor(() => {
+            const context = document.querySelector('canvas.credit').getContext('2d');
+            for (let pos = 1; pos <= 20; ++pos) {
+                if (context.getImageData(2 * (250 + 13 * pos), 2 * 555, 1, 1).data[3] !== 255)
+                    return false;
+            }
+            return true;
+        });
+        await t.shot('ratio-2-credit');
+        return page.evaluate(() => {
+            const data = document.querySelector('canvas.credit').getContext('2d')
+                .getImageData(2 * 250, 2 * 555, 2 * 300, 2 * 14).data;
+            const at = (x, y) => data.slice(4 * (y * 600 + x), 4 * (y * 600 + x) + 4).join();
+            let split = 0;
+            for (let y = 0; y < 28; y += 2)
+                for (let x = 0; x < 600; x += 2) {
+                    if (new Set([at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)]).size > 1)
+                        ++split;
+                }
+            return split > 0 || 'every block of 2 x 2 device pixels in one colour';
+        });
+    }, { only: scaling(2) }),
     // 200 % zoom of an 800 x 600 window: a view of 400 x 300 CSS px at 2 device pixels a pixel.
     holds('zoomed to 200 % the chart is drawn again at the new resolution', async (t) => {
         const page = await t.open('cs-CZ');
