@@ -16,9 +16,9 @@
 //   errors                    the page's uncaught errors
 //   native                    the engine's own page, for the checks of one engine
 // A page opens with the browser's language (locale) and a view of width × height CSS px;
-// emulated devices (deviceScaleFactor, isMobile, hasTouch, colorScheme) in Chromium, the device
-// pixel ratio (deviceScaleFactor) also in Firefox, and in WebKit a whole one (GTK's window
-// scale).
+// emulated devices (deviceScaleFactor, isMobile, hasTouch) in Chromium, the device pixel ratio
+// (deviceScaleFactor) also in Firefox and in WebKit a whole one (GTK's window scale); the
+// colour scheme (colorScheme) in every engine.
 
 const fs = require('fs');
 
@@ -113,18 +113,23 @@ class FirefoxEngine {
 
     async start() {}
 
-    async browserFor(locale) {
-        if (!this.browsers.has(locale)) {
+    // The colour scheme too is a preference: 0 makes the pages dark.
+    async browserFor(locale, colorScheme) {
+        const key = locale + ' ' + colorScheme;
+        if (!this.browsers.has(key)) {
             const puppeteer = require('puppeteer-core');
-            this.browsers.set(locale, await puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
-                headless: true, extraPrefsFirefox: { 'intl.accept_languages': locale } }));
+            const prefs = { 'intl.accept_languages': locale };
+            if (colorScheme)
+                prefs['layout.css.prefers-color-scheme.content-override'] = colorScheme === 'dark' ? 0 : 1;
+            this.browsers.set(key, await puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
+                headless: true, extraPrefsFirefox: prefs }));
         }
-        return this.browsers.get(locale);
+        return this.browsers.get(key);
     }
 
     async open(url, options) {
-        const { locale, width, height, deviceScaleFactor } = options;
-        const browser = await this.browserFor(locale);
+        const { locale, width, height, deviceScaleFactor, colorScheme } = options;
+        const browser = await this.browserFor(locale, colorScheme);
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
         const errors = [];
@@ -173,8 +178,9 @@ function miniBrowser() {
     return found;
 }
 
-// WebKitGTK takes its language and its window scale (GDK_SCALE) from the environment of
-// WebKitWebDriver, which starts the MiniBrowser: one driver a language and scale, a session
+// WebKitGTK takes its language, its window scale (GDK_SCALE) and its colour scheme (GTK_THEME)
+// from the environment of WebKitWebDriver, which starts the MiniBrowser: one driver a language,
+// scale and scheme, a session
 // (a window) a page. WebDriver gives no console
 // log: the page's errors are those its window reports after the load.
 class WebKitEngine {
@@ -185,13 +191,17 @@ class WebKitEngine {
 
     async start() {}
 
-    async serviceFor(locale, scale) {
-        const key = locale + ' ' + scale;
+    async serviceFor(locale, scale, colorScheme) {
+        const key = locale + ' ' + scale + ' ' + colorScheme;
         if (!this.services.has(key)) {
             const remote = require('selenium-webdriver/remote');
             const port = await require('selenium-webdriver/net/portprober').findFreePort();
             const env = Object.assign({}, process.env, { LANG: locale.replace('-', '_') + '.UTF-8',
                 GDK_SCALE: String(scale) });
+            // A dark GTK theme makes the pages dark.
+            delete env.GTK_THEME;
+            if (colorScheme === 'dark')
+                env.GTK_THEME = 'Adwaita:dark';
             delete env.LANGUAGE;
             delete env.LC_ALL;
             delete env.LC_MESSAGES;
@@ -203,9 +213,10 @@ class WebKitEngine {
     }
 
     async open(url, options) {
-        const { locale, width, height, deviceScaleFactor = 1 } = options;
+        const { locale, width, height, deviceScaleFactor = 1, colorScheme } = options;
         const { Builder, By, Key } = require('selenium-webdriver');
-        const driver = await new Builder().usingServer(await this.serviceFor(locale, deviceScaleFactor)).withCapabilities({
+        const service = await this.serviceFor(locale, deviceScaleFactor, colorScheme);
+        const driver = await new Builder().usingServer(service).withCapabilities({
             browserName: 'MiniBrowser',
             'webkitgtk:browserOptions': {
                 binary: miniBrowser(), args: ['--automation'] },
@@ -279,7 +290,8 @@ async function launch(name) {
     await engine.start();
     const open = engine.open.bind(engine);
     engine.open = (url, options) => {
-        const asked = emulated.filter((option) => option in options && !(option === 'deviceScaleFactor'
+        const asked = emulated.filter((option) => option in options && option !== 'colorScheme'
+            && !(option === 'deviceScaleFactor'
             && (name === 'firefox' || (name === 'webkit' && Number.isInteger(options[option])))));
         if (name !== 'chromium' && asked.length)
             throw new Error(name + ' emulates no device: ' + asked.join(', '));

@@ -525,7 +525,7 @@ const table = [
             return [luminance(getComputedStyle(document.body).backgroundColor) < 64, luminance(form) < 64,
                 'rgb(' + cell.slice(0, 3).join(', ') + ')' === form, chartKept];
         }, [0, 216, 187].every((y) => /^#+$/.test(rows[y])) && rows.every((row) => !row.includes('?')));
-    }, [true, true, true, true], { only: 'chromium' }),
+    }, [true, true, true, true]),
 
     equal('every label\'s and the button\'s text within its box after every step', (t) => t.cut, []),
     equal('no error on the pages', async (t) => {
