@@ -226,6 +226,8 @@ class WebKitEngine {
             Shift: Key.SHIFT };
         const element = async (selector, index = 0) => (await driver.findElements(By.css(selector)))[index];
         const errors = [];
+        // A wait in the page ends by itself after its own time.
+        await driver.manage().setTimeouts({ script: 2 * timeout });
         await driver.get('about:blank');
         await viewport(width, height);
         await driver.get(url);

@@ -335,7 +335,8 @@ const table = [
     // Dense screens: the canvases have the device's pixels, DeviceEdge of their CSS size, and
     // the chart those of the Linux window at the same ratio, its glyphs drawn at that resolution.
     ...[[2, [['credit', 1584, 1132, 792, 566], ['control image', 1426, 434, 713, 217]]],
-        [1.5, [['credit', 1188, 849, 792, 566], ['control image', 1070, 326, 713, 217]]]].flatMap(([ratio, sizes]) => [
+        [1.5, [['credit', 1188, 849, 792, 566], ['control image', 1070, 326, 713, 217]]],
+        [3, [['credit', 2376, 1698, 792, 566], ['control image', 2139, 651, 713, 217]]]].flatMap(([ratio, sizes]) => [
         equal('at a device pixel ratio of ' + ratio + ' the canvases have its pixels', async (t) => {
             const page = await t.open('cs-CZ', { deviceScaleFactor: ratio });
             await page.click('button');
