@@ -399,7 +399,9 @@ async function run(engine, base) {
                 t.page = null;
             }
         },
-        // A page ready to take a press: the runtime has run main and the button has its caption.
+        // A page ready to take a press: the runtime has run main and the button has its caption;
+        // and shown, its first frame drawn, which a window on a screen only just started (WebKit's)
+        // may draw a while after the start.
         async open(locale, options) {
             await t.closePage();
             t.page = await engine.open(base + '/index.html', Object.assign({ locale, width: 800, height: 600 }, options));
@@ -407,6 +409,7 @@ async function run(engine, base) {
                 const button = document.querySelector('button');
                 return button && button.textContent === 'Spuštění analýzy';
             });
+            await t.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true))));
             return t.page;
         },
         async shot(name) {
