@@ -12,7 +12,8 @@
 //                             the size of the page's view in CSS px, and the device pixel
 //                             ratio as a zoom or a move to another screen changes it (not
 //                             in WebKit)
-//   screenshot(path)          the view as a PNG
+//   screenshot(path)          the view's device pixels as the bytes of a PNG, also written to
+//                             the file path if one is given
 //   errors                    the page's uncaught errors
 //   native                    the engine's own page, for the checks of one engine
 // A page opens with the browser's language (locale) and a view of width × height CSS px;
@@ -262,7 +263,12 @@ class WebKitEngine {
                 await actions.perform();
             },
             viewport: viewport,
-            screenshot: async (path) => fs.writeFileSync(path, Buffer.from(await driver.takeScreenshot(), 'base64')),
+            screenshot: async (path) => {
+                const png = Buffer.from(await driver.takeScreenshot(), 'base64');
+                if (path)
+                    fs.writeFileSync(path, png);
+                return png;
+            },
             close: async () => {
                 errors.push(...((await evaluate(() => window.pageErrors || [])) || []));
                 await driver.quit();

@@ -70,14 +70,26 @@ const canvasSizes = (page) => page.evaluate(() => Array.from(document.querySelec
     [canvas.className, canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]));
 
 // Whether the chart's device pixels are those that the Linux window draws for the start
-// sentence at the ratio (chart@<ratio>.rgba, written by web_tables).
-async function sameChartAsLinux(page, ratio) {
+// sentence at the ratio (chart@<ratio>.rgba, written by web_tables): the canvas's bitmap, or with
+// a screenshot what the screen shows where the chart stands.
+async function sameChartAsLinux(page, ratio, screenshot) {
     const name = 'chart@' + ratio + '.rgba';
     server.pages[name] = fs.readFileSync(path.join(process.env.CHART_REFERENCES, name));
-    return page.evaluate(async (file) => {
+    if (screenshot)
+        server.pages['screen.png'] = screenshot;
+    return page.evaluate(async ([file, shown]) => {
         const expected = new Uint8Array(await (await fetch(file)).arrayBuffer());
         const canvas = document.querySelector('canvas.image');
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        if (shown) {
+            const screen = await createImageBitmap(await (await fetch('screen.png')).blob(),
+                { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+            const copy = new OffscreenCanvas(screen.width, screen.height).getContext('2d');
+            copy.drawImage(screen, 0, 0);
+            const box = canvas.getBoundingClientRect();
+            data = copy.getImageData(Math.round(box.left * devicePixelRatio), Math.round(box.top * devicePixelRatio),
+                canvas.width, canvas.height).data;
+        }
         if (data.length !== expected.length)
             return 'a bitmap of ' + canvas.width + ' x ' + canvas.height + ', of ' + data.length + ' bytes for '
                 + expected.length;
@@ -91,7 +103,7 @@ async function sameChartAsLinux(page, ratio) {
             }
         }
         return differ === 0 || differ + ' device pixels differ, the first at ' + first;
-    }, name);
+    }, [name, !!screenshot]);
 }
 
 const creditLine = (page) => page.evaluate(() => Array.from(document.querySelector('canvas.credit')
@@ -334,7 +346,8 @@ const table = [
 
     // Dense screens: the canvases have the device's pixels, DeviceEdge of their CSS size, and
     // the chart those of the Linux window at the same ratio, its glyphs drawn at that resolution.
-    ...[[2, [['credit', 1584, 1132, 792, 566], ['control image', 1426, 434, 713, 217]]],
+    ...[[1, [['credit', 792, 566, 792, 566], ['control image', 713, 217, 713, 217]]],
+        [2, [['credit', 1584, 1132, 792, 566], ['control image', 1426, 434, 713, 217]]],
         [1.5, [['credit', 1188, 849, 792, 566], ['control image', 1070, 326, 713, 217]]],
         [3, [['credit', 2376, 1698, 792, 566], ['control image', 2139, 651, 713, 217]]]].flatMap(([ratio, sizes]) => [
         equal('at a device pixel ratio of ' + ratio + ' the canvases have its pixels', async (t) => {
@@ -345,6 +358,11 @@ const table = [
         }, sizes, { only: scaling(ratio) }),
         holds('at ' + ratio + ' the chart\'s device pixels are the Linux window\'s', (t) =>
             sameChartAsLinux(t.page, ratio), { only: scaling(ratio) }),
+        holds('at ' + ratio + ' the screen shows them', async (t) => {
+            await t.page.evaluate(() => new Promise((resolve) =>
+                requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+            return sameChartAsLinux(t.page, ratio, await t.page.screenshot());
+        }, { only: scaling(ratio) }),
     ]),
     // At 2 a logical pixel is a block of 2 x 2 device pixels: glyphs at the device's resolution
     // fill some blocks only in part.
