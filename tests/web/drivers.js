@@ -33,9 +33,9 @@ function keyParts(keys) {
     return { modifiers: parts.slice(0, -1), key: parts[parts.length - 1] };
 }
 
-// In the page: polls fn every frame until it gives a true value.
-function pollInPage(source, arg, limit) {
-    const fn = new Function('return (' + source + ')')();
+// In the page: polls fn every frame until it gives a true value. Its source goes into the
+// script's own text, as a page's content security policy may forbid making code of a string.
+function pollInPage(fn, arg, limit) {
     return new Promise((resolve, reject) => {
         const end = Date.now() + limit;
         const poll = () => {
@@ -49,7 +49,7 @@ function pollInPage(source, arg, limit) {
             if (value)
                 resolve(value);
             else if (Date.now() > end)
-                reject(new Error('timed out waiting for ' + source));
+                reject(new Error('timed out waiting for ' + fn));
             else
                 requestAnimationFrame(poll);
         };
@@ -239,8 +239,8 @@ class WebKitEngine {
             errors: errors,
             evaluate: evaluate,
             waitFor: (fn, arg) => driver.executeAsyncScript('const done = arguments[arguments.length - 1];'
-                + '(' + pollInPage + ')(arguments[0], arguments[1], arguments[2]).then(done, (e) => done({ error: String(e) }));',
-            String(fn), arg, timeout).then((value) => {
+                + '(' + pollInPage + ')(' + fn + ', arguments[0], arguments[1])'
+                + '.then(done, (e) => done({ error: String(e) }));', arg, timeout).then((value) => {
                 if (value && value.error)
                     throw new Error(value.error);
                 return value;
