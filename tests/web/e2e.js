@@ -391,13 +391,14 @@ const table = [
         });
     }, { only: scaling(2) }),
     // 200 % zoom of an 800 x 600 window: a view of 400 x 300 CSS px at 2 device pixels a pixel.
-    holds('zoomed to 200 % the chart is drawn again at the new resolution', async (t) => {
+    equal('zoomed to 200 % the canvases are drawn again at the new resolution', async (t) => {
         const page = await t.open('cs-CZ');
         await page.click('button');
         await page.viewport(400, 300, 2);
         await page.waitFor(() => document.querySelector('canvas.image').width === 1426);
-        return sameChartAsLinux(page, 2);
-    }, { only: ['chromium', 'firefox'] }),
+        return [await canvasSizes(page), await sameChartAsLinux(page, 2)];
+    }, [[['credit', 1584, 1132, 792, 566], ['control image', 1426, 434, 713, 217]], true],
+    { only: ['chromium', 'firefox'] }),
 
     equal('no error on the pages', async (t) => {
         await t.closePage();
