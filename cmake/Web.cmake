@@ -34,7 +34,8 @@ endforeach()
 set(WEB_GLYPHS ${CMAKE_BINARY_DIR}/WebGlyphs.cpp)
 # The Linux window's chart at device pixel ratios, which the end-to-end tests compare with.
 set(CHART_REFERENCES ${CMAKE_BINARY_DIR}/reference)
-add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS} ${CHART_REFERENCES}/chart@1.5.rgba ${CHART_REFERENCES}/chart@2.rgba
+add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS} ${CHART_REFERENCES}/chart@1.rgba ${CHART_REFERENCES}/chart@1.5.rgba ${CHART_REFERENCES}/chart@2.rgba
+    ${CHART_REFERENCES}/chart@3.rgba
     COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_DIR} ${CHART_REFERENCES}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${tables_tool} ${SITE_DIR} ${CHART_REFERENCES}
     COMMAND ${CMAKE_COMMAND} -E rename ${SITE_DIR}/WebGlyphs.cpp ${WEB_GLYPHS}

@@ -58,6 +58,39 @@ std::vector<const WebGlyph *> Cells(double scale, const UnicodeString &font, con
     return cells;
 }
 
+// The pixels [First, Last) of a cell's picture of size pixels under pixel i of the n device
+// pixels that the cell covers: at the cell's own ratio the same pixel, at another those whose
+// middles it covers, so that no stroke of a glyph is lost when it is drawn smaller, or else the
+// one under its middle.
+struct Span
+{
+    long long First, Last;
+};
+
+Span Under(long long i, long long n, long long size, bool same)
+{
+    if (same)
+        return { i, i + 1 };
+    const long long first = (2 * i * size + n - 1) / (2 * n);
+    const long long last = (2 * (i + 1) * size + n - 1) / (2 * n);
+    if (last > first)
+        return { first, last };
+    const long long middle = (2 * i + 1) * size / (2 * n);
+    return { middle, middle + 1 };
+}
+
+bool Inked(const WebGlyph &cell, Span rows, Span columns)
+{
+    for (long long row = rows.First; row < std::min<long long>(rows.Last, cell.DeviceHeight); ++row)
+        for (long long column = columns.First; column < std::min<long long>(columns.Last, cell.DeviceWidth);
+             ++column) {
+            const long long bit = row * cell.DeviceWidth + column;
+            if (cell.Bits[bit / 8] >> (bit % 8) & 1)
+                return true;
+        }
+    return false;
+}
+
 bool Inside(const PixelArea &inner, const PixelArea &outer)
 {
     return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right
@@ -173,20 +206,15 @@ void TCanvas::Draw(const Drawing &drawing)
             const PixelArea device = DeviceArea(
                 { left, drawing.Y1, left + cell->Width, (long long)drawing.Y1 + height }, DeviceScale);
             const PixelArea cut = device.Clipped(DeviceWidth(), DeviceHeight());
-            const long long sourceWidth = cellScale == DeviceScale ? 0 : cell->DeviceWidth;
-            const long long sourceHeight = cellScale == DeviceScale ? 0 : DeviceEdge(height, cellScale);
+            const bool same = cellScale == DeviceScale;
             for (long long py = cut.Top; py < cut.Bottom; ++py) {
-                const long long row = sourceHeight == 0
-                    ? py - device.Top
-                    : (2 * (py - device.Top) + 1) * sourceHeight / (2 * (device.Bottom - device.Top));
+                const Span rows
+                    = Under(py - device.Top, device.Bottom - device.Top, DeviceEdge(height, cellScale), same);
                 for (long long px = cut.Left; px < cut.Right; ++px) {
-                    const long long column = sourceWidth == 0
-                        ? px - device.Left
-                        : (2 * (px - device.Left) + 1) * sourceWidth / (2 * (device.Right - device.Left));
-                    const long long bit = row * cell->DeviceWidth + column;
-                    const bool inked = row < cell->DeviceHeight && column < cell->DeviceWidth
-                        && (cell->Bits[bit / 8] >> (bit % 8) & 1);
-                    Bits[std::size_t(py) * stride + std::size_t(px)] = inked ? ink : background;
+                    const Span columns
+                        = Under(px - device.Left, device.Right - device.Left, cell->DeviceWidth, same);
+                    Bits[std::size_t(py) * stride + std::size_t(px)]
+                        = Inked(*cell, rows, columns) ? ink : background;
                 }
             }
             left += cell->Width;

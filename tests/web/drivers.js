@@ -12,7 +12,8 @@
 //                             the size of the page's view in CSS px, and the device pixel
 //                             ratio as a zoom or a move to another screen changes it (not
 //                             in WebKit)
-//   screenshot(path)          the view as a PNG
+//   screenshot(path)          the view's device pixels as the bytes of a PNG, also written to
+//                             the file path if one is given
 //   errors                    the page's uncaught errors
 //   native                    the engine's own page, for the checks of one engine
 // A page opens with the browser's language (locale) and a view of width × height CSS px;
@@ -32,9 +33,9 @@ function keyParts(keys) {
     return { modifiers: parts.slice(0, -1), key: parts[parts.length - 1] };
 }
 
-// In the page: polls fn every frame until it gives a true value.
-function pollInPage(source, arg, limit) {
-    const fn = new Function('return (' + source + ')')();
+// In the page: polls fn every frame until it gives a true value. Its source goes into the
+// script's own text, as a page's content security policy may forbid making code of a string.
+function pollInPage(fn, arg, limit) {
     return new Promise((resolve, reject) => {
         const end = Date.now() + limit;
         const poll = () => {
@@ -48,7 +49,7 @@ function pollInPage(source, arg, limit) {
             if (value)
                 resolve(value);
             else if (Date.now() > end)
-                reject(new Error('timed out waiting for ' + source));
+                reject(new Error('timed out waiting for ' + fn));
             else
                 requestAnimationFrame(poll);
         };
@@ -237,6 +238,8 @@ class WebKitEngine {
             Shift: Key.SHIFT };
         const element = async (selector, index = 0) => (await driver.findElements(By.css(selector)))[index];
         const errors = [];
+        // A wait in the page ends by itself after its own time.
+        await driver.manage().setTimeouts({ script: 2 * timeout });
         await driver.get('about:blank');
         await viewport(width, height);
         await driver.get(url);
@@ -247,8 +250,8 @@ class WebKitEngine {
             errors: errors,
             evaluate: evaluate,
             waitFor: (fn, arg) => driver.executeAsyncScript('const done = arguments[arguments.length - 1];'
-                + '(' + pollInPage + ')(arguments[0], arguments[1], arguments[2]).then(done, (e) => done({ error: String(e) }));',
-            String(fn), arg, timeout).then((value) => {
+                + '(' + pollInPage + ')(' + fn + ', arguments[0], arguments[1])'
+                + '.then(done, (e) => done({ error: String(e) }));', arg, timeout).then((value) => {
                 if (value && value.error)
                     throw new Error(value.error);
                 return value;
@@ -271,7 +274,12 @@ class WebKitEngine {
                 await actions.perform();
             },
             viewport: viewport,
-            screenshot: async (path) => fs.writeFileSync(path, Buffer.from(await driver.takeScreenshot(), 'base64')),
+            screenshot: async (path) => {
+                const png = Buffer.from(await driver.takeScreenshot(), 'base64');
+                if (path)
+                    fs.writeFileSync(path, png);
+                return png;
+            },
             close: async () => {
                 errors.push(...((await evaluate(() => window.pageErrors || [])) || []));
                 await driver.quit();

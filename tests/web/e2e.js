@@ -70,14 +70,26 @@ const canvasSizes = (page) => page.evaluate(() => Array.from(document.querySelec
     [canvas.className, canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]));
 
 // Whether the chart's device pixels are those that the Linux window draws for the start
-// sentence at the ratio (chart@<ratio>.rgba, written by web_tables).
-async function sameChartAsLinux(page, ratio) {
+// sentence at the ratio (chart@<ratio>.rgba, written by web_tables): the canvas's bitmap, or with
+// a screenshot what the screen shows where the chart stands.
+async function sameChartAsLinux(page, ratio, screenshot) {
     const name = 'chart@' + ratio + '.rgba';
     server.pages[name] = fs.readFileSync(path.join(process.env.CHART_REFERENCES, name));
-    return page.evaluate(async (file) => {
+    if (screenshot)
+        server.pages['screen.png'] = screenshot;
+    return page.evaluate(async ([file, shown]) => {
         const expected = new Uint8Array(await (await fetch(file)).arrayBuffer());
         const canvas = document.querySelector('canvas.image');
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        if (shown) {
+            const screen = await createImageBitmap(await (await fetch('screen.png')).blob(),
+                { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+            const copy = new OffscreenCanvas(screen.width, screen.height).getContext('2d');
+            copy.drawImage(screen, 0, 0);
+            const box = canvas.getBoundingClientRect();
+            data = copy.getImageData(Math.round(box.left * devicePixelRatio), Math.round(box.top * devicePixelRatio),
+                canvas.width, canvas.height).data;
+        }
         if (data.length !== expected.length)
             return 'a bitmap of ' + canvas.width + ' x ' + canvas.height + ', of ' + data.length + ' bytes for '
                 + expected.length;
@@ -91,7 +103,7 @@ async function sameChartAsLinux(page, ratio) {
             }
         }
         return differ === 0 || differ + ' device pixels differ, the first at ' + first;
-    }, name);
+    }, [name, !!screenshot]);
 }
 
 const creditLine = (page) => page.evaluate(() => Array.from(document.querySelector('canvas.credit')
@@ -417,8 +429,10 @@ const table = [
 
     // Dense screens: the canvases have the device's pixels, DeviceEdge of their CSS size, and
     // the chart those of the Linux window at the same ratio, its glyphs drawn at that resolution.
-    ...[[2, [['credit', 1584, 1132, 792, 566], ['control image', 1426, 434, 713, 217]]],
-        [1.5, [['credit', 1188, 849, 792, 566], ['control image', 1070, 326, 713, 217]]]].flatMap(([ratio, sizes]) => [
+    ...[[1, [['credit', 792, 566, 792, 566], ['control image', 713, 217, 713, 217]]],
+        [2, [['credit', 1584, 1132, 792, 566], ['control image', 1426, 434, 713, 217]]],
+        [1.5, [['credit', 1188, 849, 792, 566], ['control image', 1070, 326, 713, 217]]],
+        [3, [['credit', 2376, 1698, 792, 566], ['control image', 2139, 651, 713, 217]]]].flatMap(([ratio, sizes]) => [
         equal('at a device pixel ratio of ' + ratio + ' the canvases have its pixels', async (t) => {
             const page = await t.open('cs-CZ', { deviceScaleFactor: ratio });
             await page.click('button');
@@ -427,6 +441,11 @@ const table = [
         }, sizes, { only: scaling(ratio) }),
         holds('at ' + ratio + ' the chart\'s device pixels are the Linux window\'s', (t) =>
             sameChartAsLinux(t.page, ratio), { only: scaling(ratio) }),
+        holds('at ' + ratio + ' the screen shows them', async (t) => {
+            await t.page.evaluate(() => new Promise((resolve) =>
+                requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+            return sameChartAsLinux(t.page, ratio, await t.page.screenshot());
+        }, { only: scaling(ratio) }),
     ]),
     // At 2 a logical pixel is a block of 2 x 2 device pixels: glyphs at the device's resolution
     // fill some blocks only in part.
@@ -455,13 +474,14 @@ const table = [
         });
     }, { only: scaling(2) }),
     // 200 % zoom of an 800 x 600 window: a view of 400 x 300 CSS px at 2 device pixels a pixel.
-    holds('zoomed to 200 % the chart is drawn again at the new resolution', async (t) => {
+    equal('zoomed to 200 % the canvases are drawn again at the new resolution', async (t) => {
         const page = await t.open('cs-CZ');
         await page.click('button');
         await page.viewport(400, 300, 2);
         await page.waitFor(() => document.querySelector('canvas.image').width === 1426);
-        return sameChartAsLinux(page, 2);
-    }, { only: ['chromium', 'firefox'] }),
+        return [await canvasSizes(page), await sameChartAsLinux(page, 2)];
+    }, [[['credit', 1584, 1132, 792, 566], ['control image', 1426, 434, 713, 217]], true],
+    { only: ['chromium', 'firefox'] }),
 
     // At the window's width and more the page is the window; narrower it is one column.
     equal('at 792 CSS px the page is the window', async (t) => {
@@ -547,7 +567,9 @@ async function run(engine, base) {
                 t.page = null;
             }
         },
-        // A page ready to take a press: the runtime has run main and the button has its caption.
+        // A page ready to take a press: the runtime has run main and the button has its caption;
+        // and shown, its first frame drawn, which a window on a screen only just started (WebKit's)
+        // may draw a while after the start.
         async open(locale, options) {
             await t.closePage();
             t.page = await engine.open(base + '/index.html', Object.assign({ locale, width: 800, height: 600 }, options));
@@ -555,6 +577,7 @@ async function run(engine, base) {
                 const button = document.querySelector('button');
                 return button && button.textContent === 'Spuštění analýzy';
             });
+            await t.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true))));
             return t.page;
         },
         async shot(name) {

@@ -21,8 +21,8 @@ shift 2
 if [ "$engine" = webkit ]; then
     # shellcheck source=../../scripts/virtual-display.sh
     source "$here/../../scripts/virtual-display.sh"
-    # Room for a window of 800 x 600 at twice its pixels.
-    start_virtual_display 2560x1600
+    # Room for a window of 800 x 600 at three times its pixels.
+    start_virtual_display 2560x2048
     node "$here/e2e.js" "$engine" "$@"
 else
     exec node "$here/e2e.js" "$engine" "$@"

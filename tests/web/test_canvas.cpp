@@ -6,6 +6,7 @@
 #include "StartSentenceState.h"
 #include "TCanvas.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -90,5 +91,18 @@ TEST(WebCanvas, OtherRatiosKeepLogicalPixels)
                 }
             }
         EXPECT_TRUE(finerGlyphs) << "at " << scale;
+    }
+}
+
+// Drawn smaller than its cells, a glyph keeps its strokes: a letter of one stem does not vanish.
+TEST(WebCanvas, SmallerGlyphsKeepTheirInk)
+{
+    for (const double scale : { 1.1, 1.25, 1.75, 2.5 }) {
+        for (char16_t letter = u'A'; letter <= u'Z'; ++letter) {
+            TCanvas canvas(20, 20, scale);
+            canvas.TextOut(0, 0, UnicodeString(1, letter));
+            const auto inked = std::count(canvas.Pixels().begin(), canvas.Pixels().end(), clBlack);
+            EXPECT_GT(inked, 4 * scale) << char(letter) << " at " << scale;
+        }
     }
 }

@@ -5,7 +5,7 @@
 //
 //   web_tables <folder> [<reference folder>]
 //       writes cp<code page>.bin for each code page and WebGlyphs.cpp, and for the page's
-//       tests chart@<ratio>.rgba for the device pixel ratios 1.5 and 2
+//       tests chart@<ratio>.rgba for the device pixel ratios 1, 1.5, 2 and 3
 
 #include "AnalyzeText.h"
 #include "DrawHistogram.h"
@@ -253,7 +253,7 @@ int main(int argc, char **argv)
     }
     if (argc == 3) {
         const QString references = QString::fromLocal8Bit(argv[2]);
-        for (const double scale : { 1.5, 2.0 }) {
+        for (const double scale : { 1.0, 1.5, 2.0, 3.0 }) {
             if (!Write(references + QStringLiteral("/chart@%1.rgba").arg(scale), ChartPixels(scale)))
                 return 1;
         }
