@@ -474,6 +474,8 @@ TImage::TImage(TForm *form, int left, int top, int width, int height)
 {
     Show(Element, Drawing);
     ::SetAttribute(Element, "role", u"img");
+    // A page narrower than the chart shows it at its own pixels, to be scrolled sideways.
+    PageScrollBox(Element);
     PageKeepFocus(Element);
     Listen("click", ClickEvent);
 }

@@ -34,6 +34,7 @@ int PageValue(int element);
 void PageSetTitle(const char16_t *text, int length);
 void PageShow(int element, int visible);
 void PageListen(int element, const char *type, int id, int code);
+void PageScrollBox(int element);
 void PageKeepFocus(int element);
 void PageMade(int element);
 void PageToTop(int element);

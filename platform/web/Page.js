@@ -285,6 +285,16 @@ mergeInto(LibraryManager.library, {
 
     // A click on the element leaves the focus where it is, as a click on a label or on the
     // chart does on the desktop.
+    // The element in a box of its own, which lets it scroll sideways where the page is narrower
+    // than the element and is no box at all where it is not.
+    PageScrollBox__deps: ['$PageElements'],
+    PageScrollBox: function (element) {
+        var box = document.createElement('div');
+        box.className = 'scroll-box';
+        PageElements[element].replaceWith(box);
+        box.append(PageElements[element]);
+    },
+
     PageKeepFocus__deps: ['$PageElements'],
     PageKeepFocus: function (element) {
         PageElements[element].addEventListener('mousedown', function (event) {
