@@ -37,9 +37,7 @@ endif()
 # The page: ui/ as it is on the other platforms, and the site's folder with the page, its
 # script and wasm, the code page tables, the six texts and the icon.
 add_library(platform-controls ALIAS platform-web-controls)
-add_library(ui STATIC ui/TForm1.h ui/TForm1.cpp ui/Credit.h ui/Credit.cpp)
-target_include_directories(ui PUBLIC ui)
-target_link_libraries(ui PUBLIC platform-controls PRIVATE analysis project_options)
+add_subdirectory(ui)
 
 add_executable(AnalyzaZnaku app/main.cpp)
 target_link_libraries(AnalyzaZnaku PRIVATE ui project_options)
@@ -50,10 +48,6 @@ target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0
     "SHELL:--extern-pre-js ${eager_compile}")
 set_target_properties(AnalyzaZnaku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
     LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/web.js;${CMAKE_SOURCE_DIR}/platform/web/Page.js;${eager_compile}")
-set(site_files)
-foreach(text t13_zadani t13_Lab1 t13_Lab2 t13_Lab3 t13_Lab4 t13_Img1)
-    list(APPEND site_files ${CMAKE_SOURCE_DIR}/texts/${text}.txt)
-endforeach()
 add_custom_command(TARGET AnalyzaZnaku POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${site_files} ${CMAKE_SOURCE_DIR}/platform/web/index.html ${SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${EXPLANATION_TEXT_FILES} ${CMAKE_SOURCE_DIR}/platform/web/index.html ${SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/icons/MAINICON_32.png ${SITE_DIR}/AnalyzaZnaku.png)

@@ -48,65 +48,46 @@ class TestCanvas : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void Rectangle_data();
-    void Rectangle();
-    void LineTo_data();
-    void LineTo();
-    void TextOut_data();
-    void TextOut();
-    void TextOutClippedAtEdges();
+    void RectangleReportsChangedArea_data();
+    void RectangleReportsChangedArea();
+    void LineToMovesThePen();
+    void TextOutReportsItsCell_data();
+    void TextOutReportsItsCell();
+    void TextOutClippedMovesThePen();
     void TextOutFollowsFontChanges();
-    void TextOutAgainReplacesCell();
     void NullImageDrawsNothing();
     void SameOnEveryFormat_data();
     void SameOnEveryFormat();
 };
 
-void TestCanvas::Rectangle_data()
+// The pixels that a rectangle, a line and a text leave are the shared rules'
+// (tests/core/test_rules.cpp); here what only Qt's canvas has: the areas it reports as changed,
+// for the widget to repaint, and the pen's position.
+void TestCanvas::RectangleReportsChangedArea_data()
 {
     QTest::addColumn<QRect>("corners"); // x1, y1 as the top-left, x2, y2 as the bottom-right point
-    QTest::addColumn<QStringList>("picture");
     QTest::addColumn<QRect>("changed"); // null when nothing is drawn
 
-    const QStringList framed { u"......."_s, u".####.."_s, u".#rr#.."_s, u".####.."_s, u"......."_s };
-    const QStringList blank { u"......."_s, u"......."_s, u"......."_s, u"......."_s, u"......."_s };
-    QTest::newRow("top-left corner first")
-        << QRect(QPoint(1, 1), QPoint(5, 4)) << framed << QRect(1, 1, 4, 3);
-    QTest::newRow("bottom-right corner first")
-        << QRect(QPoint(5, 4), QPoint(1, 1)) << framed << QRect(1, 1, 4, 3);
-    QTest::newRow("bottom-left corner first")
-        << QRect(QPoint(1, 4), QPoint(5, 1)) << framed << QRect(1, 1, 4, 3);
-    QTest::newRow("zero width") << QRect(QPoint(3, 1), QPoint(3, 4)) << blank << QRect();
-    QTest::newRow("zero height") << QRect(QPoint(1, 2), QPoint(5, 2)) << blank << QRect();
-    QTest::newRow("one pixel wide") << QRect(QPoint(2, 1),
-        QPoint(3, 4)) << QStringList { u"......."_s, u"..#...."_s, u"..#...."_s, u"..#...."_s, u"......."_s }
-                                    << QRect(2, 1, 1, 3);
-    QTest::newRow("two pixels square")
-        << QRect(QPoint(1, 1), QPoint(3, 3))
-        << QStringList { u"......."_s, u".##...."_s, u".##...."_s, u"......."_s, u"......."_s }
-        << QRect(1, 1, 2, 2);
-    QTest::newRow("whole image") << QRect(QPoint(0, 0),
-        QPoint(7, 5)) << QStringList { u"#######"_s, u"#rrrrr#"_s, u"#rrrrr#"_s, u"#rrrrr#"_s, u"#######"_s }
-                                 << QRect(0, 0, 7, 5);
+    QTest::newRow("top-left corner first") << QRect(QPoint(1, 1), QPoint(5, 4)) << QRect(1, 1, 4, 3);
+    QTest::newRow("bottom-right corner first") << QRect(QPoint(5, 4), QPoint(1, 1)) << QRect(1, 1, 4, 3);
+    QTest::newRow("bottom-left corner first") << QRect(QPoint(1, 4), QPoint(5, 1)) << QRect(1, 1, 4, 3);
+    QTest::newRow("zero width") << QRect(QPoint(3, 1), QPoint(3, 4)) << QRect();
+    QTest::newRow("zero height") << QRect(QPoint(1, 2), QPoint(5, 2)) << QRect();
+    QTest::newRow("one pixel wide") << QRect(QPoint(2, 1), QPoint(3, 4)) << QRect(2, 1, 1, 3);
+    QTest::newRow("two pixels square") << QRect(QPoint(1, 1), QPoint(3, 3)) << QRect(1, 1, 2, 2);
+    QTest::newRow("whole image") << QRect(QPoint(0, 0), QPoint(7, 5)) << QRect(0, 0, 7, 5);
     QTest::newRow("cut at the top and left edges")
-        << QRect(QPoint(-2, -2), QPoint(3, 3))
-        << QStringList { u"rr#...."_s, u"rr#...."_s, u"###...."_s, u"......."_s, u"......."_s }
-        << QRect(0, 0, 3, 3);
+        << QRect(QPoint(-2, -2), QPoint(3, 3)) << QRect(0, 0, 3, 3);
     QTest::newRow("cut at the bottom and right edges")
-        << QRect(QPoint(4, 2), QPoint(9, 8))
-        << QStringList { u"......."_s, u"......."_s, u"....###"_s, u"....#rr"_s, u"....#rr"_s }
-        << QRect(4, 2, 3, 3);
+        << QRect(QPoint(4, 2), QPoint(9, 8)) << QRect(4, 2, 3, 3);
     QTest::newRow("corners far outside")
-        << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX))
-        << QStringList { u"rrrrrrr"_s, u"rrrrrrr"_s, u"rrrrrrr"_s, u"rrrrrrr"_s, u"rrrrrrr"_s }
-        << QRect(0, 0, 7, 5);
-    QTest::newRow("beside the image") << QRect(QPoint(8, 1), QPoint(12, 4)) << blank << QRect();
+        << QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX)) << QRect(0, 0, 7, 5);
+    QTest::newRow("beside the image") << QRect(QPoint(8, 1), QPoint(12, 4)) << QRect();
 }
 
-void TestCanvas::Rectangle()
+void TestCanvas::RectangleReportsChangedArea()
 {
     QFETCH(QRect, corners);
-    QFETCH(QStringList, picture);
     QFETCH(QRect, changed);
 
     QImage image = WhiteImage(7, 5);
@@ -114,66 +95,31 @@ void TestCanvas::Rectangle()
     canvas.Brush.Color = clRed;
     canvas.Rectangle(corners.left(), corners.top(), corners.right(), corners.bottom());
 
-    QCOMPARE(Picture(image), picture);
     QCOMPARE(canvas.ChangedAreas, changed.isNull() ? QList<QRect>() : QList<QRect> { changed });
     QCOMPARE(canvas.PenPos(), QPoint(0, 0));
 }
 
-void TestCanvas::LineTo_data()
+// MoveTo draws nothing; LineTo leaves the pen at its end, also far outside the image.
+void TestCanvas::LineToMovesThePen()
 {
-    QTest::addColumn<QPoint>("from");
-    QTest::addColumn<QPoint>("to");
-    QTest::addColumn<QStringList>("picture");
-
-    const QStringList blank { u"......."_s, u"......."_s, u"......."_s, u"......."_s, u"......."_s };
-    QTest::newRow("rightwards") << QPoint(1, 1) << QPoint(5, 1)
-                                << QStringList { u"......."_s, u".####.."_s, u"......."_s, u"......."_s,
-                                       u"......."_s };
-    QTest::newRow("leftwards") << QPoint(5, 1) << QPoint(1, 1)
-                               << QStringList { u"......."_s, u"..####."_s, u"......."_s, u"......."_s,
-                                      u"......."_s };
-    QTest::newRow("downwards") << QPoint(1, 0) << QPoint(1, 4)
-                               << QStringList { u".#....."_s, u".#....."_s, u".#....."_s, u".#....."_s,
-                                      u"......."_s };
-    QTest::newRow("upwards") << QPoint(1, 4) << QPoint(1, 0)
-                             << QStringList { u"......."_s, u".#....."_s, u".#....."_s, u".#....."_s,
-                                    u".#....."_s };
-    QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(4, 4)
-                              << QStringList { u"#......"_s, u".#....."_s, u"..#...."_s, u"...#..."_s,
-                                     u"......."_s };
-    QTest::newRow("diagonal backwards")
-        << QPoint(4, 4) << QPoint(0, 0)
-        << QStringList { u"......."_s, u".#....."_s, u"..#...."_s, u"...#..."_s, u"....#.."_s };
-    QTest::newRow("zero length") << QPoint(3, 3) << QPoint(3, 3) << blank;
-    QTest::newRow("across the image from far outside")
-        << QPoint(INT_MIN, 2) << QPoint(INT_MAX, 2)
-        << QStringList { u"......."_s, u"......."_s, u"#######"_s, u"......."_s, u"......."_s };
-    QTest::newRow("from far outside to inside")
-        << QPoint(-1000000, 2) << QPoint(3, 2)
-        << QStringList { u"......."_s, u"......."_s, u"###...."_s, u"......."_s, u"......."_s };
-    QTest::newRow("diagonal between far corners")
-        << QPoint(INT_MIN, INT_MIN) << QPoint(INT_MAX, INT_MAX)
-        << QStringList { u"#......"_s, u".#....."_s, u"..#...."_s, u"...#..."_s, u"....#.."_s };
-    QTest::newRow("above the image") << QPoint(0, -3) << QPoint(6, -3) << blank;
+    const std::pair<QPoint, QPoint> lines[] = {
+        { QPoint(1, 1), QPoint(5, 1) },
+        { QPoint(4, 4), QPoint(0, 0) },
+        { QPoint(3, 3), QPoint(3, 3) },
+        { QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX) },
+        { QPoint(0, -3), QPoint(6, -3) },
+    };
+    for (const auto &[from, to] : lines) {
+        QImage image = WhiteImage(7, 5);
+        TCanvas canvas(&image);
+        canvas.MoveTo(from.x(), from.y());
+        QCOMPARE(Picture(image), Picture(WhiteImage(7, 5)));
+        canvas.LineTo(to.x(), to.y());
+        QCOMPARE(canvas.PenPos(), to);
+    }
 }
 
-void TestCanvas::LineTo()
-{
-    QFETCH(QPoint, from);
-    QFETCH(QPoint, to);
-    QFETCH(QStringList, picture);
-
-    QImage image = WhiteImage(7, 5);
-    TCanvas canvas(&image);
-    canvas.MoveTo(from.x(), from.y());
-    QCOMPARE(Picture(image), Picture(WhiteImage(7, 5)));
-    canvas.LineTo(to.x(), to.y());
-
-    QCOMPARE(Picture(image), picture);
-    QCOMPARE(canvas.PenPos(), to);
-}
-
-void TestCanvas::TextOut_data()
+void TestCanvas::TextOutReportsItsCell_data()
 {
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QString>("text");
@@ -182,9 +128,8 @@ void TestCanvas::TextOut_data()
     QTest::newRow("word") << QPoint(5, 1) << u"sou"_s;
 }
 
-// The cell's top-left corner is the given point, it is filled opaque in the brush colour and
-// the glyphs in the font colour, without shades between the two.
-void TestCanvas::TextOut()
+// The cell drawn is the one area reported changed, and the pen stands after it.
+void TestCanvas::TextOutReportsItsCell()
 {
     QFETCH(QPoint, position);
     QFETCH(QString, text);
@@ -197,34 +142,16 @@ void TestCanvas::TextOut()
     const QRect cell = Drawn(image, Blue);
     QCOMPARE(cell.topLeft(), position);
     QCOMPARE(canvas.PenPos(), QPoint(position.x() + cell.width(), position.y()));
-    QVERIFY2(cell.height() >= 12 && cell.height() <= 16, qPrintable(QString::number(cell.height())));
     QCOMPARE(canvas.ChangedAreas, QList<QRect> { cell });
-
-    QRect ink;
-    for (int y = cell.top(); y <= cell.bottom(); ++y) {
-        for (int x = cell.left(); x <= cell.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            QVERIFY2(pixel == clWhite || pixel == clBlack, qPrintable(u"(%1, %2)"_s.arg(x).arg(y)));
-            if (pixel == clBlack)
-                ink |= QRect(x, y, 1, 1);
-        }
-    }
-    QVERIFY(!ink.isEmpty());
-    // The default font has 11-pixel characters, whose capitals stand 8 pixels high.
-    if (text == u"E"_s)
-        QCOMPARE(ink.height(), 8);
 }
 
-void TestCanvas::TextOutClippedAtEdges()
+// A text cut at the edges and one far outside move the pen as if drawn whole.
+void TestCanvas::TextOutClippedMovesThePen()
 {
-    QImage whole = WhiteImage(20, 16);
-    TCanvas(&whole).TextOut(0, 0, u"Wa");
-
     QImage cut(20, 16, QImage::Format_RGB32);
     cut.fill(Blue);
     TCanvas canvas(&cut);
     canvas.TextOut(-3, -4, u"Wa");
-    QCOMPARE(cut.copy(0, 0, 10, 8), whole.copy(3, 4, 10, 8));
     QCOMPARE(canvas.PenPos().y(), -4);
 
     const QImage before = cut;
@@ -235,7 +162,6 @@ void TestCanvas::TextOutClippedAtEdges()
     QCOMPARE(cut, before);
 }
 
-// The credit line changes the face and the colour of a font between texts.
 void TestCanvas::TextOutFollowsFontChanges()
 {
     QImage image = WhiteImage(60, 16);
@@ -254,21 +180,6 @@ void TestCanvas::TextOutFollowsFontChanges()
     canvas.TextOut(0, 0, u"W");
     QVERIFY(Picture(image).join(QString()).contains(u'r'));
     QVERIFY(!Picture(image).join(QString()).contains(u'#'));
-}
-
-// Drawing a text again over its old cell leaves nothing of the old one.
-void TestCanvas::TextOutAgainReplacesCell()
-{
-    QImage once = WhiteImage(30, 16);
-    TCanvas(&once).TextOut(3, 2, u"Wj");
-
-    QImage twice = WhiteImage(30, 16);
-    TCanvas canvas(&twice);
-    canvas.Font.Color = clRed;
-    canvas.TextOut(3, 2, u"Wj");
-    canvas.Font.Color = clBlack;
-    canvas.TextOut(3, 2, u"Wj");
-    QCOMPARE(twice, once);
 }
 
 void TestCanvas::NullImageDrawsNothing()
