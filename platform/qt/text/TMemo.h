@@ -9,6 +9,11 @@
 // there is one near the end of the piece; a cut shows as a wrap and is no character of the
 // text. Drawing, margins and line heights are those of Qt's plain text widget, and keys and
 // the mouse act as they do there.
+//
+// Its definitions lie in three files, as Qt's text widget divides them: TMemo.cpp the widget
+// (text, caret and selection, editing, painting, focus, what assistive technology reads),
+// MemoLayout.cpp the blocks, their layouts, scrolling, hit tests and moves over the layout,
+// and MemoInput.cpp keys, mouse, drag and drop, the clipboard, the edit menu and input methods.
 
 #include "TMemoStrings.h"
 #include "TextAccessible.h"
@@ -19,6 +24,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QString>
+#include <QTextLayout>
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +35,6 @@
 class QDrag;
 class QMenu;
 class QMimeData;
-class QTextLayout;
 
 class TMemo : public QAbstractScrollArea, public AccessibleTextSource
 {
@@ -109,6 +114,12 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Text updates up to this length reach assistive technology whole; a larger one is announced
+    // as a caret move, and the reader fetches what it reads in pieces.
+    static constexpr qsizetype AccessibleTextLimit = 64 * 1024;
+    // How many laid-out blocks are kept; a screen holds a few dozen.
+    static constexpr size_t KeptLayouts = 256;
+
     // What the accessible interface reads and does.
     const QString &ReaderText() const override { return Text; }
 
@@ -316,7 +327,15 @@ private:
     // when none hovers.
     qsizetype DropPosition = -1;
 
-    struct CachedLayout;
+    struct CachedLayout
+    {
+        Block Piece;
+        QTextLayout Layout;
+        qreal Height = 0;
+        // When it was last asked for, in LayoutUses.
+        std::uint64_t Used = 0;
+    };
+
     // By the start of their block.
     mutable std::unordered_map<qsizetype, std::unique_ptr<CachedLayout>> Layouts;
     mutable std::uint64_t LayoutUses = 0;
