@@ -4,7 +4,7 @@
 // text and in the store that every insertion appends to; TextStore keeps that account.
 
 #include "TMemo.h"
-#include "TextStore.h"
+#include "TextHistory.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -174,7 +174,7 @@ void TestMemoUndo::JoinsAsQtDocument()
     QFETCH(TextStore::Command, next);
     QFETCH(bool, joins);
     QFETCH(TextStore::Command, joined);
-    QCOMPARE(TextStore::Join(last, next), joins);
+    QCOMPARE(TextHistory::Join(last, next), joins);
     QVERIFY(last == joined);
 }
 

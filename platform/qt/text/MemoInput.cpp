@@ -162,8 +162,8 @@ void TMemo::HandleKey(QKeyEvent *event)
         || event->matches(QKeySequence::InsertLineSeparator)) {
         const bool emptyParagraph = (Position == 0 || Text[Position - 1] == u'\n')
             && (Position == Text.size() || Text[Position] == u'\n');
-        Replace(SelectionStart(), SelectionEnd(), u"\n"_s, EditKind::Grouped);
-        UndoStack.back().FormatStepBefore = emptyParagraph;
+        Replace(SelectionStart(), SelectionEnd(), u"\n"_s,
+            emptyParagraph ? EditKind::BreakInEmptyParagraph : EditKind::Grouped);
         return;
     }
     if (event->matches(QKeySequence::Undo)) {
@@ -453,21 +453,7 @@ void TMemo::MoveSelection(qsizetype to)
         span = moved;
     }
     Replace(from, until, span, EditKind::Grouped);
-    Edit &edit = UndoStack.back();
-    if (to < start) {
-        // The moved text is the newest in the store, so that typing after it joins it, as in
-        // Qt's widget; the text it moved past comes after it.
-        const qsizetype stored = edit.InsertedPieces.front().Stored;
-        const qsizetype passed = start - to;
-        edit.InsertedPieces = { { moved.size(), stored + passed }, { passed, stored } };
-        Store.Take(from, span.size());
-        Store.Put(from, edit.InsertedPieces);
-        edit.Last = TextStore::Changes(
-            TextStore::Command::Kind::Insertion, from, { edit.InsertedPieces.front() }, moved, true)
-                        .back();
-    }
-    edit.UndoCaret = to;
-    edit.RedoCaret = caret;
+    History.RecordMove(moved.size(), to < start ? start - to : 0, to, caret);
     MoveCaret(caret, false);
 }
 
@@ -582,11 +568,11 @@ QMenu *TMemo::createStandardContextMenu()
 {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     return TextEditingRules::EditMenu(this, "QWidgetTextControl",
-        { { !UndoStack.empty(),
+        { { History.IsUndoAvailable(),
               [this] {
                   Undo();
               } },
-            { !RedoStack.empty(),
+            { History.IsRedoAvailable(),
                 [this] {
                     Redo();
                 } },

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace {
@@ -122,10 +123,7 @@ void TMemo::SetText(const QString &text)
     TopLine = {};
     Fracture = 0;
     EditedSinceSet = false;
-    UndoStack.clear();
-    RedoStack.clear();
-    Store.Reset(Text.size());
-    FormatStepOnTop = false;
+    History.Reset(Text.size());
     Preedit.clear();
     PageLastYValid = false;
     ForgetLayouts();
@@ -259,73 +257,9 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
 
 void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditKind kind)
 {
-    using Command = TextStore::Command;
     const QString text = WithLineFeeds(inserted);
     const QString removed = Text.sliced(from, to - from);
-    const bool grouped
-        = kind == EditKind::Grouped || (kind == EditKind::Typed && (to > from || text.contains(u'\n')));
-    // The store as the edit leaves it, and the changes Qt's document makes of the edit.
-    TextStore store = Store;
-    Edit edit;
-    edit.At = from;
-    edit.Removed = removed;
-    edit.Inserted = text;
-    edit.RemovedPieces = store.Take(from, to - from);
-    if (!text.isEmpty())
-        edit.InsertedPieces = { store.Append(from, text.size()) };
-    std::vector<Command> changes
-        = TextStore::Changes(Command::Kind::Removal, from, edit.RemovedPieces, removed, grouped);
-    for (const Command &change :
-        TextStore::Changes(Command::Kind::Insertion, from, edit.InsertedPieces, text, grouped))
-        changes.push_back(change);
-    UndoStack.reserve(UndoStack.size() + changes.size());
-    ReplaceText(from, to - from, text);
-    Store = std::move(store);
-    if (grouped && !changes.empty()) {
-        edit.Last = changes.back();
-        UndoStack.push_back(std::move(edit));
-        FormatStepOnTop = false;
-    } else {
-        // Each change stands alone: it joins the step before it where Qt's document joins
-        // them, or is a step of its own.
-        qsizetype offset = 0;
-        for (const Command &change : changes) {
-            const QString part
-                = change.What == Command::Kind::Insertion ? text : removed.sliced(offset, change.Length);
-            offset += change.What == Command::Kind::Insertion ? 0 : change.Length;
-            const TextStore::Pieces pieces { { change.Length, change.Stored } };
-            Edit *last = UndoStack.empty() || FormatStepOnTop ? nullptr : &UndoStack.back();
-            const Command before = last ? last->Last : Command {};
-            if (last && TextStore::Join(last->Last, change)) {
-                if (change.What == Command::Kind::Insertion) {
-                    last->Inserted.insert(change.At - last->At, part);
-                    TextStore::Insert(last->InsertedPieces, change.At - last->At, pieces);
-                } else if (change.At == before.At) {
-                    TextStore::Insert(last->RemovedPieces, last->Removed.size(), pieces);
-                    last->Removed += part;
-                } else {
-                    TextStore::Insert(last->RemovedPieces, 0, pieces);
-                    last->Removed.prepend(part);
-                    last->At = change.At;
-                }
-                continue;
-            }
-            Edit step;
-            step.At = change.At;
-            if (change.What == Command::Kind::Insertion) {
-                step.Inserted = part;
-                step.InsertedPieces = pieces;
-            } else {
-                step.Removed = part;
-                step.RemovedPieces = pieces;
-            }
-            step.Last = change;
-            UndoStack.push_back(std::move(step));
-            FormatStepOnTop = false;
-        }
-    }
-    if (!changes.empty())
-        RedoStack.clear();
+    History.Record(from, removed, text, kind, std::bind_front(&TMemo::ReplaceText, this));
     EditedSinceSet = true;
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
@@ -368,48 +302,21 @@ void TMemo::DeleteSelection()
         Replace(SelectionStart(), SelectionEnd(), QString(), EditKind::Grouped);
 }
 
+// The history changes the text through ReplaceText and says where the caret goes.
 void TMemo::Undo()
 {
-    if (UndoStack.empty())
-        return;
-    Edit &edit = UndoStack.back();
-    // The removed units go back where they stood in the store.
-    TextStore store = Store;
-    store.Take(edit.At, edit.Inserted.size());
-    store.Put(edit.At, edit.RemovedPieces);
-    RedoStack.reserve(RedoStack.size() + 1);
-    ReplaceText(edit.At, edit.Inserted.size(), edit.Removed);
-    Store = std::move(store);
-    FormatStepOnTop = edit.FormatStepBefore;
-    const qsizetype caret = edit.UndoCaret >= 0 ? edit.UndoCaret : edit.At + edit.Removed.size();
-    RedoStack.push_back(std::move(edit));
-    UndoStack.pop_back();
-    EditedSinceSet = true;
-    ForgetLayouts();
-    const qsizetype oldAnchor = Anchor;
-    const qsizetype oldPosition = Position;
-    Anchor = Position = caret;
-    VerticalX = -1;
-    SetTop(TopLine);
-    EnsureVisible(Position);
-    SelectionChanged(oldAnchor, oldPosition);
+    ShowStep(History.Undo(std::bind_front(&TMemo::ReplaceText, this)));
 }
 
 void TMemo::Redo()
 {
-    if (RedoStack.empty())
+    ShowStep(History.Redo(std::bind_front(&TMemo::ReplaceText, this)));
+}
+
+void TMemo::ShowStep(qsizetype caret)
+{
+    if (caret < 0)
         return;
-    Edit &edit = RedoStack.back();
-    TextStore store = Store;
-    store.Take(edit.At, edit.Removed.size());
-    store.Put(edit.At, edit.InsertedPieces);
-    UndoStack.reserve(UndoStack.size() + 1);
-    ReplaceText(edit.At, edit.Removed.size(), edit.Inserted);
-    Store = std::move(store);
-    FormatStepOnTop = false;
-    const qsizetype caret = edit.RedoCaret >= 0 ? edit.RedoCaret : edit.At + edit.Inserted.size();
-    UndoStack.push_back(std::move(edit));
-    RedoStack.pop_back();
     EditedSinceSet = true;
     ForgetLayouts();
     const qsizetype oldAnchor = Anchor;

@@ -17,7 +17,7 @@
 
 #include "TMemoStrings.h"
 #include "TextAccessible.h"
-#include "TextStore.h"
+#include "TextHistory.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -70,9 +70,9 @@ public:
     qsizetype FirstVisiblePosition() const;
     void SetSelection(qsizetype anchor, qsizetype position);
 
-    bool IsUndoAvailable() const { return !UndoStack.empty(); }
+    bool IsUndoAvailable() const { return History.IsUndoAvailable(); }
 
-    bool IsRedoAvailable() const { return !RedoStack.empty(); }
+    bool IsRedoAvailable() const { return History.IsRedoAvailable(); }
 
     // The menu the right mouse button opens; the caller owns it.
     QMenu *createStandardContextMenu();
@@ -165,29 +165,7 @@ private:
         int Line = 0;
     };
 
-    // An undo step: [At, At + Removed.size()) became Inserted.
-    struct Edit
-    {
-        qsizetype At = 0;
-        QString Removed;
-        QString Inserted;
-        // Where undo and redo leave the caret; -1: at the end of the text they put back.
-        qsizetype UndoCaret = -1;
-        qsizetype RedoCaret = -1;
-        // Where the two texts stand in the store, and the last of the changes that Qt's
-        // document makes of the step: what the next edit may join.
-        TextStore::Pieces RemovedPieces;
-        TextStore::Pieces InsertedPieces;
-        TextStore::Command Last;
-        // A paragraph break typed into an empty paragraph, before which Qt's widget keeps a
-        // step that changes nothing but the paragraph's format.
-        bool FormatStepBefore = false;
-    };
-
-    // How Qt's widget makes an edit: as typing (a change of its own, unless it replaces a
-    // selection or breaks a paragraph), as Delete or Backspace without a selection (a change
-    // of its own), or as several changes at once (Return, a paste, a drop, a removed selection).
-    enum class EditKind : std::uint8_t { Typed, Deleted, Grouped };
+    using EditKind = TextHistory::EditKind;
 
     enum class Move : std::uint8_t {
         NextCharacter,
@@ -267,6 +245,8 @@ private:
     void DeleteSelection();
     void Undo();
     void Redo();
+    // After an undo or a redo: the caret where the history put it.
+    void ShowStep(qsizetype caret);
     void Copy() const;
     void Cut();
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
@@ -291,12 +271,7 @@ private:
     qreal Fracture = 0;
     bool EditedSinceSet = false;
 
-    std::vector<Edit> UndoStack;
-    std::vector<Edit> RedoStack;
-    TextStore Store;
-    // Qt's widget has a step on top of its undo stack that changes only a format (see
-    // FormatStepBefore): no edit joins the step below it.
-    bool FormatStepOnTop = false;
+    TextHistory History;
 
     bool CaretShown = false;
     QBasicTimer BlinkTimer;
