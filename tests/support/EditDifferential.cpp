@@ -611,8 +611,8 @@ const MemoDeliberateDifference MemoDeliberate[] = {
             return vertical && HasRightToLeft(c.Before.Text) && c.Own.Text == c.Stock.Text;
         } },
     { "a Shift+click after a double or triple click: QPlainTextEdit ignores it beside a word, and "
-      "after keys or other clicks extends it from the old word; the memo extends from the "
-      "selection as it is",
+      "after other clicks extends it from the old word; the memo extends from the selection as it "
+      "is",
         [](const MemoContext &c) {
             return c.Now.What == Step::Kind::Click && (c.Now.Modifiers & Qt::ShiftModifier) && c.WordsClicked
                 && c.Own.Text == c.Stock.Text;

@@ -838,6 +838,23 @@ void TestMemo::EditsAndViewAsStock_data()
         << words << QList<ViewStep> { ClickAt(K::DoubleClick, 19), ClickAt(K::ShiftClick, 8) };
     QTest::newRow("Shift+click on the next line after a double click")
         << words << QList<ViewStep> { ClickAt(K::DoubleClick, 8), ClickAt(K::ShiftClick, 41) };
+    const QString longWord = u"alpha abcdefghijklmnopqrstuvwxyz gamma"_s;
+    // The word of a double click stays what a Shift+click extends by words across keys (on X11
+    // the Shift key itself comes first), and follows the text through edits, as in Qt's widget.
+    QTest::newRow("the Shift key before a Shift+click after a double click")
+        << longWord
+        << QList<ViewStep> { ClickAt(K::DoubleClick, 2), Press(Qt::Key_Shift, Qt::ShiftModifier),
+               ClickAt(K::ShiftClick, 29) };
+    QTest::newRow("a caret move between a double click and a Shift+click")
+        << longWord
+        << QList<ViewStep> { ClickAt(K::DoubleClick, 2), Press(Qt::Key_Right), ClickAt(K::ShiftClick, 29) };
+    QTest::newRow("typing over a double-clicked word, then a Shift+click")
+        << longWord
+        << QList<ViewStep> { ClickAt(K::DoubleClick, 2), OneKeyEvent(u"x"_s), ClickAt(K::ShiftClick, 25) };
+    QTest::newRow("typing before a double-clicked word, then a Shift+click")
+        << longWord
+        << QList<ViewStep> { ClickAt(K::DoubleClick, 36), Press(Qt::Key_Home), OneKeyEvent(u"x"_s),
+               ClickAt(K::ShiftClick, 20) };
     QTest::newRow("typing over a word is undone at once")
         << words
         << QList<ViewStep> { ClickAt(K::DoubleClick, 8), OneKeyEvent(u"r"_s), OneKeyEvent(u"j"_s),

@@ -24,8 +24,6 @@ using namespace Qt::StringLiterals;
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
-    // Keys end what a Shift+click extends by words.
-    WordsSelected = false;
     HandleKey(event);
     // A key the memo takes shows the caret, with the focus or without, until the focus leaves.
     if (event->isAccepted()) {

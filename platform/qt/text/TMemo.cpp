@@ -123,6 +123,7 @@ void TMemo::SetText(const QString &text)
     TopLine = {};
     Fracture = 0;
     EditedSinceSet = false;
+    WordsSelected = false;
     History.Reset(Text.size());
     Preedit.clear();
     PageLastYValid = false;
@@ -237,6 +238,20 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
     Text.replace(at, length, text);
     EditedSinceSet = true;
     ForgetLayouts();
+    // The word of a double click follows the edit as a cursor of Qt's document does: it loses
+    // what is taken out of it and takes in what is put in at either end. Typed over, it is gone.
+    const auto follow = [&](qsizetype &position) {
+        if (position >= at + length)
+            position -= length;
+        else if (position > at)
+            position = at;
+        if (position >= at)
+            position += text.size();
+    };
+    follow(WordAnchorStart);
+    follow(WordAnchorEnd);
+    if (WordAnchorStart == WordAnchorEnd)
+        WordsSelected = false;
     if (lineEnds < 0) {
         KeepTopLine();
         return;

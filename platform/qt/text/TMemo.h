@@ -281,7 +281,8 @@ private:
     bool SelectingWords = false;
     qsizetype WordAnchorStart = 0;
     qsizetype WordAnchorEnd = 0;
-    // The selection is the word of a double click, or grown from it by whole words.
+    // A double click selected the word [WordAnchorStart, WordAnchorEnd), which a Shift+click
+    // extends by words; keys leave it, edits move it as they move the text.
     bool WordsSelected = false;
     QElapsedTimer DoubleClicked;
     QPointF DoubleClickPoint;
