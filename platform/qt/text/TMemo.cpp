@@ -76,6 +76,35 @@ void CheckHeadroom(qsizetype bytes)
     ::operator delete(::operator new(static_cast<size_t>(bytes)));
 }
 
+// With a selection in a block, QTextLayout::draw clips every line of the block to the block's
+// box, which cuts off what the glyphs at the line starts draw left of it (the hook of "j"). Qt's
+// widget repaints only the lines whose selection changed, and so shows those glyphs whole on the
+// other lines: the memo draws them there, on the lines that hold nothing of the selection.
+void DrawLeftOfUnselectedLines(QPainter &painter, const QTextLayout &layout, QPointF offset,
+    const QTextLayout::FormatRange &selection, const QRect &area)
+{
+    const QRectF strip(QPointF(area.left(), area.top()),
+        QPointF(offset.x() + layout.boundingRect().left(), area.bottom() + 1));
+    if (strip.width() <= 0)
+        return;
+    painter.save();
+    painter.setClipRect(strip, Qt::IntersectClip);
+    const qsizetype selectionEnd = qsizetype(selection.start) + selection.length;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        // The last line's range takes in the line end, as QTextLayout::draw counts it.
+        const qsizetype lineEnd
+            = line.textStart() + line.textLength() + (i == layout.lineCount() - 1 ? 1 : 0);
+        const QRectF box = line.rect().translated(offset);
+        if (std::max(qsizetype(selection.start), qsizetype(line.textStart()))
+                < std::min(selectionEnd, lineEnd)
+            || box.bottom() < strip.top() || box.top() > strip.bottom())
+            continue;
+        line.draw(&painter, offset);
+    }
+    painter.restore();
+}
+
 } // namespace
 
 TMemo::TMemo(QWidget *parent, int left, int top, int width, int height, QStringView text)
@@ -390,6 +419,8 @@ void TMemo::paintEvent(QPaintEvent *event)
                 selections.append({ int(std::max(start, qsizetype(INT_MIN))),
                     int(std::min(end - start, qsizetype(INT_MAX))), selected });
             layout.draw(&painter, offset, selections, area);
+            if (!selections.isEmpty())
+                DrawLeftOfUnselectedLines(painter, layout, offset, selections.front(), area);
             // A drag hovering over the memo shows where it would drop in place of the caret.
             const qsizetype caret = DropPosition >= 0 ? DropPosition : drawCaret ? Position : -1;
             const qsizetype relative = caret - block.Start;
