@@ -23,8 +23,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -256,6 +256,7 @@ private Q_SLOTS:
     void TakesDropsAsStock();
     void EditsAndViewAsStock_data();
     void EditsAndViewAsStock();
+    void HooksLeftOfLinesStayAsStock();
     void PrimarySelectionAsStock();
     void ContextMenuAsStock();
     void ReadAsStock();
@@ -676,6 +677,46 @@ void TestMemo::EditsAndViewAsStock_data()
         << QString() << QStringList { u"'a"_s, u"Ctrl+Z"_s, u"Ctrl+Shift+Z"_s, u"'c"_s, u"Ctrl+Z"_s };
     QTest::newRow("Delete after a move away is an undo of its own")
         << u"kyxz"_s << QStringList { u"Del"_s, u"End"_s, u"Backspace"_s, u"Ctrl+Z"_s };
+}
+
+// What the screen shows after a selection is made in a wrapped paragraph, not a fresh paint:
+// Qt's widget repaints only the lines whose selection changed, so the hooks of "j" that reach
+// left of the other lines stay on the screen, although a fresh paint of it would cut them off.
+void TestMemo::HooksLeftOfLinesStayAsStock()
+{
+    BesideStock beside(Repeat(u"jumps "_s, 2400));
+    QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
+    QWidget *const widgets[] = { &beside.memo, beside.stock.get() };
+    const auto screen = [&beside] {
+        return beside.window.screen()
+            ->grabWindow(beside.window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (QWidget *widget : widgets)
+        QTest::keyClick(widget, Qt::Key_Right, Qt::ShiftModifier);
+    // Both have drawn their selection.
+    QImage shown;
+    const auto drawn = [&] {
+        shown = screen();
+        for (QWidget *widget : widgets) {
+            const QColor highlight = widget->palette().color(
+                widget->hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+            const QImage part = shown.copy(widget->geometry());
+            bool found = false;
+            for (int y = 0; y < part.height() && !found; ++y)
+                for (int x = 0; x < part.width() && !found; ++x)
+                    found = part.pixelColor(x, y) == highlight;
+            if (!found)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(drawn());
+    const auto leftColumns = [&shown](const QWidget *widget) {
+        return shown.copy(QRect(widget->pos(), QSize(6, widget->height())));
+    };
+    QCOMPARE(leftColumns(&beside.memo), leftColumns(beside.stock.get()));
 }
 
 // Keys, typing, clicks and the wheel leave the memo's text, caret, selection, undo and first

@@ -5,7 +5,7 @@
 // text and in the store that every insertion appends to; TextStore keeps that account.
 
 #include "Comparison.h"
-#include "TextStore.h"
+#include "TextHistory.h"
 
 #include <QTest>
 
@@ -116,7 +116,7 @@ void TestMemoUndo::JoinsAsQtDocument()
     QFETCH(TextStore::Command, next);
     QFETCH(bool, joins);
     QFETCH(TextStore::Command, joined);
-    QCOMPARE(TextStore::Join(last, next), joins);
+    QCOMPARE(TextHistory::Join(last, next), joins);
     QVERIFY(last == joined);
 }
 

@@ -357,8 +357,8 @@ constexpr DeliberateDifference Deliberate[] = {
         } },
     { Control::Memo,
         "a Shift+click after a double or triple click: QPlainTextEdit ignores it beside a word, and "
-        "after keys or other clicks extends it from the old word; the memo extends from the "
-        "selection as it is",
+        "after other clicks extends it from the old word; the memo extends from the selection as it "
+        "is",
         [](const Context &c) {
             return c.Now.What == Step::Kind::Click && (c.Now.Modifiers & Qt::ShiftModifier) && c.WordsClicked
                 && c.Own.Text == c.Stock.Text;
