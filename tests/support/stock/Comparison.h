@@ -92,44 +92,47 @@ struct Outcome
 
 class Pair;
 
-// The line edit and the stock widget, each in a top-level window of its own, so that a click
-// on one takes no focus from the other; neither takes the focus, so TEdit does not select its
-// text on activation.
-class LinePair
+// What the two pairs share: a control and its stock widget in their windows, and the one run
+// loop that plays steps on both.
+class Comparison
 {
 public:
-    LinePair(int width, const QString &text);
-    ~LinePair();
-    LinePair(const LinePair &) = delete;
-    LinePair &operator=(const LinePair &) = delete;
+    Comparison(const Comparison &) = delete;
+    Comparison &operator=(const Comparison &) = delete;
 
-    QLineEdit *Stock() const;
-    TEdit *Own() const;
     Outcome Play(const std::vector<Step> &steps);
     // A step on one of them alone.
     void ApplyToStock(const Step &step);
     void ApplyToOwn(const Step &step);
 
-private:
+protected:
+    explicit Comparison(std::unique_ptr<Pair> windows);
+    ~Comparison();
+
     std::unique_ptr<Pair> Windows;
+};
+
+// The line edit and the stock widget, each in a top-level window of its own, so that a click
+// on one takes no focus from the other; neither takes the focus, so TEdit does not select its
+// text on activation.
+class LinePair : public Comparison
+{
+public:
+    LinePair(int width, const QString &text);
+
+    QLineEdit *Stock() const;
+    TEdit *Own() const;
 };
 
 // The memo and the stock widget set up as the program sets up the memo, each in a window of
 // its own, neither with the focus.
-class MemoPair
+class MemoPair : public Comparison
 {
 public:
     MemoPair(int width, const QString &text);
-    ~MemoPair();
-    MemoPair(const MemoPair &) = delete;
-    MemoPair &operator=(const MemoPair &) = delete;
 
     QPlainTextEdit *Stock() const;
     TMemo *Own() const;
-    Outcome Play(const std::vector<Step> &steps);
-
-private:
-    std::unique_ptr<Pair> Windows;
 };
 
 // Runs the case on fresh controls. Needs a QApplication.

@@ -702,13 +702,41 @@ Outcome PlayOn(Pair &pair, const std::vector<Step> &steps)
 
 } // namespace
 
-LinePair::LinePair(int width, const QString &text)
+namespace {
+
+// Each pair starts from empty clipboards.
+template<typename Windows> std::unique_ptr<Pair> Fresh(int width, const QString &text)
 {
     Clipboards().Write();
-    Windows = std::make_unique<LineWindows>(width, text);
+    return std::make_unique<Windows>(width, text);
 }
 
-LinePair::~LinePair() = default;
+} // namespace
+
+Comparison::Comparison(std::unique_ptr<Pair> windows)
+    : Windows(std::move(windows))
+{ }
+
+Comparison::~Comparison() = default;
+
+Outcome Comparison::Play(const std::vector<Step> &steps)
+{
+    return PlayOn(*Windows, steps);
+}
+
+void Comparison::ApplyToStock(const Step &step)
+{
+    Windows->ApplyToStock(step);
+}
+
+void Comparison::ApplyToOwn(const Step &step)
+{
+    Windows->ApplyToOwn(step);
+}
+
+LinePair::LinePair(int width, const QString &text)
+    : Comparison(Fresh<LineWindows>(width, text))
+{ }
 
 QLineEdit *LinePair::Stock() const
 {
@@ -720,28 +748,9 @@ TEdit *LinePair::Own() const
     return static_cast<const LineWindows *>(Windows.get())->OwnWindow.Widget;
 }
 
-Outcome LinePair::Play(const std::vector<Step> &steps)
-{
-    return PlayOn(*Windows, steps);
-}
-
-void LinePair::ApplyToStock(const Step &step)
-{
-    Windows->ApplyToStock(step);
-}
-
-void LinePair::ApplyToOwn(const Step &step)
-{
-    Windows->ApplyToOwn(step);
-}
-
 MemoPair::MemoPair(int width, const QString &text)
-{
-    Clipboards().Write();
-    Windows = std::make_unique<MemoWindows>(width, text);
-}
-
-MemoPair::~MemoPair() = default;
+    : Comparison(Fresh<MemoWindows>(width, text))
+{ }
 
 QPlainTextEdit *MemoPair::Stock() const
 {
@@ -751,11 +760,6 @@ QPlainTextEdit *MemoPair::Stock() const
 TMemo *MemoPair::Own() const
 {
     return static_cast<const MemoWindows *>(Windows.get())->OwnMemo;
-}
-
-Outcome MemoPair::Play(const std::vector<Step> &steps)
-{
-    return PlayOn(*Windows, steps);
 }
 
 Outcome Play(const Case &testCase)

@@ -172,19 +172,18 @@ Step Read(const QString &step)
     }
     Step read;
     read.Modifiers = modifiers;
-    if (rest.startsWith(u"@@@")) {
-        read.What = Step::Kind::TripleClick;
-        ReadPoint(rest.mid(3), read, step);
-    } else if (rest.startsWith(u"@@")) {
-        read.What = Step::Kind::DoubleClick;
-        ReadPoint(rest.mid(2), read, step);
-    } else if (rest.startsWith(u'@')) {
-        read.What = Step::Kind::Click;
-        ReadPoint(rest.mid(1), read, step);
-    } else if (rest.startsWith(u'~')) {
-        read.What = Step::Kind::MiddleClick;
-        ReadPoint(rest.mid(1), read, step);
-    } else if (rest.startsWith(u'#')) {
+    // The longest sign first: "@@@" before "@@" before "@".
+    const std::pair<QString, Step::Kind> signs[]
+        = { { u"@@@"_s, Step::Kind::TripleClick }, { u"@@"_s, Step::Kind::DoubleClick },
+              { u"@"_s, Step::Kind::Click }, { u"~"_s, Step::Kind::MiddleClick } };
+    for (const auto &[sign, kind] : signs) {
+        if (rest.startsWith(sign)) {
+            read.What = kind;
+            ReadPoint(rest.mid(sign.size()), read, step);
+            return read;
+        }
+    }
+    if (rest.startsWith(u'#')) {
         read.What = Step::Kind::Drag;
         const QString points = rest.mid(1);
         if (!points.contains(u'>'))
