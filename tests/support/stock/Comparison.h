@@ -8,7 +8,7 @@
 // line shown. Steps come from a script (Step.h), from a seed or from a fuzzer's bytes; a
 // difference is shrunk to a short case before it is reported.
 //
-// Where a control deliberately behaves otherwise, the one list in Pairs.cpp says so: a case
+// Where a control deliberately behaves otherwise, the one list in Deliberate.cpp says so: a case
 // that reaches such a difference ends there, and its outcome names it. A step that the stock
 // widget cannot take part in as the control does is left out for both (LeftOut in Pairs.cpp).
 
