@@ -405,10 +405,9 @@ void TestMemo::AutoScrollsAsStock()
 {
     QFETCH(QString, text);
     QFETCH(qsizetype, far);
-    BesideStock beside(text);
-    QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
-    TMemo &memo = beside.memo;
-    const std::unique_ptr<QPlainTextEdit> &stock = beside.stock;
+    const Stock::MemoPair pair(713, WithLineFeeds(text));
+    TMemo &memo = *pair.Own();
+    QPlainTextEdit *stock = pair.Stock();
     const auto stockFirstShown = [&stock] {
         // The start of the first line shown, below the top margin.
         return qsizetype(stock->cursorForPosition(QPoint(0, 5)).position());
@@ -579,11 +578,9 @@ void TestMemo::DragsSelectionAsStock()
 // widget; data without text is refused.
 void TestMemo::TakesDropsAsStock()
 {
-    const QString text = Repeat(u"Řádek a\r\n"_s, 100);
-    BesideStock beside(text);
-    QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
-    TMemo &memo = beside.memo;
-    const std::unique_ptr<QPlainTextEdit> &stock = beside.stock;
+    const Stock::MemoPair pair(713, Repeat(u"Řádek a\n"_s, 100));
+    TMemo &memo = *pair.Own();
+    QPlainTextEdit *stock = pair.Stock();
     QMimeData dropped;
     dropped.setText(u"vložený\r\ntext"_s);
     // A drag hovering shows where it would drop as Qt's widget does.
@@ -622,7 +619,7 @@ void TestMemo::TakesDropsAsStock()
         QCOMPARE(memo.SelectionAnchor(), stock->textCursor().anchor());
     }
     QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(stock.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(stock, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(memo.PlainText(), stock->toPlainText());
     QCOMPARE(memo.CaretPosition(), stock->textCursor().position());
 }
@@ -782,13 +779,10 @@ void TestMemo::ReadAsStock()
     constexpr auto Paragraph = QAccessible::ParagraphBoundary;
     const auto compare = [](const QString &text, std::initializer_list<int> offsets,
                              std::initializer_list<QAccessible::TextBoundaryType> boundaries) {
-        BesideStock beside(text);
-        QVERIFY(QTest::qWaitForWindowExposed(&beside.window));
-        TMemo &memo = beside.memo;
-        const std::unique_ptr<QPlainTextEdit> &stock = beside.stock;
+        const Stock::MemoPair pair(713, text);
         QAccessibleTextInterface *readers[2] = {
-            QAccessible::queryAccessibleInterface(&memo)->textInterface(),
-            QAccessible::queryAccessibleInterface(stock.get())->textInterface(),
+            QAccessible::queryAccessibleInterface(pair.Own())->textInterface(),
+            QAccessible::queryAccessibleInterface(pair.Stock())->textInterface(),
         };
         QVERIFY(readers[0] && readers[1]);
         for (const int offset : offsets) {
