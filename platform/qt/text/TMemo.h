@@ -14,6 +14,7 @@
 // (text, caret and selection, editing, painting, focus, what assistive technology reads),
 // MemoLayout.cpp the blocks, their layouts, scrolling, hit tests and moves over the layout,
 // and MemoInput.cpp keys, mouse, drag and drop, the clipboard, the edit menu and input methods.
+// Undo and redo are TextHistory's.
 
 #include "TMemoStrings.h"
 #include "TextAccessible.h"
