@@ -22,7 +22,9 @@ cd "$(dirname "$0")/.."
 seed=${FUZZ_SEED:-1}
 seconds=${FUZZ_SECONDS:-}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_memo fuzz_edit fuzz_singlebyte fuzz_multibyte fuzz_textfile)
+# The longest runs first (on two cores: fuzz_singlebyte 70 s, fuzz_textfile 65, fuzz_multibyte
+# 50, fuzz_memo 28, fuzz_edit 22), so that the short ones fill the gaps at the end.
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_singlebyte fuzz_textfile fuzz_multibyte fuzz_memo fuzz_edit)
 
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and tests the web side with emscripten: the web preset's configure and build (which
-# first builds web_tables for this machine: the code page tables and the text cells come from
-# the Linux conversion and canvas), the site's zip, the shared tests (the rules' table and the
+# Builds and tests the web side with emscripten: the web preset's configure and build (the code
+# page tables and the text cells come from web_tables, the Linux conversion and canvas: the ci
+# build's where there is one, brought up to date here, else the web build builds one for this
+# machine), the site's zip, the shared tests (the rules' table and the
 # analysis with the chart's pixels) in WebAssembly under Node.js, and the page end to end in
 # Chromium, Firefox ESR and WebKitGTK (tests/web/e2e_web.sh, with playwright-core,
 # puppeteer-core and selenium-webdriver from the npm registry, pinned by
@@ -14,9 +15,16 @@ cd "$(dirname "$0")/.."
 # Emscripten's optimizer needs Debian's acorn, which Node.js does not look for by itself.
 export NODE_PATH=/usr/share/nodejs
 
-# The build of web_tables for this machine inside the web build takes the same number of jobs.
+# The test command has just built web_tables in build/ci; a second build of the Linux platform
+# inside the web build would compile the same sources again. Without a ci build, the web build
+# builds its own, with the same number of jobs.
 export CMAKE_BUILD_PARALLEL_LEVEL="${JOBS:-2}"
-cmake --preset web >/dev/null
+tables_tool=
+if [ -f build/ci/build.ninja ]; then
+    cmake --build build/ci --target web_tables
+    tables_tool=$PWD/build/ci/platform/web/generator/web_tables
+fi
+cmake --preset web -DWEB_TABLES_TOOL="${tables_tool}" >/dev/null
 cmake --build --preset web
 
 site=build/web/site
@@ -35,8 +43,9 @@ fi
 
 status=0
 # The shared tests under Node.js, and the page end to end in each engine (label e2e), which
-# installs the test tools into build/web/e2e-tools.
-ctest --preset web || status=$?
+# installs the test tools into build/web/e2e-tools. The three engines run side by side: each
+# has its own browser, server port and screen, and waits on the page, not on the clock.
+ctest --preset web --parallel 3 || status=$?
 
 export NODE_PATH=$PWD/build/web/e2e-tools/node_modules
 echo "Web targets:"

@@ -14,7 +14,8 @@ cmake --build --preset windows --parallel "${JOBS:-2}"
 cmake --build --preset windows --target packages
 
 status=0
-ctest --preset windows || status=$?
+# The window test in its own prefix beside the others, which take the tests' prefix in turn.
+ctest --preset windows --parallel "${JOBS:-2}" || status=$?
 
 build=build/windows
 exe=$build/AnalyzaZnaku.exe
