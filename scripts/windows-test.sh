@@ -14,8 +14,24 @@ cmake --build --preset windows --parallel "${JOBS:-2}"
 cmake --build --preset windows --target packages
 
 status=0
+# Two builds of one commit give the same bytes: the commit, cloned into another folder, is built
+# again and its exe, zip and installer compared with these, when the working tree is that commit.
+# The second build runs while the tests run, which mostly wait on Wine.
+clone=
+if [ -z "$(git status --porcelain --untracked-files=no)" ]; then
+    clone=$(mktemp -d)
+    trap 'rm -rf "$clone"' EXIT
+    git clone -q --no-checkout . "$clone/source"
+    git -C "$clone/source" checkout -q "$(git rev-parse HEAD)"
+    (cd "$clone/source" && cmake --preset windows >/dev/null &&
+        cmake --build --preset windows --parallel "${JOBS:-2}" --target packages >/dev/null) &
+    second_build=$!
+fi
+
 # The window test in its own prefix beside the others, which take the tests' prefix in turn.
 ctest --preset windows --parallel "${JOBS:-2}" || status=$?
+second_status=0
+[ -z "$clone" ] || wait "$second_build" || second_status=$?
 
 build=build/windows
 exe=$build/AnalyzaZnaku.exe
@@ -38,15 +54,8 @@ done
 WINEPREFIX=$PWD/$build/wine-prefix-window tests/win32/start_time.sh "$exe" "$build/tests/win32/bare_window.exe" \
     "$build/tests/win32/e2e_driver.exe" texts >"$build/start-time.txt" || status=$?
 sed 's/^/  /' "$build/start-time.txt"
-# Two builds of one commit give the same bytes: the commit, cloned into another folder, is built
-# again and its exe, zip and installer compared with these, when the working tree is that commit.
-if [ -z "$(git status --porcelain --untracked-files=no)" ]; then
-    clone=$(mktemp -d)
-    trap 'rm -rf "$clone"' EXIT
-    git clone -q --no-checkout . "$clone/source"
-    git -C "$clone/source" checkout -q "$(git rev-parse HEAD)"
-    if (cd "$clone/source" && cmake --preset windows >/dev/null &&
-        cmake --build --preset windows --parallel "${JOBS:-2}" --target packages >/dev/null); then
+if [ -n "$clone" ]; then
+    if [ "$second_status" -eq 0 ]; then
         differ=0
         for file in AnalyzaZnaku.exe AnalyzaZnaku-1.0-win64.zip AnalyzaZnaku-1.0-win64-install.exe; do
             if ! cmp -s "$build/$file" "$clone/source/$build/$file"; then
