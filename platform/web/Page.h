@@ -17,7 +17,6 @@ int PageReadFile(const char16_t *name, int length);
 int PageFileFailure(int part);
 int PageLocaleName();
 
-// The form's element; its live region is the next handle.
 int PageForm();
 int PageFormCanvas(int form, int width, int height);
 int PagePlace(int form, const char *tag, const char *className, int left, int top, int width, int height);
@@ -28,10 +27,11 @@ void PageSetAttribute(int element, const char *name, const char16_t *text, int l
 int PageValue(int element);
 void PageSetTitle(const char16_t *text, int length);
 void PageShow(int element, int visible);
+void PageAnnounce(int form, const char16_t *text, int length);
 void PageListen(int element, const char *type, int id, int code);
 void PageKeepFocus(int element);
 void PageMade(int element);
-void PageToTop(int element);
+void PageToStart(int element);
 void PagePaint(int canvas, const std::uint8_t *pixels, int x, int y, int width, int height);
 int PageEvery(unsigned interval, int id);
 void PageStopTimer(int handle);

@@ -155,10 +155,9 @@ mergeInto(LibraryManager.library, {
         return PageGive(name);
     },
 
-    // The form: the page's own block, or one made at the end of the body, with its live region
-    // (the form's element + 1) and the form's keys. Alt with a digit of the main row, whatever
-    // the keyboard's layout, is a key of the form; Alt with any other key does nothing and types
-    // nothing; AltGr (Ctrl and Alt) types as usual.
+    // The form: the page's own block, or one made at the end of the body, with the form's keys.
+    // Alt with a digit of the main row, whatever the keyboard's layout, is a key of the form;
+    // Alt with any other key does nothing and types nothing; AltGr (Ctrl and Alt) types as usual.
     PageForm__deps: ['$PageHold'],
     PageForm: function () {
         var form = document.getElementById('Form1');
@@ -168,10 +167,6 @@ mergeInto(LibraryManager.library, {
         }
         form.id = 'Form1';
         form.className = 'form';
-        var liveRegion = document.createElement('div');
-        liveRegion.className = 'announcement';
-        liveRegion.setAttribute('aria-live', 'polite');
-        form.append(liveRegion);
         document.addEventListener('keydown', function (event) {
             if (!event.altKey || event.ctrlKey || event.metaKey || document.querySelector('dialog[open]'))
                 return;
@@ -180,9 +175,29 @@ mergeInto(LibraryManager.library, {
             if (match)
                 _FormShortCut(match[1].charCodeAt(0));
         });
-        var handle = PageHold(form);
-        PageHold(liveRegion);
-        return handle;
+        return PageHold(form);
+    },
+
+    // A text for screen readers to say, away from the focus: a new alert dialog each time, which
+    // takes no focus, in a new hidden block at the end of the form, in place of the one before,
+    // so that reading the page finds the last one only, after the controls. Orca says an alert
+    // dialog that appears whatever key came before, where it drops the changes of a live
+    // region's text (and ariaNotify's) after Alt with a digit, its key for another tab; a new one
+    // is said also when it repeats the text before. Chromium reports an alert dialog added to a
+    // block that was there before twice, and Orca would say it twice.
+    PageAnnounce__deps: ['$PageElements', '$PageText'],
+    PageAnnounce: function (form, text, length) {
+        form = PageElements[form];
+        var last = form.querySelector(':scope > .announcement');
+        if (last)
+            last.remove();
+        var said = document.createElement('div');
+        said.setAttribute('role', 'alertdialog');
+        said.textContent = PageText(text, length);
+        var block = document.createElement('div');
+        block.className = 'announcement';
+        block.append(said);
+        form.append(block);
     },
 
     // The form's canvas, a transparent <canvas> over its client area that screen readers skip.
@@ -277,10 +292,14 @@ mergeInto(LibraryManager.library, {
         });
     },
 
-    PageToTop__deps: ['$PageElements', '$PageUndrawn'],
-    PageToTop: function (element) {
-        if (!PageUndrawn.has(PageElements[element]))
-            PageElements[element].scrollTop = 0;
+    // A new text starts with the caret at its start and the view at its top, as the value's
+    // setter leaves the caret at the end.
+    PageToStart__deps: ['$PageElements', '$PageUndrawn'],
+    PageToStart: function (element) {
+        var box = PageElements[element];
+        box.setSelectionRange(0, 0);
+        if (!PageUndrawn.has(box))
+            box.scrollTop = 0;
     },
 
     // A part of a bitmap copied to a <canvas>: its pixels as RGBA bytes in the program's
@@ -302,16 +321,24 @@ mergeInto(LibraryManager.library, {
     },
 
     // The error report, a modal dialog: the page is inert while it is open, and the focus goes
-    // back where it was after OK.
-    PageReport__deps: ['$PageText'],
+    // back where it was after OK. For screen readers it is an alert dialog named by its caption
+    // and described by its message: Orca says an alert dialog that appears with its text and its
+    // button, also after Alt with a digit, where it says nothing of a focus that moves. The last
+    // announcement goes, as it would be said again when the page is no longer inert.
+    $PageReports: 0,
+    PageReport__deps: ['$PageText', '$PageReports'],
     PageReport: function (text, textLength, caption, captionLength) {
         text = PageText(text, textLength);
         caption = PageText(caption, captionLength);
+        var id = 'Report' + ++PageReports;
         var dialog = document.createElement('dialog');
-        dialog.setAttribute('aria-label', caption);
+        dialog.setAttribute('role', 'alertdialog');
+        dialog.setAttribute('aria-labelledby', id + 'Caption');
+        dialog.setAttribute('aria-describedby', id + 'Text');
         dialog.className = 'report';
         var title = document.createElement('div');
         title.className = 'caption';
+        title.id = id + 'Caption';
         title.textContent = caption;
         var body = document.createElement('div');
         body.className = 'body';
@@ -321,19 +348,26 @@ mergeInto(LibraryManager.library, {
         icon.setAttribute('aria-label', 'Chyba');
         icon.textContent = '\u2716';
         var message = document.createElement('p');
+        message.id = id + 'Text';
         message.textContent = text;
         body.append(icon, message);
-        var form = document.createElement('form');
-        form.method = 'dialog';
+        var buttons = document.createElement('div');
+        buttons.className = 'buttons';
         var ok = document.createElement('button');
         ok.textContent = 'OK';
-        form.append(ok);
-        dialog.append(title, body, form);
+        ok.addEventListener('click', function () {
+            dialog.close();
+        });
+        buttons.append(ok);
+        dialog.append(title, body, buttons);
         var focused = document.activeElement;
         dialog.addEventListener('close', function () {
             dialog.remove();
             if (focused && focused.focus)
                 focused.focus();
+        });
+        document.querySelectorAll('.announcement').forEach(function (announcement) {
+            announcement.remove();
         });
         document.body.append(dialog);
         dialog.showModal();
@@ -349,7 +383,9 @@ mergeInto(LibraryManager.library, {
     // The window's first activation, when the page is first drawn: the first control of the
     // tab order takes the focus with its text selected, once the report of a failed start, if
     // any, has been dismissed. Taken with the first frame rather than at once, the focus costs
-    // no layout of its own: the frame lays the page out anyway.
+    // no layout of its own: the frame lays the page out anyway. It waits for the document to
+    // have loaded, as a screen reader takes a focus before that for a part of the loading and
+    // does not say it.
     PageFocusFirst__deps: ['$PageElements'],
     PageFocusFirst: function (form) {
         form = PageElements[form];
@@ -366,7 +402,11 @@ mergeInto(LibraryManager.library, {
             report.addEventListener('close', function () {
                 setTimeout(focusFirst);
             });
-        else
+        else if (document.readyState === 'complete')
             requestAnimationFrame(focusFirst);
+        else
+            window.addEventListener('load', function () {
+                requestAnimationFrame(focusFirst);
+            });
     },
 });

@@ -109,6 +109,8 @@ async function tests(browser, base) {
     equal('a click on the button shows the counts', await labels(page), counts(73, 26, 36, 11));
     equal('the counts are announced', await page.$eval('.announcement', (e) => e.textContent),
         'Počet znaků: 73. Počet samohlásek: 26. Počet souhlásek: 36. Počet jiných znaků: 11.');
+    check('the announcement is an alert dialog read after the controls', await page.$eval('#Form1', (form) =>
+        form.lastElementChild.matches('.announcement') && !!form.lastElementChild.querySelector('[role=alertdialog]')));
     const rows = await chart(page);
     check('the chart\'s frame and baseline', [0, 216, 187].every((y) => /^#+$/.test(rows[y]))
         && rows.every((row) => row[0] === '#' && row[712] === '#'));
@@ -217,8 +219,8 @@ async function tests(browser, base) {
         page.getByRole('textbox', { name: 'Zadání a vysvětlení' }).count()]);
     equal('the accessible names', names, [1, 1, 1, 1]);
 
-    // Chromium's own accessibility tree: the roles and names a screen reader gets, the chart's
-    // description and the live region with the last counts.
+    // Chromium's own accessibility tree: the roles and names a screen reader gets and the
+    // chart's description.
     const client = await page.context().newCDPSession(page);
     const { nodes } = await client.send('Accessibility.getFullAXTree');
     const described = (role, name) => nodes.find((node) => node.role && node.role.value === role
@@ -232,9 +234,6 @@ async function tests(browser, base) {
     const description = image && image.description ? image.description.value : '';
     check('the chart\'s description names its Alt key', description.endsWith('Alt+5 zobrazí vysvětlení.'),
         description);
-    const live = nodes.find((node) => (node.properties || []).some((p) => p.name === 'live'
-        && p.value.value === 'polite'));
-    check('a polite live region', !!live);
     await page.close();
 
     // The assignment missing at start: the report, and the memo keeps its own text.
