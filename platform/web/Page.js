@@ -212,8 +212,12 @@ mergeInto(LibraryManager.library, {
         return PageHold(canvas);
     },
 
-    // A control's element, made at its place in the form.
-    PagePlace__deps: ['$PageElements', '$PageHold'],
+    // A control's element, made at its place in the form. The form's elements go in the order
+    // of their places, row by row from the top and from the left in a row, so that a screen
+    // reader reads them in the order of the screen, and the tab order of those that take the
+    // focus is that order too.
+    $PagePlaces: '=new WeakMap()',
+    PagePlace__deps: ['$PageElements', '$PageHold', '$PagePlaces'],
     PagePlace: function (form, tag, className, left, top, width, height) {
         var element = document.createElement(UTF8ToString(tag));
         element.className = UTF8ToString(className);
@@ -221,7 +225,12 @@ mergeInto(LibraryManager.library, {
         element.style.top = top + 'px';
         element.style.width = width + 'px';
         element.style.height = height + 'px';
-        PageElements[form].append(element);
+        PagePlaces.set(element, [top, left]);
+        var after = Array.prototype.find.call(PageElements[form].children, function (child) {
+            var place = PagePlaces.get(child);
+            return place && (place[0] > top || (place[0] === top && place[1] > left));
+        });
+        PageElements[form].insertBefore(element, after || null);
         return PageHold(element);
     },
 
@@ -271,11 +280,21 @@ mergeInto(LibraryManager.library, {
     },
 
     // A click on the element leaves the focus where it is, as a click on a label or on the
-    // chart does on the desktop.
+    // chart does on the desktop. A screen reader's browse mode may still give it the focus (Orca
+    // does as its caret comes to the element), out of the tab order: Enter on it then does what
+    // a click does, as on a link, rather than going to the control that had the focus before.
     PageKeepFocus__deps: ['$PageElements'],
     PageKeepFocus: function (element) {
-        PageElements[element].addEventListener('mousedown', function (event) {
+        element = PageElements[element];
+        element.tabIndex = -1;
+        element.addEventListener('mousedown', function (event) {
             event.preventDefault();
+        });
+        element.addEventListener('keydown', function (event) {
+            if (event.key === 'Enter' && !event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
+                event.preventDefault();
+                element.click();
+            }
         });
     },
 
@@ -383,30 +402,27 @@ mergeInto(LibraryManager.library, {
     // The window's first activation, when the page is first drawn: the first control of the
     // tab order takes the focus with its text selected, once the report of a failed start, if
     // any, has been dismissed. Taken with the first frame rather than at once, the focus costs
-    // no layout of its own: the frame lays the page out anyway. It waits for the document to
-    // have loaded, as a screen reader takes a focus before that for a part of the loading and
-    // does not say it.
+    // no layout of its own: the frame lays the page out anyway. The text is selected a frame
+    // before: Chromium reports a selection made with the focus before the focus, and Orca, taking
+    // the focus from the selection, would say the text without the box's name.
     PageFocusFirst__deps: ['$PageElements'],
     PageFocusFirst: function (form) {
-        form = PageElements[form];
+        var control = PageElements[form].querySelector('input, button, textarea');
         function focusFirst() {
-            var control = form.querySelector('input, button, textarea');
-            if (control) {
+            if (control.select)
+                control.select();
+            requestAnimationFrame(function () {
                 control.focus();
-                if (control.select)
-                    control.select();
-            }
+            });
         }
         var report = document.querySelector('dialog[open]');
+        if (!control)
+            return;
         if (report)
             report.addEventListener('close', function () {
                 setTimeout(focusFirst);
             });
-        else if (document.readyState === 'complete')
-            requestAnimationFrame(focusFirst);
         else
-            window.addEventListener('load', function () {
-                requestAnimationFrame(focusFirst);
-            });
+            focusFirst();
     },
 });

@@ -9,8 +9,10 @@
 #   expect_spoken AFTER WHAT TEXT.. waits until an utterance after the first AFTER holds each TEXT
 #   wait_idle                       waits until Orca has handled every event it has received
 #   press DIRECTION KEY             an X key ("down", "up" or both), once Orca has handled it
+#   press_with MODIFIER KEY         KEY with MODIFIER held, the same way
 #   move KEY                        a key ("ctrl+" before it for Ctrl with it) and the caret's move
 #   read_keys FILE KEY...           from the start of the text, what Orca says for each key
+#   read_keys_here FILE KEY...      the same from where the caret is
 #   log_count TEXT, log_passed N TEXT   how many lines of Orca's log hold TEXT (more than N)
 
 # shellcheck disable=SC2154 # $work comes from virtual-display.sh
@@ -29,7 +31,7 @@ spoken=$work/spoken.txt
 
 # The failure also shows what Orca said, and its last words.
 fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL: $*" >&2; [ -z "${ORCA_LOG_COPY:-}" ] || cp "$orca_log" "$ORCA_LOG_COPY"
     if [ -s "$orca_log" ]; then
         echo "-- Orca said:" >&2
         "$python" "$orca_here/orca_speech.py" "$orca_log" >&2 || true
@@ -136,6 +138,14 @@ press() {
         fail "Orca was not told of the key $key"
 }
 
+# Presses key $2 with the modifier $1 held (Alt_L, Shift_L, Control_L), each when Orca has
+# handled the one before.
+press_with() {
+    press down "$1"
+    press "" "$2"
+    press up "$1"
+}
+
 # Presses key $1 ("ctrl+" before a key name for Ctrl with it) when Orca has handled all before
 # it, so that it answers the key events at once; Ctrl goes down, and Orca has handled it,
 # before the other key, which Orca then takes for a word move. Returns once Orca has handled the
@@ -159,11 +169,16 @@ move() {
 # key ("-" for nothing said), into the file $1. The moves to the start are waited for as the
 # keys are, so that nothing said of them is taken for the first key's reading.
 read_keys() {
+    move ctrl+End
+    move ctrl+Home
+    read_keys_here "$@"
+}
+
+# The same from where the caret is.
+read_keys_here() {
     local file=$1 key before
     shift
     : >"$file"
-    move ctrl+End
-    move ctrl+Home
     for key in "$@"; do
         wait_idle
         before=$(utterances | wc -l)

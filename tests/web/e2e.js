@@ -82,9 +82,9 @@ async function tests(browser, base) {
             return [e.tagName.toLowerCase(), r.left - form.left, r.top - form.top, r.width, r.height];
         });
     });
-    equal('controls at the client pixels of the desktop', places, [
-        ['span', 256, 52, 31, 13], ['span', 376, 52, 31, 13], ['span', 504, 52, 31, 13], ['span', 616, 52, 31, 13],
-        ['canvas', 40, 80, 713, 217], ['input', 40, 8, 713, 21], ['button', 40, 35, 169, 30],
+    equal('controls at the client pixels of the desktop, in the order of the screen', places, [
+        ['input', 40, 8, 713, 21], ['button', 40, 35, 169, 30], ['span', 256, 52, 31, 13], ['span', 376, 52, 31, 13],
+        ['span', 504, 52, 31, 13], ['span', 616, 52, 31, 13], ['canvas', 40, 80, 713, 217],
         ['textarea', 40, 312, 713, 246]]);
     equal('client area', await page.$eval('#Form1', (form) => [form.offsetWidth, form.offsetHeight]), [792, 566]);
     equal('start text', await page.inputValue('input'),
