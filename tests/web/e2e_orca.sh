@@ -10,8 +10,9 @@
 #   Tab to the button; the counts after Space and again after Enter; the explanation after each
 #   of Alt+1 to Alt+5 and after a repeated one; Memo1, reached by Tab, read by the same keys as
 #   the bare <textarea>; in browse mode a count reached by Right and activated by Enter, the
-#   chart reached by G; the error report for a missing file after Alt+3 with its message and
-#   its button.
+#   chart reached by G with its description and activated by Orca's click (KP_Divide): Orca 43
+#   moves the focus to no image in browse mode, so that Enter cannot reach the chart; the error
+#   report for a missing file after Alt+3 with its message and its button.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
@@ -78,8 +79,8 @@ echo "-- in the bare <textarea>:"
 cat "$work/bare.said"
 
 echo "== start: the edit box is spoken, the assignment is not"
-# The page is opened by the link after the <textarea>, in the window that Orca has already
-# taken in, as a user opens it.
+# The page is opened in a new tab by the link after the <textarea>, in the window that Orca has
+# already taken in, as a user opens it.
 wait_idle
 before=$(utterances | wc -l)
 press "" Tab
@@ -152,6 +153,10 @@ wait_idle
 before=$(utterances | wc -l)
 press "" g
 expect_spoken "$before" "G to the chart" "Graf četnosti písmen" "Samohlásek celkem 26"
+wait_idle
+before=$(utterances | wc -l)
+press "" KP_Divide
+expect_spoken "$before" "Orca's click on the chart" "$(sentence t13_Img1.txt)"
 
 echo "== the report of a missing file after Alt+3, with its message and its button"
 echo "missing t13_Lab3.txt" >&"${site[1]}"
