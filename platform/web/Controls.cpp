@@ -270,7 +270,7 @@ void TForm::SetHeight(int height)
 
 void TForm::SetAccessibleDescription(std::u16string_view text)
 {
-    ::SetAttribute(Element, "aria-description", text);
+    PageDescription(Element, text.data(), int(text.size()));
 }
 
 // Nothing is said before the window is shown, as on the desktop: the start's text is read in

@@ -27,6 +27,7 @@ void PageSetAttribute(int element, const char *name, const char16_t *text, int l
 int PageValue(int element);
 void PageSetTitle(const char16_t *text, int length);
 void PageShow(int element, int visible);
+void PageDescription(int form, const char16_t *text, int length);
 void PageAnnounce(int form, const char16_t *text, int length);
 void PageListen(int element, const char *type, int id, int code);
 void PageKeepFocus(int element);

@@ -178,6 +178,17 @@ mergeInto(LibraryManager.library, {
         return PageHold(form);
     },
 
+    // The window's description, which screen readers say with the window on the desktop: a
+    // hidden line at the end of the form, after the controls, read with the page. Orca says no
+    // description of a page, or of a part of one as the focus enters it.
+    PageDescription__deps: ['$PageElements', '$PageText'],
+    PageDescription: function (form, text, length) {
+        var description = document.createElement('p');
+        description.className = 'description';
+        description.textContent = PageText(text, length);
+        PageElements[form].append(description);
+    },
+
     // A text for screen readers to say, away from the focus: a new alert dialog each time, which
     // takes no focus, in a new hidden block at the end of the form, in place of the one before,
     // so that reading the page finds the last one only, after the controls. Orca says an alert

@@ -4,7 +4,7 @@
 # (libao's null driver as the sound device), and Orca, whose debug log carries one
 # "SPEECH OUTPUT" entry per utterance (run_orca.py, orca_speech.py).
 #   start_speech_dispatcher         the private speech-dispatcher; exports SPEECHD_ADDRESS
-#   start_orca                      Orca on the accessibility bus, once it has its registry
+#   start_orca [SETTING=VALUE...]   Orca on the accessibility bus, once it has its registry
 #   utterances                      what Orca has said, one utterance a line
 #   expect_spoken AFTER WHAT TEXT.. waits until an utterance after the first AFTER holds each TEXT
 #   wait_idle                       waits until Orca has handled every event it has received
@@ -31,7 +31,7 @@ spoken=$work/spoken.txt
 
 # The failure also shows what Orca said, and its last words.
 fail() {
-    echo "FAIL: $*" >&2; [ -z "${ORCA_LOG_COPY:-}" ] || cp "$orca_log" "$ORCA_LOG_COPY"
+    echo "FAIL: $*" >&2
     if [ -s "$orca_log" ]; then
         echo "-- Orca said:" >&2
         "$python" "$orca_here/orca_speech.py" "$orca_log" >&2 || true
@@ -72,8 +72,9 @@ CONF
     wait_for test -S "$socket" || fail "speech-dispatcher did not start: $(cat "$work/speechd.out")"
 }
 
+# shellcheck disable=SC2120 # the settings are optional
 start_orca() {
-    "$python" "$orca_here/run_orca.py" "$orca_log" "$work/orca-settings" >"$work/orca.out" 2>&1 &
+    "$python" "$orca_here/run_orca.py" "$orca_log" "$work/orca-settings" "$@" >"$work/orca.out" 2>&1 &
     orca=$!
     started+=("$orca")
     wait_tries 600 grep -q "ORCA: ATSPI registry initialized" "$orca_log" ||

@@ -63,7 +63,9 @@ open_page() {
 start_virtual_display
 start_accessibility_bus
 start_speech_dispatcher
-start_orca
+# Orca's reading of a whole page once it has loaded would race with the program's start, which
+# comes after the document has loaded, and take the focus's place in Orca's mind.
+start_orca sayAllOnLoad=false
 
 coproc site { exec node "$here/serve_site.js" "$site"; }
 started+=("$site_PID")
