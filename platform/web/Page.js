@@ -351,10 +351,12 @@ mergeInto(LibraryManager.library, {
     },
 
     // The error report, a modal dialog: the page is inert while it is open, and the focus goes
-    // back where it was after OK. For screen readers it is an alert dialog named by its caption
-    // and described by its message: Orca says an alert dialog that appears with its text and its
-    // button, also after Alt with a digit, where it says nothing of a focus that moves. The last
-    // announcement goes, as it would be said again when the page is no longer inert.
+    // back where it was after OK. For screen readers its content is an alert dialog named by its
+    // caption and described by its message: Orca says an alert dialog that appears, with its
+    // text and its button, also after Alt with a digit, where it says nothing of a focus that
+    // moves. It stands in a block of its own, the modal dialog, as Chromium reports an alert
+    // dialog added to a block that was there before twice. The last announcement goes, as it
+    // would be said again when the page is no longer inert.
     $PageReports: 0,
     PageReport__deps: ['$PageText', '$PageReports'],
     PageReport: function (text, textLength, caption, captionLength) {
@@ -362,10 +364,11 @@ mergeInto(LibraryManager.library, {
         caption = PageText(caption, captionLength);
         var id = 'Report' + ++PageReports;
         var dialog = document.createElement('dialog');
-        dialog.setAttribute('role', 'alertdialog');
-        dialog.setAttribute('aria-labelledby', id + 'Caption');
-        dialog.setAttribute('aria-describedby', id + 'Text');
         dialog.className = 'report';
+        var alert = document.createElement('div');
+        alert.setAttribute('role', 'alertdialog');
+        alert.setAttribute('aria-labelledby', id + 'Caption');
+        alert.setAttribute('aria-describedby', id + 'Text');
         var title = document.createElement('div');
         title.className = 'caption';
         title.id = id + 'Caption';
@@ -389,7 +392,8 @@ mergeInto(LibraryManager.library, {
             dialog.close();
         });
         buttons.append(ok);
-        dialog.append(title, body, buttons);
+        alert.append(title, body, buttons);
+        dialog.append(alert);
         var focused = document.activeElement;
         dialog.addEventListener('close', function () {
             dialog.remove();
