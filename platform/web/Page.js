@@ -418,11 +418,14 @@ mergeInto(LibraryManager.library, {
     // tab order takes the focus with its text selected, once the report of a failed start, if
     // any, has been dismissed. Taken with the first frame rather than at once, the focus costs
     // no layout of its own: the frame lays the page out anyway. The text is selected a frame
-    // before: Chromium reports a selection made with the focus before the focus, and Orca, taking
-    // the focus from the selection, would say the text without the box's name.
+    // before the focus comes: of a selection and a focus in one frame Chromium reports the
+    // selection first, and Orca, taking the focus from the selection, says the text without the
+    // box's name.
     PageFocusFirst__deps: ['$PageElements'],
     PageFocusFirst: function (form) {
         var control = PageElements[form].querySelector('input, button, textarea');
+        if (!control)
+            return;
         function focusFirst() {
             if (control.select)
                 control.select();
@@ -431,8 +434,6 @@ mergeInto(LibraryManager.library, {
             });
         }
         var report = document.querySelector('dialog[open]');
-        if (!control)
-            return;
         if (report)
             report.addEventListener('close', function () {
                 setTimeout(focusFirst);

@@ -43,7 +43,7 @@ has_browser_window() {
     [ -n "$(browser_window)" ]
 }
 
-# Chromium on page $1 of the site, with a profile of its own that offers no translation of the
+# Chromium with pages $1... of the site in its tabs, the first one shown, with a profile of its own that offers no translation of the
 # Czech page; the window is made active.
 open_page() {
     local profile=$work/profile
@@ -52,7 +52,7 @@ open_page() {
     chromium --no-sandbox --user-data-dir="$profile" --force-renderer-accessibility --no-first-run \
         --no-default-browser-check --password-store=basic --disable-features=Translate \
         --disable-background-networking --disable-component-update --disable-sync \
-        --window-position=0,0 --window-size=1000,800 "$base/$1" 2>>"$work/program.err" &
+        --window-position=0,0 --window-size=1000,800 "${@/#/$base/}" 2>>"$work/program.err" &
     browser=$!
     started+=("$browser")
     wait_tries 600 has_browser_window || fail "no window of Chromium"
@@ -72,7 +72,7 @@ started+=("$site_PID")
 read -r base <&"${site[0]}" || fail "the site was not served"
 
 echo "== a bare <textarea> read line by line and word by word"
-open_page bare_memo.html
+open_page bare_memo.html index.html
 expect_spoken 0 "the bare <textarea>" "Zadání a vysvětlení"
 wait_idle
 read_keys_here "$work/bare.said" "${memo_keys[@]}"
@@ -81,15 +81,12 @@ echo "-- in the bare <textarea>:"
 cat "$work/bare.said"
 
 echo "== start: the edit box is spoken, the assignment is not"
-# The page is opened in a new tab by the link after the <textarea>, in the window that Orca has
-# already taken in, as a user opens it.
-wait_idle
-before=$(utterances | wc -l)
-press "" Tab
-expect_spoken "$before" "Tab to the link" "link"
+# The page waits in the second tab, which is switched to: a page that loads in a window that
+# Orca already reads floods Orca with events, among which it puts those of the loading in another
+# order, and may take the page for still loading, when it says no alert.
 wait_idle
 start=$(utterances | wc -l)
-press "" Return
+press_with Control_L Tab
 expect_spoken "$start" "the start" "Text k analýze"
 wait_idle
 spoken_after "$start" "$(sentence t13_zadani.txt)" && fail "the assignment was announced at start"

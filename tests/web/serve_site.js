@@ -1,6 +1,5 @@
 // The site served for a test driven from a shell, with one more page, bare_memo.html: a bare
-// <textarea> of Memo1's size and font holding the text of t13_Lab1.txt, with the focus, and a
-// link that opens the page in a new tab. Prints
+// <textarea> of Memo1's size and font holding the text of t13_Lab1.txt, with the focus. Prints
 // the site's address, then takes a line "missing NAME" on its input to answer NAME with 404 from
 // then on ("missing" alone: none), and answers each such line with "ok".
 // Usage: node serve_site.js <site folder>
@@ -23,7 +22,6 @@ textarea { position: absolute; left: 40px; top: 312px; width: 713px; height: 246
 </head>
 <body>
 <textarea aria-label="Zadání a vysvětlení" spellcheck="false" autofocus>${escaped}</textarea>
-<a href="index.html" target="_blank">Analýza znaků</a>
 </body>
 </html>
 `);
