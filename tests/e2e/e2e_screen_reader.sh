@@ -2,7 +2,8 @@
 # The program in a real window with Debian's screen reader Orca attached, as a blind user meets
 # it: Xvfb with fluxbox, the accessibility bus, speech-dispatcher with a private configuration
 # that writes every text to a file (libao's null driver as the sound device), and Orca, whose
-# debug log carries one "SPEECH OUTPUT" entry per utterance (run_orca.py, orca_speech.py).
+# debug log carries one "SPEECH OUTPUT" entry per utterance (orca_session.sh, which the page's
+# test tests/web/e2e_orca.sh shares).
 # Usage: e2e_screen_reader.sh PROGRAM TEXTS_FOLDER
 #   Alt with a letter or a digit types nothing into the edit box before the first
 #   press, while AltGr on the Czech layout does; Tab to the button is spoken; after Space on the

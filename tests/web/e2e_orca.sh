@@ -6,7 +6,8 @@
 # --force-renderer-accessibility, the site served by serve_site.js.
 # Usage: e2e_orca.sh SITE_FOLDER
 #   A bare <textarea> of Memo1's size holding the text of t13_Lab1.txt is read by Down and
-#   Ctrl+Right first. Then the page: at start the edit box is spoken and the assignment is not;
+#   Ctrl+Right first. Then the page, in the second tab, switched to by Ctrl+Tab: the edit box is
+#   spoken and the assignment is not;
 #   Tab to the button; the counts after Space and again after Enter; the explanation after each
 #   of Alt+1 to Alt+5 and after a repeated one; Memo1, reached by Tab, read by the same keys as
 #   the bare <textarea>; in browse mode a count reached by Right and activated by Enter, the
@@ -24,11 +25,10 @@ source "$here/../e2e/orca_session.sh"
 
 [ $# -eq 1 ] || fail "usage: $0 SITE_FOLDER"
 site=$(realpath "$1")
-texts=$site
 
 # The sentence after each explanation's title, which neither a count nor a name says.
 sentence() {
-    sed -n 3p "$texts/$1" | tr -d '\r' | cut -d. -f1
+    sed -n 3p "$site/$1" | tr -d '\r' | cut -d. -f1
 }
 
 gone() {
@@ -43,8 +43,8 @@ has_browser_window() {
     [ -n "$(browser_window)" ]
 }
 
-# Chromium with pages $1... of the site in its tabs, the first one shown, with a profile of its own that offers no translation of the
-# Czech page; the window is made active.
+# Chromium with the pages $1... of the site in its tabs, the first one shown, with a fresh
+# profile that offers no translation of the Czech page; the window is made active.
 open_page() {
     local profile=$work/profile
     mkdir -p "$profile/Default"
@@ -67,9 +67,9 @@ start_speech_dispatcher
 # comes after the document has loaded, and take the focus's place in Orca's mind.
 start_orca sayAllOnLoad=false
 
-coproc site { exec node "$here/serve_site.js" "$site"; }
-started+=("$site_PID")
-read -r base <&"${site[0]}" || fail "the site was not served"
+coproc server { exec node "$here/serve_site.js" "$site"; }
+started+=("$server_PID")
+read -r base <&"${server[0]}" || fail "the site was not served"
 
 echo "== a bare <textarea> read line by line and word by word"
 open_page bare_memo.html index.html
@@ -158,8 +158,8 @@ press "" KP_Divide
 expect_spoken "$before" "Orca's click on the chart" "$(sentence t13_Img1.txt)"
 
 echo "== the report of a missing file after Alt+3, with its message and its button"
-echo "missing t13_Lab3.txt" >&"${site[1]}"
-read -r answer <&"${site[0]}"
+echo "missing t13_Lab3.txt" >&"${server[1]}"
+read -r answer <&"${server[0]}"
 [ "$answer" = ok ] || fail "the site did not take the missing file"
 wait_idle
 before=$(utterances | wc -l)
