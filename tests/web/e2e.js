@@ -222,16 +222,15 @@ const table = [
         await t.shot('press');
         return labels(t.page);
     }, counts(73, 26, 36, 11)),
-    // One face in every engine: the counts' captions and the memo's lines at the same widths.
-    // One face in every engine: the captions as wide as the face's advances make them (within a
-    // pixel, as engines place glyphs at whole or at fractional pixels), the memo's text in as
-    // many lines.
+    // One face in every engine: the captions (the button's and the counts', in the order of the
+    // screen) as wide as the face's advances make them (within a pixel, as engines place glyphs
+    // at whole or at fractional pixels), the memo's text in as many lines.
     equal('the captions\' widths in the page\'s face', (t) => t.page.evaluate(() =>
         Array.from(document.querySelectorAll('.label, .button'), (element, i) => {
             const range = document.createRange();
             range.selectNodeContents(element);
             const width = range.getBoundingClientRect().width;
-            return Math.abs(width - [78.9, 108.2, 99.1, 109.3, 83.8][i]) < 1 ? 'as the face\'s' : width;
+            return Math.abs(width - [83.8, 78.9, 108.2, 99.1, 109.3][i]) < 1 ? 'as the face\'s' : width;
         })), Array(5).fill('as the face\'s')),
     equal('the memo\'s text in as many lines', (t) => t.page.evaluate(() => {
         const memo = document.querySelector('textarea');
