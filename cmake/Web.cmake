@@ -16,13 +16,16 @@ foreach(codePage ${WEB_CODE_PAGES})
     list(APPEND tables ${SITE_DIR}/cp${codePage}.bin)
 endforeach()
 set(WEB_GLYPHS ${CMAKE_BINARY_DIR}/WebGlyphs.cpp)
-add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS}
+set(language_code_pages ${CMAKE_BINARY_DIR}/LanguageCodePages.js)
+add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS} ${language_code_pages}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${WEB_TABLES_TOOL} ${SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E rename ${SITE_DIR}/WebGlyphs.cpp ${WEB_GLYPHS}
+    COMMAND ${CMAKE_COMMAND} -E rename ${SITE_DIR}/LanguageCodePages.js ${language_code_pages}
     DEPENDS ${WEB_TABLES_TOOL}
-    COMMENT "Writing the code page tables and the text cells from the Linux build")
-add_custom_target(web_tables_files ALL DEPENDS ${tables} ${WEB_GLYPHS})
+    COMMENT "Writing the code page tables, the text cells and the table of languages from the Linux build")
+add_custom_target(web_tables_files ALL DEPENDS ${tables} ${WEB_GLYPHS} ${language_code_pages})
+find_program(NODE node REQUIRED)
 
 add_subdirectory(platform/web)
 add_dependencies(platform-web web_tables_files)
@@ -35,7 +38,8 @@ if(BUILD_TESTING)
 endif()
 
 # The page: ui/ as it is on the other platforms, and the site's folder with the page, its
-# script and wasm, the code page tables, the six texts and the icon.
+# scripts and wasm, the code page tables, the six texts, the icons, the web app's manifest and
+# its service worker.
 add_library(platform-controls ALIAS platform-web-controls)
 add_library(ui STATIC ui/TForm1.h ui/TForm1.cpp ui/Credit.h ui/Credit.cpp)
 target_include_directories(ui PUBLIC ui)
@@ -55,5 +59,18 @@ foreach(text t13_zadani t13_Lab1 t13_Lab2 t13_Lab3 t13_Lab4 t13_Img1)
     list(APPEND site_files ${CMAKE_SOURCE_DIR}/texts/${text}.txt)
 endforeach()
 add_custom_command(TARGET AnalyzaZnaku POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${site_files} ${CMAKE_SOURCE_DIR}/platform/web/index.html ${SITE_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/icons/MAINICON_32.png ${SITE_DIR}/AnalyzaZnaku.png)
+    COMMAND ${CMAKE_COMMAND} -E copy ${site_files} ${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest ${SITE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/icons/MAINICON_32.png ${SITE_DIR}/AnalyzaZnaku.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/icons/web_192.png ${SITE_DIR}/AnalyzaZnaku-192.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/icons/web_512.png ${SITE_DIR}/AnalyzaZnaku-512.png)
+
+# The page, the head's script and the service worker, made from what is in the site's folder
+# once everything else is there (platform/web/MakeSite.js), at every build: the worker keeps
+# whatever the site holds. A target that puts more files into the site is added to its
+# dependencies.
+set(web_sources ${CMAKE_SOURCE_DIR}/platform/web)
+add_custom_target(web_site ALL
+    COMMAND ${NODE} ${web_sources}/MakeSite.js ${SITE_DIR} ${web_sources} ${language_code_pages}
+    COMMENT "Writing the page, its start and its service worker from the site"
+    VERBATIM)
+add_dependencies(web_site AnalyzaZnaku web_tables_files)

@@ -21,8 +21,8 @@ cmake --build --preset web --parallel "${JOBS:-2}"
 site=build/web/site
 zip=build/web/AnalyzaZnaku-1.0-web.zip
 rm -f "$zip"
-(cd "$site" && zip -q -X -r "../$(basename "$zip")" index.html AnalyzaZnaku.js AnalyzaZnaku.wasm \
-    AnalyzaZnaku.png ./*.bin ./*.txt)
+# The whole folder, as the service worker keeps it.
+(cd "$site" && zip -q -X -r "../$(basename "$zip")" .)
 
 status=0
 ctest --preset web || status=$?

@@ -474,13 +474,39 @@ void TMemo::Event(int code)
     }
 }
 
-// The new text appears away from the focus, which stays where it is, so a screen reader is
-// told to read it out.
+unsigned TMemo::BeginLoad()
+{
+    SetAttribute("aria-busy", u"true");
+    return ++LastLoad;
+}
+
+bool TMemo::EndLoad(unsigned load)
+{
+    if (load != LastLoad)
+        return false;
+    SetAttribute("aria-busy", u"false");
+    return true;
+}
+
+// The text comes after the handler has ended, and what goes wrong with it is reported as the
+// handler's failure would be. The new text appears away from the focus, which stays where it
+// is, so a screen reader is told to read it out.
 void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    const UnicodeString text = LoadTextFile(fileName);
-    Memo.SetText(text);
-    Memo.Owner()->Announce(AnnouncedText(text));
+    TMemo &memo = Memo;
+    const unsigned load = memo.BeginLoad();
+    FetchTextFile(fileName, [&memo, load](int answer) {
+        if (!memo.EndLoad(load))
+            return;
+        try {
+            const UnicodeString text = TakenTextFile(answer);
+            memo.SetText(text);
+            memo.Owner()->Announce(AnnouncedText(text));
+        } catch (...) {
+            if (Application)
+                Application->HandleException(&memo);
+        }
+    });
 }
 
 // The timer.

@@ -34,7 +34,12 @@ async function open(browser, locale, base) {
 
 const labels = (page) => page.$$eval('.label', (all) => all.map((label) =>
     label.style.visibility === 'hidden' ? null : label.textContent));
-const memo = (page) => page.inputValue('textarea');
+// The memo once the file that it was asked to load last has come: it is busy until then.
+const settled = (page) => page.waitForSelector('textarea:not([aria-busy="true"])', { state: 'attached' });
+const memo = async (page) => {
+    await settled(page);
+    return page.inputValue('textarea');
+};
 const text = (name) => server.text(name);
 const counts = (n, v, c, o) => ['Počet znaků: ' + n, 'Počet samohlásek: ' + v, 'Počet souhlásek: ' + c,
     'Počet jiných znaků: ' + o];
@@ -139,6 +144,7 @@ async function tests(browser, base) {
     equal('a click on the chart shows its explanation', await memo(page), text('t13_Img1.txt'));
     await page.$eval('textarea', (area) => area.setSelectionRange(5, 12));
     await page.keyboard.press('Alt+5');
+    await settled(page);
     equal('the same text again keeps the memo\'s selection',
         await page.$eval('textarea', (area) => [area.selectionStart, area.selectionEnd]), [5, 12]);
     server.replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
@@ -158,17 +164,21 @@ async function tests(browser, base) {
     }
     server.replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
     await page.keyboard.press('Alt+1');
+    await settled(page);
     server.replaced['t13_Lab1.txt'] = Buffer.alloc(16 * 1024 * 1024 + 1, 'a');
     await page.keyboard.press('Alt+1');
+    await settled(page);
     equal('a text beyond the memo\'s capacity', [await page.$eval('dialog[open] p', (p) => p.textContent),
         await memo(page)], ['Text exceeds memo capacity.', 'Nov\u00FD text\nna dvou \u0159\u00E1dc\u00EDch']);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.querySelector('dialog'), null, { timeout: 2000 }).catch(() => {});
     delete server.replaced['t13_Lab1.txt'];
     await page.keyboard.press('Alt+5');
+    await settled(page);
 
     server.missing = 't13_Lab4.txt';
     await page.click('.label >> nth=3');
+    await settled(page);
     const dialog = await page.$eval('dialog[open]', (d) => [d.querySelector('.caption').textContent,
         d.querySelector('p').textContent, d.querySelectorAll('button').length]);
     equal('a missing file\'s report', dialog, ['Analyzaznaku',

@@ -3,9 +3,11 @@
 // conversion (ICU with the best fit) and of its decoding, and the text cells of the canvas's
 // two fonts, drawn by the Linux canvas.
 //
-//   web_tables <folder>   writes cp<code page>.bin for each code page and WebGlyphs.cpp
+//   web_tables <folder>   writes cp<code page>.bin for each code page, WebGlyphs.cpp and
+//                         LanguageCodePages.js, the table of languages for the page's head
 
 #include "IcuCodePage.h"
+#include "LocaleCodePage.h"
 #include "QtString.h"
 #include "TCanvas.h"
 
@@ -181,6 +183,18 @@ std::string GlyphSource()
     return out;
 }
 
+// The table of languages as the page's head reads it: "language" or "language@script".
+std::string LanguageSource()
+{
+    std::string out = "// Written by web_tables from the program's table of languages.\n"
+                      "var LanguageCodePages = {\n";
+    for (const LanguageCodePage &row : LanguageCodePageTable()) {
+        out += "    '" + std::string(row.Language) + (row.Script ? "@" + std::string(row.Script) : "")
+            + "': " + std::to_string(row.CodePage) + ",\n";
+    }
+    return out + "};\n";
+}
+
 bool Write(const QString &path, const std::string &bytes)
 {
     QFile file(path);
@@ -202,5 +216,8 @@ int main(int argc, char **argv)
         if (!Write(folder + QStringLiteral("/cp%1.bin").arg(codePage), CodePageTable(codePage)))
             return 1;
     }
-    return Write(folder + QStringLiteral("/WebGlyphs.cpp"), GlyphSource()) ? 0 : 1;
+    return Write(folder + QStringLiteral("/WebGlyphs.cpp"), GlyphSource())
+            && Write(folder + QStringLiteral("/LanguageCodePages.js"), LanguageSource())
+        ? 0
+        : 1;
 }
