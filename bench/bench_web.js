@@ -3,11 +3,11 @@
 // browser's own text boxes with large texts. Usage: node bench_web.js <site folder>; exit
 // code 1 only when it could not run.
 //
-// The start is measured against a static page with the same controls and no script (the
-// target's ratio), and against a floor page, which fetches the code and the assignment as
-// the program's head does and then only makes the controls: no page that fetches this code and
-// this file at start is ready sooner, so it splits the start into what fetching and compiling
-// take and what the program's own start adds.
+// The start is measured against a static page with the same controls and no script, and
+// against a floor page (the target's ratio), which fetches the code, the assignment and the
+// table of the code page as the program's head does and then only makes the controls: no page
+// that fetches this code and these files at start is ready sooner, so it splits the start into
+// what fetching and compiling take and what the program's own start adds.
 
 const { chromium } = require('playwright-core');
 const fs = require('fs');
@@ -24,8 +24,11 @@ const assignment = server.text('t13_zadani.txt');
 const page = fs.readFileSync(path.join(server.site, 'index.html'), 'utf8');
 const controls = fs.readFileSync(path.join(__dirname, 'web_controls.html'), 'utf8').replace(/^<!--[\s\S]*?-->\n/, '');
 const form = '<div id="Form1" class="form"></div>';
-const headScript = /<script>[\s\S]*?<\/script>\n/;
+const headScript = '<script src="start.js"></script>\n';
 const programScript = '<script src="AnalyzaZnaku.js"></script>';
+// The bare pages have their own markup's styles and the floor page its own script in the page,
+// which the site's policy refuses: they go without it.
+const policy = /<meta http-equiv="Content-Security-Policy"[^>]*>\n/;
 
 function replaced(text, part, by) {
     if (typeof part === 'string' ? !text.includes(part) : !part.test(text))
@@ -33,9 +36,12 @@ function replaced(text, part, by) {
     return text.replace(part, () => by);
 }
 
-// The floor page's own start. None of the program runs.
+// The floor page's own start, once the head's requests have come: the code compiled, the
+// assignment and the table of the code page read. None of the program runs.
 function floorStart(markup) {
-    Promise.all([Module['StartCode'], Module['StartFiles']['t13_zadani.txt'].then((response) => response.text())])
+    const files = Module['StartFiles'];
+    Promise.all([Module['StartCode'], files['t13_zadani.txt'].then((response) => response.text()),
+        files[Module['CodePageTable']].then((response) => response.arrayBuffer())])
         .then(([, text]) => {
             const form = document.getElementById('Form1');
             form.style.background = 'rgb(240, 240, 240)';
@@ -45,10 +51,11 @@ function floorStart(markup) {
 }
 
 const escaped = assignment.replace(/&/g, '&amp;').replace(/</g, '&lt;');
-const staticPage = replaced(replaced(replaced(page, headScript, ''), programScript, ''), form,
+const bare = replaced(page, policy, '');
+const staticPage = replaced(replaced(replaced(bare, headScript, ''), programScript, ''), form,
     '<div id="Form1" class="form" style="background: rgb(240, 240, 240)">\n'
         + controls.replace('></textarea>', '>' + escaped + '</textarea>') + '</div>');
-const floorPage = replaced(page, programScript, '<script>(' + floorStart + ')('
+const floorPage = replaced(bare, programScript, '<script>(' + floorStart + ')('
     + JSON.stringify(controls).replace(/</g, '\\u003c') + ');</script>');
 server.pages = { 'web_static.html': Buffer.from(staticPage), 'web_floor.html': Buffer.from(floorPage) };
 let status = 0;
@@ -104,29 +111,37 @@ async function start(browser, base) {
     const [program, plain, floor] = [median(times.program), median(times.static), median(times.floor)];
     console.log('page ready to take a press (median of 25): the program ' + program.toFixed(1)
         + ' ms, the static page ' + plain.toFixed(1) + ' ms, the floor page ' + floor.toFixed(1) + ' ms');
-    console.log('  the program against the static page: ' + (program / plain).toFixed(2) + ' (at most 1.5)');
+    console.log('  the program against the static page: ' + (program / plain).toFixed(2));
     console.log('  the floor page against the static page: ' + (floor / plain).toFixed(2)
         + ' (fetching and compiling the code and fetching the assignment)');
     console.log('  the program against the floor page: ' + (program / floor).toFixed(2)
-        + ' (what the program\'s own start adds)');
+        + ' (at most 1.10: what the program\'s own start adds)');
 }
 
 async function visit(browser, base) {
     server.fetched = [];
     const tab = await browser.newPage({ locale: 'cs-CZ', viewport: { width: 900, height: 700 } });
     tab.on('pageerror', (error) => fail('an error on the page: ' + String(error)));
+    server.kept = [];
     await tab.goto(base + '/index.html');
     await tab.waitForFunction(() => {
         const button = document.querySelector('button');
         return button && button.textContent === 'Spuštění analýzy';
     });
-    // A press fetches the table of the code page.
     await tab.click('button');
+    // The service worker has kept the site, and the browser has read the manifest and its icons,
+    // as it does to offer the page's install.
+    await tab.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const client = await tab.context().newCDPSession(tab);
+    await client.send('Page.getInstallabilityErrors');
     // Compressed here rather than as they are served, which would hold the server up.
-    const sizes = server.fetched.map(([name, content]) => [name, zlib.gzipSync(content, { level: 9 }).length]);
-    const bytes = sizes.reduce((sum, [, size]) => sum + size, 0);
-    console.log('fetched on the first visit and its first press, compressed: ' + (bytes / 1024).toFixed(1)
-        + ' KB (at most 300 KB): ' + sizes.map(([name, size]) => name + ' ' + size).join(', '));
+    const compressed = (requests) => requests.map(([name, content]) => [name, zlib.gzipSync(content, { level: 9 }).length]);
+    const sizes = compressed(server.fetched);
+    const kept = compressed(server.kept);
+    const bytes = [...sizes, ...kept].reduce((sum, [, size]) => sum + size, 0);
+    console.log('fetched on the first visit, service worker and manifest included, compressed: ' + (bytes / 1024).toFixed(1)
+        + ' KB (at most 300 KB): ' + sizes.map(([name, size]) => name + ' ' + size).join(', ')
+        + '; kept by the service worker: ' + kept.map(([name, size]) => name + ' ' + size).join(', '));
     const press = await tab.evaluate(() => {
         const button = document.querySelector('button');
         // The browser's clock is coarse: the mean of many presses.
