@@ -25,10 +25,11 @@ const page = fs.readFileSync(path.join(server.site, 'index.html'), 'utf8');
 const controls = fs.readFileSync(path.join(__dirname, 'web_controls.html'), 'utf8').replace(/^<!--[\s\S]*?-->\n/, '');
 const form = '<div id="Form1" class="form"></div>';
 const headScript = '<script src="start.js"></script>\n';
+const programPreload = '<link rel="preload" href="AnalyzaZnaku.js" as="script">\n';
 const programScript = '<script src="AnalyzaZnaku.js"></script>';
-// The bare pages have their own markup's styles and the floor page its own script in the page,
-// which the site's policy refuses: they go without it.
-const policy = /<meta http-equiv="Content-Security-Policy"[^>]*>\n/;
+// The bare pages keep the site's policy (which changes how the browser reads the page), with
+// the styles of their markup allowed; the floor page's script is a file beside the site's.
+const styleHashes = /style-src 'self'( 'sha256-[^']*')+/;
 
 function replaced(text, part, by) {
     if (typeof part === 'string' ? !text.includes(part) : !part.test(text))
@@ -51,13 +52,14 @@ function floorStart(markup) {
 }
 
 const escaped = assignment.replace(/&/g, '&amp;').replace(/</g, '&lt;');
-const bare = replaced(page, policy, '');
-const staticPage = replaced(replaced(replaced(bare, headScript, ''), programScript, ''), form,
+const bare = replaced(page, styleHashes, 'style-src \'self\' \'unsafe-inline\'');
+const staticPage = replaced(replaced(replaced(replaced(bare, programPreload, ''), headScript, ''), programScript, ''), form,
     '<div id="Form1" class="form" style="background: rgb(240, 240, 240)">\n'
         + controls.replace('></textarea>', '>' + escaped + '</textarea>') + '</div>');
-const floorPage = replaced(bare, programScript, '<script>(' + floorStart + ')('
-    + JSON.stringify(controls).replace(/</g, '\\u003c') + ');</script>');
-server.pages = { 'web_static.html': Buffer.from(staticPage), 'web_floor.html': Buffer.from(floorPage) };
+const floorPage = replaced(replaced(bare, programScript, '<script src="web_floor.js"></script>'), programPreload,
+    '<link rel="preload" href="web_floor.js" as="script">\n');
+server.pages = { 'web_static.html': Buffer.from(staticPage), 'web_floor.html': Buffer.from(floorPage),
+    'web_floor.js': Buffer.from('(' + floorStart + ')(' + JSON.stringify(controls) + ');\n') };
 let status = 0;
 
 function fail(message) {

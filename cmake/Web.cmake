@@ -8,8 +8,12 @@ if(NOT EXISTS "${WEB_TABLES_TOOL}")
     message(FATAL_ERROR "WEB_TABLES_TOOL must name web_tables of a Linux build")
 endif()
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
-# Code for size: the page fetches and compiles all of it before it is ready.
-string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# The browser compiles each function of the code when it is first called, on the page's thread:
+# -O2 with link-time optimisation inlines the start's small functions into a few (68 compiled
+# at the start, against 212 at -Oz), and emmalloc is the smaller allocator. Compressed, the code
+# is no larger than at -Oz.
+string(REPLACE "-O3" "-O2 -flto" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+add_link_options(-flto -O2 -sMALLOC=emmalloc)
 set(WEB_CODE_PAGES 874 932 936 949 950 1250 1251 1252 1253 1254 1255 1256 1257 1258)
 set(tables)
 foreach(codePage ${WEB_CODE_PAGES})

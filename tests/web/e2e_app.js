@@ -256,15 +256,16 @@ async function newBuild(context, base) {
     const versions = {};
     const blank = await context.newPage();
     const client = await context.newCDPSession(blank);
-    // Resolves with the version that reaches the status, once one does; fails when one is
-    // dropped first.
-    const reached = (status, id) => new Promise((resolve, reject) => {
+    // Resolves with the version other than the old one that reaches the status, once one does;
+    // fails when it is dropped first.
+    let oldVersion;
+    const reached = (status) => new Promise((resolve, reject) => {
         const seen = () => {
-            const found = Object.keys(versions).find((key) => versions[key] === status && (id === undefined || key === id));
+            const found = Object.keys(versions).find((key) => key !== oldVersion && versions[key] === status);
             if (found !== undefined)
                 resolve(found);
-            else if (Object.values(versions).includes('redundant'))
-                reject(new Error('a worker was dropped: ' + JSON.stringify(versions)));
+            else if (Object.keys(versions).some((key) => key !== oldVersion && versions[key] === 'redundant'))
+                reject(new Error('the new worker was dropped: ' + JSON.stringify(versions)));
         };
         client.on('ServiceWorker.workerVersionUpdated', seen);
         seen();
@@ -273,10 +274,11 @@ async function newBuild(context, base) {
         versions[version.versionId] = version.status;
     }));
     await client.send('ServiceWorker.enable');
-    const installed = reached('installed');
     const old = await open(context, base);
+    oldVersion = Object.keys(versions).find((key) => versions[key] === 'activated');
+    const installed = reached('installed');
     await old.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
-    const waiting = await installed;
+    await installed;
     await context.setOffline(true);
     await old.click('button');
     await old.keyboard.press('Alt+2');
@@ -284,7 +286,7 @@ async function newBuild(context, base) {
         text('t13_Lab2.txt'));
     await context.setOffline(false);
     // The new worker takes over once the old build's last page is gone.
-    const takenOver = reached('activated', waiting);
+    const takenOver = reached('activated');
     await old.close();
     await takenOver;
     await context.setOffline(true);
