@@ -68,10 +68,13 @@ function fail(message) {
 }
 
 // The moment a page is ready to take a press, in milliseconds from the start of its navigation,
-// taken in the page itself: the button has its caption (its handler is bound before) and the
+// and the breaches of its policy, taken in the page itself: the button has its caption (its handler is bound before) and the
 // memo shows the assignment. A mutation is reported once the script that made it has ended, so
 // the moment is that of the first check after the page's start-up has run to its end.
 function recordReady(expected) {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) =>
+        window.violations.push(event.violatedDirective + ' ' + event.blockedURI));
     const check = () => {
         const button = document.querySelector('button');
         const memo = document.querySelector('textarea');
@@ -88,36 +91,130 @@ function median(values) {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function start(browser, base) {
-    const expected = { caption: 'Spuštění analýzy', memo: assignment };
-    // Each page in a fresh context, so that each starts with an empty cache and no open
-    // connection, from the same server.
-    const time = async (url) => {
-        const tab = await browser.newPage();
-        await tab.addInitScript(recordReady, expected);
-        await tab.goto(url);
-        const ms = await (await tab.waitForFunction(() => window.readyAt)).jsonValue();
-        await tab.close();
-        return ms;
-    };
-    const pages = { program: 'index.html', static: 'web_static.html', floor: 'web_floor.html' };
+const expected = { caption: 'Spuštění analýzy', memo: assignment };
+const pages = { program: 'index.html', static: 'web_static.html', floor: 'web_floor.html' };
+
+// The three pages' start in one engine, each load timed by time(url), which gives the moment
+// and the policy's breaches.
+async function start(engine, time, base) {
     const times = { program: [], static: [], floor: [] };
+    const breaches = new Set();
     // A few loads of each to warm the browser and the server, then the pages in turn, so that a
     // passing load on the machine falls on all alike.
     for (let i = 0; i < 3; ++i)
         for (const name of Object.values(pages))
             await time(base + '/' + name);
-    for (let i = 0; i < 25; ++i)
-        for (const [kind, name] of Object.entries(pages))
-            times[kind].push(await time(base + '/' + name));
+    for (let i = 0; i < 25; ++i) {
+        for (const [kind, name] of Object.entries(pages)) {
+            const [ms, violations] = await time(base + '/' + name);
+            times[kind].push(ms);
+            if (kind === 'program')
+                violations.forEach((violation) => breaches.add(violation));
+        }
+    }
     const [program, plain, floor] = [median(times.program), median(times.static), median(times.floor)];
-    console.log('page ready to take a press (median of 25): the program ' + program.toFixed(1)
+    console.log(engine + ': page ready to take a press (median of 25): the program ' + program.toFixed(1)
         + ' ms, the static page ' + plain.toFixed(1) + ' ms, the floor page ' + floor.toFixed(1) + ' ms');
     console.log('  the program against the static page: ' + (program / plain).toFixed(2));
     console.log('  the floor page against the static page: ' + (floor / plain).toFixed(2)
-        + ' (fetching and compiling the code and fetching the assignment)');
+        + ' (fetching and compiling the code, fetching the assignment and the table)');
     console.log('  the program against the floor page: ' + (program / floor).toFixed(2)
-        + ' (at most 1.10: what the program\'s own start adds)');
+        + (engine === 'Chromium' ? ' (at most 1.10: ' : ' (') + 'what the program\'s own start adds)');
+    console.log('  breaches of the page\'s policy at its start: ' + (breaches.size ? [...breaches].join(', ') : 'none'));
+    if (breaches.size)
+        fail(engine + ': the page breaches its policy');
+}
+
+// Chromium: each page in a fresh context, so that each starts with an empty cache and no open
+// connection, from the same server.
+function chromiumTime(browser) {
+    return async (url) => {
+        const tab = await browser.newPage();
+        await tab.addInitScript(recordReady, expected);
+        await tab.goto(url);
+        await tab.waitForFunction(() => window.readyAt);
+        const result = await tab.evaluate(() => [window.readyAt, window.violations]);
+        await tab.close();
+        return result;
+    };
+}
+
+// Firefox over WebDriver BiDi: the same, in a user context of its own for each page.
+async function firefox(base) {
+    const puppeteer = require('puppeteer-core');
+    const browser = await puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
+        headless: true });
+    try {
+        await start('Firefox', async (url) => {
+            const context = await browser.createBrowserContext();
+            const tab = await context.newPage();
+            await tab.evaluateOnNewDocument(recordReady, expected);
+            await tab.goto(url);
+            await tab.waitForFunction(() => window.readyAt);
+            const result = await tab.evaluate(() => [window.readyAt, window.violations]);
+            await context.close();
+            return result;
+        }, base);
+    } finally {
+        await browser.close();
+    }
+}
+
+// WebKitGTK's MiniBrowser under WebKitWebDriver, on the X display of the caller: classic
+// WebDriver runs no script before the page's, so the pages are served with the moment's
+// recorder as their first script (the same for all three), and one session loads them in turn,
+// each after the last one's service worker and caches are gone.
+async function webkit(base) {
+    const { Builder } = require('selenium-webdriver');
+    const recorder = '<script src="web_ready.js"></script>\n';
+    const head = '<meta charset="utf-8">\n';
+    server.pages['web_ready.js'] = Buffer.from('(' + recordReady + ')(' + JSON.stringify(expected) + ');\n');
+    for (const [kind, name] of Object.entries(pages)) {
+        const bytes = kind === 'program' ? page : server.pages[name].toString();
+        server.pages['webkit_' + name] = Buffer.from(replaced(bytes, head, head + recorder));
+    }
+    const port = await new Promise((resolve) => {
+        const probe = require('net').createServer().listen(0, '127.0.0.1', () => {
+            const free = probe.address().port;
+            probe.close(() => resolve(free));
+        });
+    });
+    const webDriver = require('child_process').spawn('/usr/bin/WebKitWebDriver', ['--port=' + port],
+        { stdio: 'ignore' });
+    let driver = null;
+    try {
+        // The driver answers once it listens; a loaded machine may take a while to start it.
+        for (let tries = 0; driver === null; ++tries) {
+            try {
+                driver = await new Builder().usingServer('http://127.0.0.1:' + port).withCapabilities({
+                    browserName: 'MiniBrowser',
+                    'webkitgtk:browserOptions': { binary: MiniBrowser(), args: ['--automation'] } }).build();
+            } catch (error) {
+                if (tries >= 300)
+                    throw error;
+                await new Promise((resolve) => setTimeout(resolve, 100));
+            }
+        }
+        await start('WebKit', async (url) => {
+            await driver.get(url.replace(/[^/]*$/, (name) => 'webkit_' + name));
+            let result;
+            while ((result = await driver.executeScript('return window.readyAt === undefined ? null : [window.readyAt, window.violations]')) === null)
+                await driver.sleep(5);
+            await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+                Promise.all([navigator.serviceWorker.getRegistrations().then((all) => Promise.all(all.map((r) => r.unregister()))),
+                    caches.keys().then((names) => Promise.all(names.map((n) => caches.delete(n))))]).then(() => done(), () => done());`);
+            return result;
+        }, base);
+    } finally {
+        if (driver)
+            await driver.quit();
+        webDriver.kill();
+    }
+}
+
+function MiniBrowser() {
+    return ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser']
+        .find((file) => fs.existsSync(file));
 }
 
 async function visit(browser, base) {
@@ -189,12 +286,25 @@ async function visit(browser, base) {
 server.listen().then(async (base) => {
     const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
     try {
-        await start(browser, base);
+        await start('Chromium', chromiumTime(browser), base);
         await visit(browser, base);
     } catch (error) {
         fail('the benchmark ran to its end: ' + String(error));
     }
     await browser.close();
+    // The other engines' figures, where they are installed.
+    for (const [engine, run, needed] of [['Firefox', firefox, '/usr/bin/firefox-esr'],
+        ['WebKit', webkit, '/usr/bin/WebKitWebDriver']]) {
+        if (!fs.existsSync(needed) || (engine === 'WebKit' && !process.env.DISPLAY)) {
+            console.log(engine + ': not measured (' + (fs.existsSync(needed) ? 'no display' : needed + ' missing') + ')');
+            continue;
+        }
+        try {
+            await run(base);
+        } catch (error) {
+            fail(engine + ': the benchmark ran to its end: ' + String(error));
+        }
+    }
     server.close();
     process.exit(status);
 });

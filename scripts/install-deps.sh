@@ -15,7 +15,7 @@ packages=(
     orca speech-dispatcher libao4
     weston qt6-wayland lintian appstream
     g++-mingw-w64-x86-64 wine wine64 fonts-wine nsis googletest icoutils zip unzip
-    emscripten node-acorn chromium ca-certificates
+    emscripten node-acorn chromium firefox-esr webkit2gtk-driver ca-certificates
 )
 # Debian's npm, unless a Node.js of the machine's own brings one (Debian's would conflict with it).
 command -v npm >/dev/null || packages+=(npm)

@@ -6,8 +6,8 @@
 # headless Chromium with playwright-core (from the npm registry, pinned by
 # tests/web/package-lock.json): the program, and the page as a web app (the network, offline,
 # the policy). Then bench/bench_web.js prints the targets: the page ready
-# against a static page and a floor page, what a first visit fetches compressed, and the script
-# time of a press.
+# against a static page and a floor page in Chromium, Firefox and WebKit, what a first visit
+# fetches compressed, and the script time of a press.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,5 +39,9 @@ node tests/web/e2e.js "$site" || status=1
 echo "Web app end to end:"
 node tests/web/e2e_app.js "$site" || status=1
 echo "Web targets:"
+# WebKit's MiniBrowser draws on an X display: a virtual one of the script's own.
+# shellcheck source=virtual-display.sh
+source scripts/virtual-display.sh
+start_virtual_display
 node bench/bench_web.js "$site" || status=1
 exit "$status"
