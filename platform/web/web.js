@@ -103,10 +103,12 @@ function TakeStartFile(name) {
     return file;
 }
 
-// Once the program has started, the service worker that keeps the site for offline use, with
-// the table of the language's code page among the files it keeps.
+// Once the program has started, after the task of its start, the service worker that keeps the
+// site for offline use, with the table of the language's code page among the files it keeps.
 if (!OnNode && 'serviceWorker' in navigator && Module['CodePageTable']) {
     Module['postRun'] = function () {
-        navigator.serviceWorker.register('service-worker.js?table=' + Module['CodePageTable']).catch(function () { });
+        setTimeout(function () {
+            navigator.serviceWorker.register('service-worker.js?table=' + Module['CodePageTable']).catch(function () { });
+        });
     };
 }

@@ -158,6 +158,9 @@ async function missingTable(browser, base) {
         await page.click('button');
         equal('a table ' + name + ': the report, no counts', [await report(page), await labels(page)],
             ['Cannot open file "' + base + '/cp1250.bin". ' + reason + '.', ['Label1', 'Label2', 'Label3', 'Label4']]);
+        // OK closes the report (its form, under the policy, submits nowhere).
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => !document.querySelector('dialog'));
         await context.close();
     }
 }
