@@ -64,15 +64,20 @@ if (location.protocol === 'file:') {
         if (answer instanceof Response)
             return;
         var say = function () {
+            var box = document.createElement('div');
+            box.className = 'unserved';
+            box.style.padding = '8px 16px';
+            box.style.maxWidth = '40em';
+            box.style.font = '14px sans-serif';
             var message = document.createElement('p');
-            message.className = 'unserved';
             message.textContent = 'Analýza znaků se musí otevřít z webového serveru: otevřená ze souboru '
                 + 'nemůže číst soubory, které leží vedle ní. Ve složce stránky spusťte';
             var command = document.createElement('pre');
             command.textContent = 'python3 -m http.server --bind 127.0.0.1 8000';
             var then = document.createElement('p');
             then.textContent = 'a otevřete adresu http://127.0.0.1:8000/.';
-            document.body.replaceChildren(message, command, then);
+            box.append(message, command, then);
+            document.body.replaceChildren(box);
         };
         if (document.readyState === 'loading')
             document.addEventListener('DOMContentLoaded', say);
