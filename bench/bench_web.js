@@ -14,6 +14,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { SiteServer } = require('../tests/web/SiteServer.js');
+const WebKit = require('../tests/web/WebKitDriver.js');
 
 const server = new SiteServer(process.argv[2]);
 const assignment = server.text('t13_zadani.txt');
@@ -160,12 +161,11 @@ async function firefox(base) {
     }
 }
 
-// WebKitGTK's MiniBrowser under WebKitWebDriver, on the X display of the caller: classic
-// WebDriver runs no script before the page's, so the pages are served with the moment's
-// recorder as their first script (the same for all three), and one session loads them in turn,
-// each after the last one's service worker and caches are gone.
+// WebKitGTK's MiniBrowser (WebKitDriver.js), on the X display of the caller: classic WebDriver
+// runs no script before the page's, so the pages are served with the moment's recorder as their
+// first script (the same for all three), and one session loads them in turn, each after the
+// last one's service worker and caches are gone.
 async function webkit(base) {
-    const { Builder } = require('selenium-webdriver');
     const recorder = '<script src="web_ready.js"></script>\n';
     const head = '<meta charset="utf-8">\n';
     server.pages['web_ready.js'] = Buffer.from('(' + recordReady + ')(' + JSON.stringify(expected) + ');\n');
@@ -173,28 +173,8 @@ async function webkit(base) {
         const bytes = kind === 'program' ? page : server.pages[name].toString();
         server.pages['webkit_' + name] = Buffer.from(replaced(bytes, head, head + recorder));
     }
-    const port = await new Promise((resolve) => {
-        const probe = require('net').createServer().listen(0, '127.0.0.1', () => {
-            const free = probe.address().port;
-            probe.close(() => resolve(free));
-        });
-    });
-    const webDriver = require('child_process').spawn('/usr/bin/WebKitWebDriver', ['--port=' + port],
-        { stdio: 'ignore' });
-    let driver = null;
+    const { driver, stop } = await WebKit.start();
     try {
-        // The driver answers once it listens; a loaded machine may take a while to start it.
-        for (let tries = 0; driver === null; ++tries) {
-            try {
-                driver = await new Builder().usingServer('http://127.0.0.1:' + port).withCapabilities({
-                    browserName: 'MiniBrowser',
-                    'webkitgtk:browserOptions': { binary: MiniBrowser(), args: ['--automation'] } }).build();
-            } catch (error) {
-                if (tries >= 300)
-                    throw error;
-                await new Promise((resolve) => setTimeout(resolve, 100));
-            }
-        }
         await start('WebKit', async (url) => {
             await driver.get(url.replace(/[^/]*$/, (name) => 'webkit_' + name));
             let result;
@@ -206,16 +186,10 @@ async function webkit(base) {
             return result;
         }, base);
     } finally {
-        if (driver)
-            await driver.quit();
-        webDriver.kill();
+        await stop();
     }
 }
 
-function MiniBrowser() {
-    return ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser']
-        .find((file) => fs.existsSync(file));
-}
 
 async function visit(browser, base) {
     server.fetched = [];
@@ -295,7 +269,7 @@ server.listen().then(async (base) => {
     // The other engines' figures, where they are installed.
     for (const [engine, run, needed] of [['Firefox', firefox, '/usr/bin/firefox-esr'],
         ['WebKit', webkit, '/usr/bin/WebKitWebDriver']]) {
-        if (!fs.existsSync(needed) || (engine === 'WebKit' && !process.env.DISPLAY)) {
+        if (!fs.existsSync(needed) || (engine === 'WebKit' && !WebKit.available())) {
             console.log(engine + ': not measured (' + (fs.existsSync(needed) ? 'no display' : needed + ' missing') + ')');
             continue;
         }

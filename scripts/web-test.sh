@@ -34,14 +34,14 @@ mkdir -p "$tools"
 cp tests/web/package.json tests/web/package-lock.json "$tools/"
 (cd "$tools" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 export NODE_PATH=$PWD/$tools/node_modules
+# WebKit's MiniBrowser draws on an X display: a virtual one of the script's own.
+# shellcheck source=virtual-display.sh
+source scripts/virtual-display.sh
+start_virtual_display
 echo "Web end to end:"
 node tests/web/e2e.js "$site" || status=1
 echo "Web app end to end:"
 node tests/web/e2e_app.js "$site" || status=1
 echo "Web targets:"
-# WebKit's MiniBrowser draws on an X display: a virtual one of the script's own.
-# shellcheck source=virtual-display.sh
-source scripts/virtual-display.sh
-start_virtual_display
 node bench/bench_web.js "$site" || status=1
 exit "$status"

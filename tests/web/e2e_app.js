@@ -1,4 +1,5 @@
-// The page as a web app in headless Chromium, driven by playwright-core: what the network does
+// The page as a web app in headless Chromium, driven by playwright-core (the file system also in
+// WebKit, through WebKitDriver.js, when there is a display): what the network does
 // to it (a slow link, answers in any order, a table that cannot be had, no network at all), the
 // manifest and the service worker that make it installable and keep it offline, a new build
 // that replaces the kept one, the page opened from the file system, and its
@@ -10,6 +11,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { SiteServer } = require('./SiteServer.js');
+const WebKit = require('./WebKitDriver.js');
 
 const server = new SiteServer(process.argv[2]);
 let failures = 0;
@@ -318,6 +320,28 @@ async function fileSystem(browser) {
     await context.close();
 }
 
+// The same in WebKit, where the page cannot read its files from the file system either.
+async function fileSystemInWebKit() {
+    if (!WebKit.available()) {
+        console.log('skip from the file system in WebKit: no WebKitWebDriver or no display');
+        return;
+    }
+    const { driver, stop } = await WebKit.start();
+    try {
+        await driver.get('file://' + path.join(server.site, 'index.html'));
+        let said = '';
+        for (let tries = 0; tries < 300 && !said.includes('python3'); ++tries) {
+            said = await driver.executeScript('return document.body ? document.body.innerText : ""');
+            await driver.sleep(100);
+        }
+        check('from the file system WebKit shows that the page must be served, and how',
+            said.includes('musí otevřít z webového serveru') && said.includes('python3 -m http.server --bind 127.0.0.1'),
+            said);
+    } finally {
+        await stop();
+    }
+}
+
 server.listen().then(async (base) => {
     const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
     try {
@@ -332,6 +356,7 @@ server.listen().then(async (base) => {
             fs.rmSync(profile, { recursive: true, force: true });
         }
         await fileSystem(browser);
+        await fileSystemInWebKit();
         equal('no breach of the Content-Security-Policy', violations, []);
     } catch (error) {
         check('the test ran to its end', false, String(error));
