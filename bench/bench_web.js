@@ -30,7 +30,7 @@ const programPreload = '<link rel="preload" href="AnalyzaZnaku.js" as="script">\
 const programScript = '<script src="AnalyzaZnaku.js"></script>';
 // The bare pages keep the site's policy (which changes how the browser reads the page), with
 // the styles of their markup allowed; the floor page's script is a file beside the site's.
-const styleHashes = /style-src 'self'( 'sha256-[^']*')+/;
+const styleSource = "style-src 'self'";
 
 function replaced(text, part, by) {
     if (typeof part === 'string' ? !text.includes(part) : !part.test(text))
@@ -46,16 +46,16 @@ function floorStart(markup) {
         files[Module['CodePageTable']].then((response) => response.arrayBuffer())])
         .then(([, text]) => {
             const form = document.getElementById('Form1');
-            form.style.background = 'rgb(240, 240, 240)';
+            form.style.cssText = '--width: 792px; --height: 566px; --font-family: Tahoma; --font-size: 11px';
             form.innerHTML = markup;
             form.querySelector('textarea').value = text;
         });
 }
 
 const escaped = assignment.replace(/&/g, '&amp;').replace(/</g, '&lt;');
-const bare = replaced(page, styleHashes, 'style-src \'self\' \'unsafe-inline\'');
+const bare = replaced(page, styleSource, 'style-src \'self\' \'unsafe-inline\'');
 const staticPage = replaced(replaced(replaced(replaced(bare, programPreload, ''), headScript, ''), programScript, ''), form,
-    '<div id="Form1" class="form" style="background: rgb(240, 240, 240)">\n'
+    '<div id="Form1" class="form" style="--width: 792px; --height: 566px; --font-family: Tahoma; --font-size: 11px">\n'
         + controls.replace('></textarea>', '>' + escaped + '</textarea>') + '</div>');
 const floorPage = replaced(replaced(bare, programScript, '<script src="web_floor.js"></script>'), programPreload,
     '<link rel="preload" href="web_floor.js" as="script">\n');

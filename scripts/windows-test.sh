@@ -4,7 +4,8 @@
 # analysis tests, the real window on a virtual screen, the packages). Prints the targets: the
 # exe's size (at most 1 MB), the DLLs it imports (the system's KnownDLLs only), the warm start
 # under Wine (at most 1 s) against a bare window's, whether a second build of the commit gives
-# the same packages, and how long a press takes to be answered.
+# the same packages, how long a press takes to be answered, and the window's client area at 96,
+# 144 and 192 DPI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -66,4 +67,7 @@ else
 fi
 press=$(sed -n 's/^press answered in \([0-9]*\) us$/\1/p' "$build/Testing/Temporary/LastTest.log" | tail -1)
 echo "  a press answered under Wine (sent from another process): ${press:-?} us"
+clients=$(sed -n 's/^client area at \([0-9]*\) DPI: \([0-9x]*\)$/\2 at \1 DPI/p' "$build/Testing/Temporary/LastTest.log" |
+    paste -sd, - | sed 's/,/, /g')
+echo "  the window's client area under Wine: ${clients:-?}"
 exit "$status"

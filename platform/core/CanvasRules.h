@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 
 // Pixels with exclusive right and bottom edges, in 64 bits so that corners far outside the
@@ -21,6 +22,23 @@ struct PixelArea
         return { std::max(Left, 0LL), std::max(Top, 0LL), std::min(Right, width), std::min(Bottom, height) };
     }
 };
+
+// On a surface with more device pixels than logical ones (a screen scaled by 1.5 or 2, a zoomed
+// page), a logical edge e lies at the device edge e × scale rounded half up, so every logical
+// pixel a shape covers becomes exactly the device pixels under it: at 1.5 the even logical
+// rows and columns take two device pixels and the odd ones one.
+inline long long DeviceEdge(long long edge, double scale)
+{
+    if (scale == 1)
+        return edge;
+    return (long long)std::floor(double(edge) * scale + 0.5);
+}
+
+inline PixelArea DeviceArea(const PixelArea &logical, double scale)
+{
+    return { DeviceEdge(logical.Left, scale), DeviceEdge(logical.Top, scale),
+        DeviceEdge(logical.Right, scale), DeviceEdge(logical.Bottom, scale) };
+}
 
 // Rectangle with either corner first: the outline in the pen colour and the inside in the
 // brush colour, stopping one pixel short of the greater coordinates. With zero width or

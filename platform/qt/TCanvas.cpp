@@ -194,20 +194,11 @@ void TCanvas::TextOut(int x, int y, const UnicodeString &units)
     const QRect area = Clipped(LogicalRect(image), logical);
     if (area.isEmpty())
         return;
-    const qint64 left = DeviceEdge(x, scale);
-    const qint64 top = DeviceEdge(y, scale);
-    const QRect target = Clipped(
-        image.rect(), { left, top, DeviceEdge(logical.Right, scale), DeviceEdge(logical.Bottom, scale) });
+    const PixelArea device = DeviceArea(logical, scale);
+    const QRect target = Clipped(image.rect(), device);
     if (!target.isEmpty())
-        Copy(image, target, cell.Image, QPoint(int(left), int(top)));
+        Copy(image, target, cell.Image, QPoint(int(device.Left), int(device.Top)));
     Changed(area);
-}
-
-qint64 TCanvas::DeviceEdge(qint64 edge, qreal scale)
-{
-    if (scale == 1)
-        return edge;
-    return qint64(std::floor(double(edge) * scale + 0.5));
 }
 
 QRect TCanvas::LogicalRect(const QImage &image)
@@ -219,11 +210,7 @@ QRect TCanvas::LogicalRect(const QImage &image)
 void TCanvas::FillLogical(QImage &image, const PixelArea &area, QRgb color)
 {
     const qreal scale = image.devicePixelRatio();
-    Fill(image,
-        Clipped(image.rect(),
-            { DeviceEdge(area.Left, scale), DeviceEdge(area.Top, scale), DeviceEdge(area.Right, scale),
-                DeviceEdge(area.Bottom, scale) }),
-        color);
+    Fill(image, Clipped(image.rect(), DeviceArea(area, scale)), color);
 }
 
 // Glyphs are drawn without antialiasing, so a cell holds only the brush and the font colour,

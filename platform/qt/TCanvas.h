@@ -7,9 +7,7 @@
 //
 // Coordinates are logical pixels. On an image with a device pixel ratio (a screen scaled by
 // 2, say) every logical pixel that a shape covers becomes exactly the device pixels under it,
-// and texts are drawn at the device's resolution. A logical edge e lies at the device edge
-// e × ratio, rounded half up: at 1.5 the even logical rows and columns take two device pixels
-// and the odd ones one.
+// and texts are drawn at the device's resolution, by the rule of DeviceEdge.
 
 #include "CanvasRules.h"
 #include "CanvasTools.h"
@@ -38,9 +36,6 @@ public:
     void TextOut(int x, int y, const UnicodeString &text);
 
     QPoint PenPos() const { return Position; }
-
-    // The device edge of a logical edge, by the rule above.
-    static qint64 DeviceEdge(qint64 edge, qreal scale);
 
 protected:
     // The image drawn on; a subclass may create it on first use. On a null image nothing is drawn.

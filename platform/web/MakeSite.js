@@ -1,7 +1,6 @@
 // Writes the parts of the site that are made from the rest of it, once every other file is in
-// the site's folder: the page with its Content-Security-Policy, which names the hashes of the
-// page's own style blocks; the head's script after the table of languages that web_tables
-// wrote; and the service worker with the list of every file in the folder, each with its hash,
+// the site's folder: the head's script after the table of languages that web_tables wrote; and
+// the service worker with the list of every file in the folder, each with its hash,
 // and the build's version made from them, so that a file that the build adds to the site is
 // kept too. A file is written only when it changes.
 //
@@ -30,9 +29,6 @@ function filled(text, placeholder, value) {
     return text.replace(placeholder, () => value);
 }
 
-const page = fs.readFileSync(path.join(source, 'index.html'), 'utf8');
-const styles = [...page.matchAll(/<style>([\s\S]*?)<\/style>/g)].map((match) => "'" + hash(match[1]) + "'");
-write('index.html', filled(page, '@STYLE_HASHES@', styles.join(' ')));
 write('start.js', fs.readFileSync(languages, 'utf8') + '\n' + fs.readFileSync(path.join(source, 'start.js'), 'utf8'));
 
 const files = fs.readdirSync(site).filter((name) => name !== worker && fs.statSync(path.join(site, name)).isFile())

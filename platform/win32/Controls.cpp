@@ -68,11 +68,24 @@ TLabel::TLabel(TForm *form, int left, int top, int width, int height, const Unic
     : TWinControl(form, u"STATIC", SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, left, top, width, height, caption)
 { }
 
-// The width follows the text in the control's font; the height stays.
-void TLabel::SetCaption(std::u16string_view view)
+void TLabel::SetCaption(std::u16string_view caption)
 {
-    const UnicodeString caption(view);
-    SetWindowTextW(Handle(), Wide(caption));
+    SetWindowTextW(Handle(), Wide(UnicodeString(caption)));
+    FollowsText = true;
+    FitText();
+}
+
+void TLabel::Place()
+{
+    TWinControl::Place();
+    if (FollowsText)
+        FitText();
+}
+
+// The width follows the text in the control's font; the height stays.
+void TLabel::FitText()
+{
+    const UnicodeString caption = WindowText();
     HDC dc = GetDC(Handle());
     const HGDIOBJ old = SelectObject(dc, Form->ControlFont());
     SIZE extent {};
@@ -127,8 +140,16 @@ const char16_t *ImageClass()
 
 TImage::TImage(TForm *form, int left, int top, int width, int height)
     : TWinControl(form, ImageClass(), 0, 0, left, top, width, height, u"")
-    , Drawing(*this, width, height)
+    , Drawing(*this, width, height, form->Dpi())
 { }
+
+// The chart is drawn again at the new DPI, not enlarged.
+void TImage::Place()
+{
+    TWinControl::Place();
+    Drawing.Rescale(Form->Dpi());
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
 
 void TImage::SetShortCut(TShortCut keys)
 {
@@ -160,7 +181,7 @@ bool TImage::Message(unsigned message, std::uintptr_t wParam, std::intptr_t lPar
         // Until the bitmap is made the form's background shows.
         FillRect(dc, &paint.rcPaint, Form->Background());
         if (Drawing.Handle()) {
-            BitBlt(dc, 0, 0, Drawing.Width(), Drawing.Height(), Drawing.Handle(), 0, 0, SRCCOPY);
+            BitBlt(dc, 0, 0, Drawing.DeviceWidth(), Drawing.DeviceHeight(), Drawing.Handle(), 0, 0, SRCCOPY);
         }
         EndPaint(Handle(), &paint);
         result = 0;

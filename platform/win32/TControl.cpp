@@ -7,10 +7,13 @@
 TWinControl::TWinControl(TForm *form, const char16_t *className, std::uint32_t style,
     std::uint32_t extendedStyle, int left, int top, int width, int height, const UnicodeString &text)
     : Form(form)
+    , Bounds { left, top, width, height }
 {
+    // Place and size are scaled each on its own, as on a scaled Linux screen: controls of one
+    // size stay of one size.
     Window = CreateWindowExW(extendedStyle, reinterpret_cast<const wchar_t *>(className), Wide(text),
-        WS_CHILD | WS_VISIBLE | style, left, top, width, height, form->Handle(), nullptr,
-        GetModuleHandleW(nullptr), nullptr);
+        WS_CHILD | WS_VISIBLE | style, form->Device(left), form->Device(top), form->Device(width),
+        form->Device(height), form->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!Window)
         throw EOutOfMemory();
     SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -35,6 +38,12 @@ void TWinControl::SetVisible(bool visible)
 bool TWinControl::Visible() const
 {
     return (GetWindowLongW(Window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void TWinControl::Place()
+{
+    SetWindowPos(Window, nullptr, Form->Device(Bounds.Left), Form->Device(Bounds.Top),
+        Form->Device(Bounds.Width), Form->Device(Bounds.Height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TWinControl::Message(unsigned, std::uintptr_t, std::intptr_t, std::intptr_t &)

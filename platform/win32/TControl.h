@@ -2,6 +2,7 @@
 
 // The base of the form's controls that are windows: a child window of a system class (or of
 // our own), subclassed so that a control can take the messages it needs before the class does.
+// Its place and size are logical pixels, in device pixels at the form's DPI.
 
 #include "Accessible.h"
 #include "TNotifyEvent.h"
@@ -28,6 +29,9 @@ public:
     // What a click does: a control's click handler; a key of the window runs it, too.
     virtual void Click() { }
 
+    // Puts the control at its place at the form's DPI, after a change of it.
+    virtual void Place();
+
 protected:
     TWinControl(TForm *form, const char16_t *className, std::uint32_t style, std::uint32_t extendedStyle,
         int left, int top, int width, int height, const UnicodeString &text);
@@ -42,6 +46,14 @@ protected:
     UnicodeString WindowText() const;
 
     TForm *const Form;
+
+    struct Rect
+    {
+        int Left, Top, Width, Height;
+    };
+
+    // Logical pixels.
+    const Rect Bounds;
     TAccessibleTexts Accessibility;
 
 private:

@@ -18,6 +18,7 @@ public:
 protected:
     HDC__ *BeginDraw(int &width, int &height) override;
     void EndDraw(HDC__ *dc) override;
+    unsigned Dpi() const override;
 
 private:
     TForm &Form;

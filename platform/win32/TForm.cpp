@@ -41,6 +41,7 @@ TForm::TForm()
         throw EOutOfMemory();
     SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+    CurrentDpi = WindowDpi(Window);
     SetColor(clBtnFace);
     SetFont(u"Tahoma", 11);
 }
@@ -93,10 +94,21 @@ void TForm::SetOuterSize(int width, int height)
     SetWindowPos(Window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+int TForm::Device(int logical) const
+{
+    return Scaled(logical, CurrentDpi);
+}
+
+// The nearest logical length.
+int TForm::Logical(int device) const
+{
+    return int(((long long)device * 2 * LogicalDpi + CurrentDpi) / (2 * CurrentDpi));
+}
+
 void TForm::SetClientSize(int width, int height)
 {
-    RECT frame { 0, 0, width, height };
-    AdjustWindowRectEx(&frame, FormStyle, FALSE, 0);
+    RECT frame { 0, 0, Device(width), Device(height) };
+    AdjustForDpi(frame, FormStyle, CurrentDpi);
     SetOuterSize(frame.right - frame.left, frame.bottom - frame.top);
 }
 
@@ -117,7 +129,15 @@ void TForm::SetColor(TColor color)
 
 void TForm::SetFont(std::u16string_view name, int pixelHeight)
 {
-    HFONT font = CreateTextFont(UnicodeString(name), pixelHeight);
+    FontName = name;
+    FontHeight = pixelHeight;
+    MakeFont();
+}
+
+// The font's pixel height is given at 96 DPI: its size in points stays at every DPI.
+void TForm::MakeFont()
+{
+    HFONT font = CreateTextFont(FontName, Device(FontHeight));
     if (!font)
         return;
     for (TWinControl *control : Controls)
@@ -127,39 +147,67 @@ void TForm::SetFont(std::u16string_view name, int pixelHeight)
     Font = font;
 }
 
-void TForm::LoadIcon(std::u16string_view view)
+void TForm::LoadIcon(std::u16string_view name)
 {
-    const UnicodeString name(view);
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    const auto load = [&](int size) {
-        return reinterpret_cast<LPARAM>(LoadImageW(instance, Wide(name), IMAGE_ICON, size, size, LR_SHARED));
-    };
-    SendMessageW(Window, WM_SETICON, ICON_SMALL, load(GetSystemMetrics(SM_CXSMICON)));
-    SendMessageW(Window, WM_SETICON, ICON_BIG, load(GetSystemMetrics(SM_CXICON)));
+    IconName = name;
+    SetIcons();
 }
 
+// In the sizes of the DPI the window is drawn at.
+void TForm::SetIcons()
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto load = [&](int size) {
+        return reinterpret_cast<LPARAM>(
+            LoadImageW(instance, Wide(IconName), IMAGE_ICON, size, size, LR_SHARED));
+    };
+    SendMessageW(Window, WM_SETICON, ICON_SMALL, load(SystemMetric(SM_CXSMICON, CurrentDpi)));
+    SendMessageW(Window, WM_SETICON, ICON_BIG, load(SystemMetric(SM_CXICON, CurrentDpi)));
+}
+
+// The outer size in logical pixels is the device's scaled, frame included as the system draws
+// it at the DPI; the client area is what the frame leaves.
 int TForm::Width() const
 {
     RECT frame {};
     GetWindowRect(Window, &frame);
-    return frame.right - frame.left;
+    return Logical(frame.right - frame.left);
 }
 
 int TForm::Height() const
 {
     RECT frame {};
     GetWindowRect(Window, &frame);
-    return frame.bottom - frame.top;
+    return Logical(frame.bottom - frame.top);
 }
 
 void TForm::SetWidth(int width)
 {
-    SetOuterSize(width, Height());
+    RECT frame {};
+    GetWindowRect(Window, &frame);
+    SetOuterSize(Device(width), frame.bottom - frame.top);
 }
 
 void TForm::SetHeight(int height)
 {
-    SetOuterSize(Width(), height);
+    RECT frame {};
+    GetWindowRect(Window, &frame);
+    SetOuterSize(frame.right - frame.left, Device(height));
+}
+
+// The window takes the rectangle the system suggests for the new DPI; the controls their
+// places, sizes and font at it. What the form's canvas drew is gone with the repaint.
+void TForm::DpiChanged(unsigned dpi, const RECT &suggested)
+{
+    CurrentDpi = dpi;
+    MakeFont();
+    if (!IconName.empty())
+        SetIcons();
+    SetWindowPos(Window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+        suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (TWinControl *control : Controls)
+        control->Place();
+    InvalidateRect(Window, nullptr, TRUE);
 }
 
 // The first control that takes the focus, with its text selected as Tab would leave it.
@@ -219,6 +267,16 @@ std::intptr_t TForm::Message(unsigned message, std::uintptr_t wParam, std::intpt
                 control->Command(HIWORD(wParam));
         }
         return 0;
+    case WM_DPICHANGED:
+        // No exception may leave a window procedure: a chart that finds no memory at the new
+        // DPI is reported, as a handler's failure is.
+        try {
+            DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+        } catch (...) {
+            if (Application)
+                Application->HandleException(this);
+        }
+        return 0;
     case WM_TIMER:
         reinterpret_cast<TTimer *>(wParam)->Tick();
         return 0;
@@ -262,4 +320,9 @@ HDC TControlCanvas::BeginDraw(int &width, int &height)
 void TControlCanvas::EndDraw(HDC dc)
 {
     ReleaseDC(Form.Handle(), dc);
+}
+
+unsigned TControlCanvas::Dpi() const
+{
+    return Form.Dpi();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // A top-level window: sizeable, placed by the system, with its controls at fixed places in the
-// client area and no scroll bars. Width and Height are the outer size, frame included. The
-// controls take the form's font; Tab moves between the controls that take the focus in the
-// order of their creation, and Alt with a key of SetShortCut clicks its control while that is
-// shown.
+// client area and no scroll bars. Width and Height are the outer size, frame included. Sizes,
+// places and font heights are logical pixels, 96 to the inch: on a monitor of another DPI the
+// window, its controls and its font are that much larger, the frame as the system draws it
+// there, and a move to a monitor of another DPI lays the window out again. The controls take
+// the form's font; Tab moves between the controls that take the focus in the order of their
+// creation, and Alt with a key of SetShortCut clicks its control while that is shown.
 
 #include "Accessible.h"
 #include "TColor.h"
@@ -21,6 +23,7 @@ struct HWND__;
 struct HFONT__;
 struct HBRUSH__;
 struct tagMSG;
+struct tagRECT;
 class TWinControl;
 
 class TForm : public TObject
@@ -56,6 +59,11 @@ public:
 
     HFONT__ *ControlFont() const { return Font; }
 
+    // The DPI the window is drawn at now, and a logical length in its device pixels.
+    unsigned Dpi() const { return CurrentDpi; }
+
+    int Device(int logical) const;
+
     HBRUSH__ *Background() const { return BackgroundBrush; }
 
     void Adopt(TWinControl *control);
@@ -71,11 +79,20 @@ private:
     static std::intptr_t __stdcall Procedure(
         HWND__ *window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     std::intptr_t Message(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    // Device pixels.
     void SetOuterSize(int width, int height);
+    int Logical(int device) const;
     void FocusFirst();
+    void MakeFont();
+    void SetIcons();
+    void DpiChanged(unsigned dpi, const tagRECT &suggested);
 
     HWND__ *Window = nullptr;
+    unsigned CurrentDpi = 96;
     HFONT__ *Font = nullptr;
+    UnicodeString FontName;
+    int FontHeight = 0;
+    UnicodeString IconName;
     HBRUSH__ *BackgroundBrush = nullptr;
     TControlCanvas FormCanvas { *this };
     std::vector<std::unique_ptr<TObject>> Components;

@@ -1,8 +1,8 @@
 #pragma once
 
 // An image control that shows a bitmap at its top-left corner, unscaled. The bitmap is made
-// by the first use of Canvas, at the control's size; before that the control shows the form's
-// background, and it still takes clicks, from the mouse and from a key of the window.
+// by the first use of Canvas, at the control's size in device pixels; before that the control shows the
+// form's background, and it still takes clicks, from the mouse and from a key of the window.
 
 #include "TCanvas.h"
 #include "TControl.h"
@@ -24,6 +24,7 @@ public:
 
     void SetShortCut(TShortCut keys);
     void Click() override;
+    void Place() override;
 
     TNotifyEvent OnClick;
     TCanvas *const Canvas = &Drawing;
@@ -36,8 +37,8 @@ private:
     class BitmapCanvas : public TBitmapCanvas
     {
     public:
-        BitmapCanvas(TImage &image, int width, int height)
-            : TBitmapCanvas(width, height)
+        BitmapCanvas(TImage &image, int width, int height, unsigned dpi)
+            : TBitmapCanvas(width, height, dpi)
             , Owner(image)
         { }
 

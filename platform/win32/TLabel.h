@@ -17,6 +17,7 @@ public:
     void SetAccessibleDescription(std::u16string_view text) { Accessibility.SetDescription(Handle(), text); }
 
     void Click() override;
+    void Place() override;
     TNotifyEvent OnClick;
 
 protected:
@@ -24,5 +25,8 @@ protected:
         unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t &result) override;
 
 private:
+    void FitText();
+
     TMouseClick Mouse;
+    bool FollowsText = false;
 };

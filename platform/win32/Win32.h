@@ -22,6 +22,7 @@
 #undef TextOut
 #undef LoadIcon
 
+#include "CanvasRules.h"
 #include "UnicodeString.h"
 
 #include <cstdint>
@@ -67,6 +68,23 @@ public:
 private:
     HGDIOBJ Object;
 };
+
+// The DPI that 100 % is; the program's coordinates are pixels at this DPI.
+constexpr unsigned LogicalDpi = 96;
+
+// A logical length, place or font height in device pixels at a DPI, by the canvas's rule.
+inline int Scaled(int logical, unsigned dpi)
+{
+    return int(DeviceEdge(logical, double(dpi) / LogicalDpi));
+}
+
+// The DPI a window is drawn at: its monitor's where the system tells it per window (Windows 10
+// 1607 and later), else the system's.
+unsigned WindowDpi(HWND window);
+// The outer rectangle of a window of that style around a client rectangle, at a DPI.
+void AdjustForDpi(RECT &rect, DWORD style, unsigned dpi);
+// A system metric at a DPI (Windows 10 1607 and later), else at the system's.
+int SystemMetric(int index, unsigned dpi);
 
 // The classic font of the window and its controls: no antialiasing, so that a text's pixels
 // are only its background and its colour, as on the canvas of every platform.

@@ -59,8 +59,7 @@ void TestHistogram::ScaledChartKeepsLogicalPixels()
 {
     QFETCH(qreal, scale);
     const QImage logical = Chart(StartSentenceState());
-    QImage device(int(TCanvas::DeviceEdge(Width, scale)), int(TCanvas::DeviceEdge(Height, scale)),
-        QImage::Format_RGB32);
+    QImage device(int(DeviceEdge(Width, scale)), int(DeviceEdge(Height, scale)), QImage::Format_RGB32);
     device.setDevicePixelRatio(scale);
     device.fill(Blue);
     TCanvas canvas(&device);

@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
         DecodeCase { "Utf8FourBytes", "\xEF\xBB\xBF\xF0\x9F\x98\x80", u"\U0001F600" },
         DecodeCase { "Utf8Noncharacter", "\xEF\xBB\xBF\xEF\xBF\xBF", u"\uFFFF" },
         DecodeCase { "SecondUtf8MarkIsACharacter", "\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF" },
+        DecodeCase { "SecondUtf16MarkIsACharacter", "\xFF\xFE\xFF\xFE", u"\uFEFF" },
         DecodeCase { "Utf8LongAscii",
             "\xEF\xBB\xBF"
             "abcdefghijklmnopq\xC3\xA1rstuvwxyz",
@@ -68,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
         DecodeCase { "Utf8OverlongFour", "\xEF\xBB\xBF\xF0\x80\x80\xAF", u"" },
         DecodeCase { "Utf8Surrogate", "\xEF\xBB\xBF\xED\xA0\x80", u"" },
         DecodeCase { "Utf8BeyondUnicode", "\xEF\xBB\xBF\xF4\x90\x80\x80", u"" },
+        DecodeCase { "Utf8CutAtTheEnd",
+            "\xEF\xBB\xBF"
+            "a\xE2\x82",
+            u"" },
         DecodeCase { "Utf8CutBeforeAscii",
             "\xEF\xBB\xBF\xE2\x82"
             "a",
@@ -82,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
             "a\0b"s,
             u"a" },
         DecodeCase { "Utf16BigEndian", "\xFE\xFF\0a\x01\x61"s, u"aš" },
+        DecodeCase { "Utf16BigEndianCutAtZeroUnit", "\xFE\xFF\0A\0\0\0B"s, u"A" },
         DecodeCase { "Utf16BigEndianOddByteDropped",
             "\xFE\xFF\0a"
             "b"s,
@@ -105,8 +111,11 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
         DecodeCase { "LineBreaks", "a\nb\rc\r\nd", u"a\r\nb\r\nc\r\nd" },
         DecodeCase { "LfCrIsTwoBreaks", "a\n\rb", u"a\r\n\r\nb" },
         DecodeCase { "BreaksAtBothEnds", "\na\r", u"\r\na\r\n" },
-        DecodeCase { "BreakAtTheEndStays", "a\t \n", u"a\t \r\n" }, DecodeCase { "CutAtNul", "A\0B"s, u"A" },
-        DecodeCase { "NulFirst", "\0A"s, u"" }, DecodeCase { "CrBeforeNul", "a\r\0\n"s, u"a\r\n" },
+        DecodeCase { "BreakAtTheEndStays", "a\t \n", u"a\t \r\n" },
+        DecodeCase { "CrLfAndBlanksUnchanged", "a \t\r\n\r\nb\t \r\n", u"a \t\r\n\r\nb\t \r\n" },
+        DecodeCase { "NulAfterABreakToAdd", "a\nb\0\n"s, u"a\r\nb" },
+        DecodeCase { "CutAtNul", "A\0B"s, u"A" }, DecodeCase { "NulFirst", "\0A"s, u"" },
+        DecodeCase { "CrBeforeNul", "a\r\0\n"s, u"a\r\n" },
         DecodeCase { "Utf8InvalidAfterNul",
             "\xEF\xBB\xBF"
             "a\0\xFF"s,
@@ -117,13 +126,18 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
             u"a" }),
     CaseName<DecodeCase>);
 
-TEST(ReportText, FullStopAfterALetterOrDigitOnly)
+// A full stop follows a last character above '.' (U+002E): a letter, a digit, but also '?' or
+// '/'; none follows a blank, '!', '-', ')' or a full stop.
+TEST(ReportText, FullStopAfterACharacterAboveFullStop)
 {
     const std::pair<UnicodeString, UnicodeString> cases[] = {
         { u"Out of memory", u"Out of memory." },
         { u"Error 5", u"Error 5." },
         { u"Done.", u"Done." },
         { u"Really?", u"Really?." },
+        { u"In dir/", u"In dir/." },
+        { u"Stop!", u"Stop!" },
+        { u"(see above)", u"(see above)" },
         { u"Cut -", u"Cut -" },
         { u"Trailing blank ", u"Trailing blank " },
         { u"Příliš", u"Příliš." },
@@ -316,6 +330,29 @@ TEST(Canvas, TextOutAgainReplacesCell)
     twice.Canvas().Font.Color = clWindowText;
     twice.Canvas().TextOut(2, 2, u"W");
     EXPECT_EQ(PictureOf(twice), PictureOf(once));
+}
+
+// Every logical pixel becomes whole device pixels, none shared with its neighbour: at 1.5 the
+// even rows and columns take two device pixels and the odd ones one, so the chart's 713 × 217
+// become 1070 × 326.
+TEST(Canvas, DeviceEdgesRoundHalfUp)
+{
+    struct Case
+    {
+        double Scale;
+        long long Logical, Device;
+    };
+
+    for (const Case c : { Case { 1, 713, 713 }, Case { 1.5, 713, 1070 }, Case { 1.5, 217, 326 },
+             Case { 1.5, 1, 2 }, Case { 1.5, 2, 3 }, Case { 1.5, -1, -1 }, Case { 1.25, 792, 990 },
+             Case { 2, 566, 1132 }, Case { 3, 5, 15 } })
+        EXPECT_EQ(DeviceEdge(c.Logical, c.Scale), c.Device) << c.Scale << " × " << c.Logical;
+
+    const PixelArea column = DeviceArea({ 100, 157, 105, 187 }, 1.5);
+    EXPECT_EQ(column.Left, 150);
+    EXPECT_EQ(column.Top, 236);
+    EXPECT_EQ(column.Right, 158);
+    EXPECT_EQ(column.Bottom, 281);
 }
 
 } // namespace

@@ -53,10 +53,9 @@ inline QSet<QRgb> ColoursIn(const QImage &image, const QRect &area)
 // The device pixels that a logical rectangle covers at the scale.
 inline QRect DeviceRect(const QRect &logical, qreal scale)
 {
-    const QPoint topLeft(
-        int(TCanvas::DeviceEdge(logical.left(), scale)), int(TCanvas::DeviceEdge(logical.top(), scale)));
-    const QPoint end(int(TCanvas::DeviceEdge(qint64(logical.right()) + 1, scale)),
-        int(TCanvas::DeviceEdge(qint64(logical.bottom()) + 1, scale)));
+    const QPoint topLeft(int(DeviceEdge(logical.left(), scale)), int(DeviceEdge(logical.top(), scale)));
+    const QPoint end(int(DeviceEdge(qint64(logical.right()) + 1, scale)),
+        int(DeviceEdge(qint64(logical.bottom()) + 1, scale)));
     return QRect(topLeft, end - QPoint(1, 1));
 }
 

@@ -7,9 +7,12 @@
 //                        in the order of creation, positions in the client area
 //   image                "<left>,<top>" of Image1 on the screen
 //   size                 "<width>x<height>" of the main window, frame included
+//   client               "<width>x<height>" of its client area
+//   dpi                  the DPI the main window is drawn at
 //   press                clicks Button1 (BM_CLICK); prints how long the window took to answer,
 //                        the analysis and the drawing of the chart included
 //   click N              a left click on the N-th control (mouse messages to it)
+//   mouse N X Y          a left click of the mouse (SendInput) at X, Y in the N-th control
 //   alt DIGIT            Alt+DIGIT typed with SendInput into the foreground window
 //   key tab|enter|space  the key typed with SendInput into the foreground window
 //   focus                the index of the focused control in the order of "controls"
@@ -19,10 +22,13 @@
 //   box                  waits for the error report, prints "<caption>|<text>" and presses OK
 //   accessible N|form    "<name>|<description>" of the N-th control's or the window's client
 //                        object, as a screen reader gets it (AccessibleObjectFromWindow)
+//   location N           "<left>,<top> <width>x<height>" of the N-th control's client object
+//                        as a screen reader gets it, in the main window's client area
 //   announced            presses Button1 and waits up to 5 s for the live region's change
 //                        event; prints the name of the object that it names
 //   close                WM_CLOSE to the main window
-// Exit code 1 when a command fails.
+// Places and sizes are device pixels: the driver is aware of the monitor's DPI. Exit code 1
+// when a command fails.
 
 #include <cstdio>
 #include <oleacc.h>
@@ -95,6 +101,29 @@ HWND Control(HWND form, const wchar_t *className, int index = 0)
     Fail(std::wstring(L"no control of class ") + className);
 }
 
+IAccessible *ClientObject(HWND window)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible *object = nullptr;
+    const HRESULT got = AccessibleObjectFromWindow(
+        window, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void **>(&object));
+    if (FAILED(got)) {
+        wchar_t code[16] = {};
+        wsprintfW(code, L"%08lx", static_cast<unsigned long>(got));
+        Fail(std::wstring(L"no accessible object: ") + code);
+    }
+    return object;
+}
+
+HWND ControlAt(HWND form, const wchar_t *index)
+{
+    const std::vector<HWND> controls = Controls(form);
+    const std::size_t which = std::size_t(_wtoi(index));
+    if (which >= controls.size())
+        Fail(L"no such control");
+    return controls[which];
+}
+
 // The error report: a dialog titled with the application's title.
 HWND ErrorBox()
 {
@@ -144,6 +173,7 @@ void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, 
 
 int wmain(int argc, wchar_t **argv)
 {
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     for (int i = 1; i < argc; ++i) {
         const std::wstring command = argv[i];
         HWND form = MainWindow();
@@ -198,6 +228,12 @@ int wmain(int argc, wchar_t **argv)
             GetWindowRect(form, &frame);
             Print(
                 std::to_wstring(frame.right - frame.left) + L"x" + std::to_wstring(frame.bottom - frame.top));
+        } else if (command == L"client") {
+            RECT client {};
+            GetClientRect(form, &client);
+            Print(std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom));
+        } else if (command == L"dpi") {
+            Print(std::to_wstring(GetDpiForWindow(form)));
         } else if (command == L"press") {
             HWND button = Control(form, L"Button");
             LARGE_INTEGER frequency {};
@@ -222,6 +258,18 @@ int wmain(int argc, wchar_t **argv)
             SendMessageTimeoutW(
                 control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2), SMTO_NORMAL, 2000, &result);
             SendMessageTimeoutW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2), SMTO_NORMAL, 2000, &result);
+        } else if (command == L"mouse" && i + 3 < argc) {
+            HWND control = ControlAt(form, argv[++i]);
+            POINT point { _wtoi(argv[i + 1]), _wtoi(argv[i + 2]) };
+            i += 2;
+            ClientToScreen(control, &point);
+            SetForegroundWindow(form);
+            SetCursorPos(point.x, point.y);
+            INPUT buttons[2] = {};
+            buttons[0].type = buttons[1].type = INPUT_MOUSE;
+            buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(2, buttons, sizeof(INPUT));
         } else if (command == L"alt" && i + 1 < argc) {
             SetForegroundWindow(form);
             const WORD key = WORD(argv[++i][0]);
@@ -270,26 +318,26 @@ int wmain(int argc, wchar_t **argv)
             SendMessageW(Control(form, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[++i]));
         } else if (command == L"accessible" && i + 1 < argc) {
             const std::wstring which = argv[++i];
-            HWND window = form;
-            if (which != L"form") {
-                const std::vector<HWND> controls = Controls(form);
-                const std::size_t index = std::size_t(_wtoi(which.c_str()));
-                if (index >= controls.size())
-                    Fail(L"no such control");
-                window = controls[index];
-            }
-            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-            IAccessible *object = nullptr;
-            const HRESULT got = AccessibleObjectFromWindow(
-                window, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void **>(&object));
-            if (FAILED(got)) {
-                wchar_t code[16] = {};
-                wsprintfW(code, L"%08lx", static_cast<unsigned long>(got));
-                Fail(std::wstring(L"no accessible object: ") + code);
-            }
+            IAccessible *object = ClientObject(which == L"form" ? form : ControlAt(form, which.c_str()));
             Print(AccessibleText(object, &IAccessible::get_accName) + L"|"
                 + AccessibleText(object, &IAccessible::get_accDescription));
             object->Release();
+        } else if (command == L"location" && i + 1 < argc) {
+            IAccessible *object = ClientObject(ControlAt(form, argv[++i]));
+            VARIANT self {};
+            self.vt = VT_I4;
+            self.lVal = CHILDID_SELF;
+            LONG left = 0;
+            LONG top = 0;
+            LONG width = 0;
+            LONG height = 0;
+            if (FAILED(object->accLocation(&left, &top, &width, &height, self)))
+                Fail(L"no location");
+            object->Release();
+            POINT corner { left, top };
+            ScreenToClient(form, &corner);
+            Print(std::to_wstring(corner.x) + L"," + std::to_wstring(corner.y) + L" " + std::to_wstring(width)
+                + L"x" + std::to_wstring(height));
         } else if (command == L"announced") {
             CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
             DWORD process = 0;

@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
 # The Windows program's real window under Wine on a virtual screen, driven by a small Win32
 # program in the same prefix:
-#   e2e_window.sh ZIP DRIVER.exe MARKER.dll TEXTS-FOLDER
+#   e2e_window.sh ZIP DRIVER.exe MARKER.dll TEXTS-FOLDER DPICHANGE.exe
 # The program is the one of the zip, unzipped as into a Downloads folder, with MARKER.dll
 # planted beside it and in its working folder as OLEACC.dll, the accessibility library's name;
-# it must never be loaded. WINEPREFIX names a prefix for this test alone, made here if need be.
-# Prints the warm start time.
+# it must never be loaded. The window is tested at 96 DPI, then at 144 and 192 (the prefix's
+# LogPixels), and DPICHANGE.exe tests a change of DPI on the screen. WINEPREFIX names a prefix
+# for this test alone, made here if need be. Prints the warm start time. With E2E_SCREENSHOT
+# set to NAME.png, the screen after a press is saved there, and as NAME-144.png and NAME-192.png.
 set -euo pipefail
 
 zip=$1
 driver=$2
 marker=$3
 texts=$4
+dpichange=$5
 here=$(cd "$(dirname "$0")" && pwd)
+# Room for the window at 192 DPI, 1600 x 1200.
+screen=2048x1536
 # shellcheck source=wine-session.sh
 source "$here/wine-session.sh"
+
+# The screen's DPI for the programs started from now on: the prefix's LogPixels, read by
+# Wine's server at its start.
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver --kill
+    wineserver --persistent=600
+}
+set_dpi 96
 
 drive() {
     wine "$driver" "$@" | tr -d '\r'
@@ -35,6 +49,67 @@ expect_start() {
 # The memo's text, from the list of controls.
 memo() {
     drive controls | sed -n 8p | cut -d' ' -f5-
+}
+
+memo_starts() {
+    [[ $(memo) == "$1"* ]]
+}
+
+# A logical edge at a DPI in device pixels, rounded half up, as the program scales.
+device() {
+    echo $(((2 * $1 * $2 + 96) / 192))
+}
+
+# The awk program's table "logical[X]": the logical pixel that device pixel X lies in, at DPI.
+# shellcheck disable=SC2016 # awk's own variables
+logical_table='BEGIN { for (e = 0; e < 2000; e++) for (x = int((2 * e * dpi + 96) / 192); x < int((2 * (e + 1) * dpi + 96) / 192); x++) logical[x] = e }'
+
+# The credit line's cells in a screenshot, rows 558 to 565 of the client area below the memo,
+# each 13 pixels from the one before from column 263, at the client area's device place X, Y:
+# every pixel the window's colour or a glyph's shade of red (one shade in each cell) within the
+# character's advance of 7; prints "ok", or what is wrong, then the number of cells drawn and,
+# when some logical pixel holds more than one colour, "finer".
+credit_cells() {
+    local image=$1 x=$2 y=$3 dpi=$4 background=$5
+    local left top width height
+    left=$(device 263 "$dpi")
+    top=$(device 558 "$dpi")
+    width=$(($(device $((263 + 20 * 13)) "$dpi") - left))
+    height=$(($(device 566 "$dpi") - top))
+    convert "$image" -crop "${width}x$height+$((x + left))+$((y + top))" +repage txt:- |
+        awk -v dpi="$dpi" -v left="$left" -v top="$top" -v background="#$background" "$logical_table"'
+        NR > 1 {
+            split($1, p, ","); column = logical[left + p[1]] - 263; row = logical[top + p[2] + 0]
+            colour = $3
+            if (!((column, row) in block)) block[column, row] = colour
+            else if (block[column, row] != colour) finer = 1
+            if (colour == background) next
+            if (colour !~ /^#..0000$/) { wrong = wrong " other colour " colour; next }
+            cell = int(column / 13)
+            if (column % 13 >= 7) wrong = wrong " outside the cell at " column
+            if (!(cell in shade)) { shade[cell] = colour; cells++ }
+            else if (shade[cell] != colour) wrong = wrong " two shades in cell " cell
+        }
+        END { print (wrong == "" ? "ok" : substr(wrong, 1, 200)); print cells + 0, (finer ? "finer" : "") }'
+}
+
+# The chart in a screenshot at DPI against the one at 96 DPI: every logical pixel outside the
+# letters' row (197 to 215) covers its device pixels in the colour it has at 96 DPI. Prints the
+# number of device pixels that differ, and "finer" when the letters are drawn at the device's
+# resolution, some logical pixel holding more than one colour.
+compare_chart() {
+    local reference=$1 scaled=$2 dpi=$3
+    { convert "$reference" txt:- | sed '1d; s/^/R /'; convert "$scaled" txt:- | sed '1d; s/^/S /'; } |
+        awk -v dpi="$dpi" "$logical_table"'
+        $1 == "R" { split($2, p, ","); reference[p[1], p[2] + 0] = $4; next }
+        {
+            split($2, p, ","); x = logical[p[1]]; y = logical[p[2] + 0]
+            if (y >= 197 && y < 216 && x > 0 && x < 712) {
+                if (!((x, y) in block)) block[x, y] = $4
+                else if (block[x, y] != $4) finer = 1
+            } else if ($4 != reference[x, y]) differ++
+        }
+        END { print differ + 0, (finer ? "finer" : "") }'
 }
 
 # The texts beside the program's working folder, all but the chart's explanation.
@@ -64,6 +139,10 @@ run_program() {
     cd "$1" && WINEDLLOVERRIDES=oleacc=n,b exec wine "$program"
 }
 
+# A change of the monitor's DPI lays the window out again, and a change back restores it.
+(cd "$work" && wine "$dpichange") >"$work/dpichange.log" 2>&1 || fail "change of DPI: $(cat "$work/dpichange.log")"
+echo "ok: a change of DPI lays the window out again"
+
 # The server and the driver run before the program, so that its start is a warm one.
 drive size >/dev/null 2>&1 || true
 
@@ -87,6 +166,9 @@ echo "warm start to the painted window: $elapsed ms"
 never_planted
 
 expect "outer size" "800x600" "$(drive size)"
+# Wine's frame at 96 DPI: 4 pixels on either side, a caption of 19 and 4 below.
+expect "client size" "792x573" "$(drive client)"
+echo "client area at 96 DPI: 792x573"
 controls=$(drive controls)
 line() { sed -n "$1p" <<<"$controls"; }
 expect "Label1 hidden" "Static 0" "$(line 1 | cut -d' ' -f1-2)"
@@ -138,6 +220,7 @@ sleep 0.5
 import -window root "$work/screen.png"
 cp "$work/screen.png" "${E2E_SCREENSHOT:-/dev/null}" 2>/dev/null || true
 IFS=, read -r left top <<<"$(drive image)"
+convert "$work/screen.png" -crop "713x217+$left+$top" +repage "$work/chart-96.png"
 columns=$(convert "$work/screen.png" -crop "713x1+$left+$((top + 217 - 32))" +repage txt:- |
     awk '/#FF0000/ { split($1, p, ","); x = p[1] + 0; if (x != last + 1) runs++; last = x } END { print runs + 0 }')
 expect "red columns in the screenshot" 19 "$columns"
@@ -154,6 +237,8 @@ read -r glyph other <<<"$(convert "$work/screen.png" -crop "260x8+$((client_left
     END { print glyph + 0, other + 0 }')"
 [ "$glyph" -gt 0 ] || fail "no credit line in the screenshot"
 expect "credit cells in the window's colour #$background" 0 "$other"
+credit_cells "$work/screen.png" "$client_left" "$client_top" 96 "$background" >"$work/credit-96.txt"
+expect "credit cells' places and shades at 96 DPI" "ok" "$(head -1 "$work/credit-96.txt")"
 
 # Another text, pressed: the change of the live region is signalled, with the new counts.
 drive settext "Ahoj, svete!"
@@ -211,3 +296,90 @@ expect "exit code after a failed start" 0 "$code"
 # the system's folder alone.
 never_planted
 echo "ok: the planted OLEACC.dll never loaded"
+
+# At 144 and 192 DPI (150 % and 200 %): the window 800 x 600 logical pixels in device pixels,
+# frame included as Wine draws it there, every control at its scaled place and size, the chart
+# and the credit line at the device's resolution by the rules of 96 DPI, the clicks and what a
+# screen reader reads of the places following the scale.
+scaled_window() {
+    local dpi=$1 client=$2
+    d() { device "$1" "$dpi"; }
+    set_dpi "$dpi"
+    mkdir "$work/texts-$dpi"
+    cp "$texts"/t13_*.txt "$work/texts-$dpi/"
+    (run_program "$work/texts-$dpi") &
+    pid=$!
+    started+=("$pid")
+    drive wait >/dev/null || fail "no window at $dpi DPI"
+    expect "DPI of the window" "$dpi" "$(drive dpi)"
+    expect "outer size at $dpi DPI" "$(d 800)x$(d 600)" "$(drive size)"
+    expect "client size at $dpi DPI" "$client" "$(drive client)"
+    echo "client area at $dpi DPI: $client"
+    controls=$(drive controls)
+    expect "Label1 at $dpi DPI" "Static 0 $(d 256),$(d 52) $(d 31)x$(d 13)" "$(line 1 | cut -d' ' -f1-4)"
+    expect "Label4 at $dpi DPI" "Static 0 $(d 616),$(d 52) $(d 31)x$(d 13)" "$(line 4 | cut -d' ' -f1-4)"
+    expect "Image1 at $dpi DPI" "TImage 1 $(d 40),$(d 80) $(d 713)x$(d 217)" "$(line 5 | cut -d' ' -f1-4)"
+    expect "Edit1 at $dpi DPI" "Edit 1 $(d 40),$(d 8) $(d 713)x$(d 21)" "$(line 6 | cut -d' ' -f1-4)"
+    expect "Button1 at $dpi DPI" "Button 1 $(d 40),$(d 35) $(d 169)x$(d 30)" "$(line 7 | cut -d' ' -f1-4)"
+    expect "Memo1 at $dpi DPI" "Edit 1 $(d 40),$(d 312) $(d 713)x$(d 246)" "$(line 8 | cut -d' ' -f1-4)"
+
+    drive press >/dev/null
+    controls=$(drive controls)
+    local i lefts=(256 376 504 616) widths=()
+    for i in 0 1 2 3; do
+        local label place size
+        label=$(line $((i + 1)))
+        place=$(cut -d' ' -f3 <<<"$label")
+        size=$(cut -d' ' -f4 <<<"$label")
+        expect "Label$((i + 1))'s place at $dpi DPI" "$(d "${lefts[i]}"),$(d 52) x$(d 13)" "$place x${size#*x}"
+        widths+=("${size%x*}")
+        # What a screen reader gets of the label's place is the label's.
+        expect "Label$((i + 1)) located at $dpi DPI" "$place $size" "$(drive location "$i")"
+    done
+    echo "  the counts' widths at $dpi DPI: ${widths[*]}"
+    expect "Image1 located at $dpi DPI" "$(d 40),$(d 80) $(d 713)x$(d 217)" "$(drive location 4)"
+
+    # The chart on the screen against the one of 96 DPI, and the credit line, once a few of
+    # its cells are drawn.
+    local left top image_left image_top background
+    IFS=, read -r left top <<<"$(drive image)"
+    IFS=, read -r image_left image_top <<<"$(line 5 | cut -d' ' -f3)"
+    credit_shown() {
+        import -window root "$work/screen-$dpi.png"
+        background=$(convert "$work/screen-$dpi.png" -format \
+            "%[hex:p{$((left - image_left + 20)),$((top - image_top + $(d 562)))}]" info:)
+        credit_cells "$work/screen-$dpi.png" $((left - image_left)) $((top - image_top)) "$dpi" "$background" \
+            >"$work/credit-$dpi.txt"
+        [ "$(sed -n 2p "$work/credit-$dpi.txt" | cut -d' ' -f1)" -ge 5 ]
+    }
+    wait_for credit_shown || fail "no credit line at $dpi DPI"
+    [ -z "${E2E_SCREENSHOT:-}" ] || cp "$work/screen-$dpi.png" "${E2E_SCREENSHOT%.png}-$dpi.png"
+    convert "$work/screen-$dpi.png" -crop "$(d 713)x$(d 217)+$left+$top" +repage "$work/chart-$dpi.png"
+    expect "the chart at $dpi DPI is the one of 96 DPI, its letters finer" "0 finer" \
+        "$(compare_chart "$work/chart-96.png" "$work/chart-$dpi.png" "$dpi")"
+    expect "credit cells' places and shades at $dpi DPI" "ok" "$(head -1 "$work/credit-$dpi.txt")"
+    expect "credit cells at $dpi DPI finer than logical pixels" finer \
+        "$(sed -n 2p "$work/credit-$dpi.txt" | cut -d' ' -f2)"
+
+    # A click of the mouse near the far corner of each count and of the chart, which only the
+    # scaled control covers, shows its explanation.
+    local names=("Počet znaků" "Počet samohlásek" "Počet souhlásek" "Počet jiných znaků")
+    for i in 0 1 2 3; do
+        drive mouse "$i" $((widths[i] - 2)) $(($(d 13) - 2))
+        wait_for memo_starts "${names[i]}\n" || fail "a click on Label$((i + 1)) at $dpi DPI: $(memo | cut -c1-60)"
+        echo "ok: a click on Label$((i + 1)) at $dpi DPI"
+    done
+    drive mouse 4 $(($(d 713) - 2)) $(($(d 217) - 2))
+    wait_for memo_starts 'Jak číst graf\n' || fail "a click on the chart at $dpi DPI: $(memo | cut -c1-60)"
+    echo "ok: a click on the chart at $dpi DPI"
+
+    drive close
+    local code=0
+    wait "$pid" || code=$?
+    expect "exit code at $dpi DPI" 0 "$code"
+}
+
+# Wine's frame is 10 x 38 at 144 DPI and 10 x 47 at 192: not the frame of 96 DPI scaled up.
+scaled_window 144 1190x862
+scaled_window 192 1590x1153
+set_dpi 96
