@@ -215,8 +215,13 @@ std::string LanguageSource()
     std::string out = "// Written by web_tables from the program's table of languages.\n"
                       "var LanguageCodePages = {\n";
     for (const LanguageCodePage &row : LanguageCodePageTable()) {
-        out += "    '" + std::string(row.Language) + (row.Script ? "@" + std::string(row.Script) : "")
-            + "': " + std::to_string(row.CodePage) + ",\n";
+        out += "    '";
+        out += row.Language;
+        if (row.Script) {
+            out += '@';
+            out += row.Script;
+        }
+        out += "': " + std::to_string(row.CodePage) + ",\n";
     }
     return out + "};\n";
 }
