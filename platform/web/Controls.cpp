@@ -540,6 +540,20 @@ void TMemo::Event(int code)
     }
 }
 
+unsigned TMemo::BeginLoad()
+{
+    SetAttribute("aria-busy", u"true");
+    return ++LastLoad;
+}
+
+bool TMemo::EndLoad(unsigned load)
+{
+    if (load != LastLoad)
+        return false;
+    SetAttribute("aria-busy", u"false");
+    return true;
+}
+
 // The new text appears away from the focus, which stays where it is, so a screen reader is
 // told to read it out, also when it is the one shown.
 void TMemo::SetLoadedText(const UnicodeString &text)
@@ -548,9 +562,22 @@ void TMemo::SetLoadedText(const UnicodeString &text)
     Form->Announce(AnnouncedText(text));
 }
 
+// The text comes after the handler has ended, and what goes wrong with it is reported as the
+// handler's failure would be.
 void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    Memo.SetLoadedText(LoadTextFile(fileName));
+    TMemo &memo = Memo;
+    const unsigned load = memo.BeginLoad();
+    FetchTextFile(fileName, [&memo, load](int answer) {
+        if (!memo.EndLoad(load))
+            return;
+        try {
+            memo.SetLoadedText(TakenTextFile(answer));
+        } catch (...) {
+            if (Application)
+                Application->HandleException(&memo);
+        }
+    });
 }
 
 // The timer.
