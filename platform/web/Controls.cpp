@@ -258,15 +258,16 @@ void TApplication::FormCreated(TForm *form)
 
 void TApplication::Run()
 {
-    if (MainForm)
+    if (MainForm) {
+        MainForm->Shown = true;
         PageFocusFirst(MainForm->Element);
+    }
 }
 
 // The form.
 
 TForm::TForm()
     : Element(PageForm())
-    , LiveRegion(Element + 1)
 { }
 
 TForm::~TForm() = default;
@@ -321,12 +322,15 @@ void TForm::SetHeight(int height)
 
 void TForm::SetAccessibleDescription(std::u16string_view text)
 {
-    ::SetAttribute(Element, "aria-description", text);
+    PageDescription(Element, text.data(), int(text.size()));
 }
 
+// Nothing is said before the window is shown, as on the desktop: the start's text is read in
+// the memo.
 void TForm::Announce(std::u16string_view text)
 {
-    Set(LiveRegion, "textContent", text);
+    if (Shown)
+        PageAnnounce(Element, text.data(), int(text.size()));
 }
 
 void TForm::Adopt(std::unique_ptr<TObject> component)
@@ -523,7 +527,7 @@ void TMemo::SetText(const UnicodeString &text)
     if (!Edited && text == LastSet)
         return;
     Set(Element, "value", text);
-    PageToTop(Element);
+    PageToStart(Element);
     LastSet = text;
     Edited = false;
 }
@@ -536,13 +540,44 @@ void TMemo::Event(int code)
     }
 }
 
+unsigned TMemo::BeginLoad()
+{
+    SetAttribute("aria-busy", u"true");
+    return ++LastLoad;
+}
+
+bool TMemo::EndLoad(unsigned load)
+{
+    if (load != LastLoad)
+        return false;
+    SetAttribute("aria-busy", u"false");
+    return true;
+}
+
 // The new text appears away from the focus, which stays where it is, so a screen reader is
-// told to read it out.
+// told to read it out, also when it is the one shown.
+void TMemo::SetLoadedText(const UnicodeString &text)
+{
+    SetText(text);
+    Form->Announce(AnnouncedText(text));
+}
+
+// The text comes after the handler has ended, and what goes wrong with it is reported as the
+// handler's failure would be.
 void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    const UnicodeString text = LoadTextFile(fileName);
-    Memo.SetText(text);
-    Memo.Owner()->Announce(AnnouncedText(text));
+    TMemo &memo = Memo;
+    const unsigned load = memo.BeginLoad();
+    FetchTextFile(fileName, [&memo, load](int answer) {
+        if (!memo.EndLoad(load))
+            return;
+        try {
+            memo.SetLoadedText(TakenTextFile(answer));
+        } catch (...) {
+            if (Application)
+                Application->HandleException(&memo);
+        }
+    });
 }
 
 // The timer.

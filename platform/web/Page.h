@@ -12,15 +12,18 @@
 
 extern "C" {
 void PageTake(void *out);
-int PageReadFile(const char16_t *name, int length);
-// The address (0) or the reason (1) of the file that PageReadFile could not read.
+// A file's length when its answer is there at once, -1 when it could not be had, or -2 when
+// FileArrived brings the answer to this request later.
+int PageFetchFile(const char16_t *name, int length, int request);
+// A file that the page's head fetched: its length, or -1.
+int PageStartFile(const char16_t *name, int length);
+// The address (0) or the reason (1) of the file that could not be had.
 int PageFileFailure(int part);
 int PageLocaleName();
 double PageDevicePixelRatio();
 // Calls RatioChanged whenever the device pixel ratio changes.
 void PageWatchRatio();
 
-// The form's element; its live region is the next handle.
 int PageForm();
 int PageFormCanvas(int form);
 int PagePlace(int form, const char *tag, const char *className, int left, int top, int width, int height);
@@ -33,11 +36,13 @@ void PageSetAttribute(int element, const char *name, const char16_t *text, int l
 int PageValue(int element);
 void PageSetTitle(const char16_t *text, int length);
 void PageShow(int element, int visible);
+void PageDescription(int form, const char16_t *text, int length);
+void PageAnnounce(int form, const char16_t *text, int length);
 void PageListen(int element, const char *type, int id, int code);
 void PageScrollBox(int element);
 void PageKeepFocus(int element);
 void PageMade(int element);
-void PageToTop(int element);
+void PageToStart(int element);
 void PagePaint(int canvas, const std::uint8_t *pixels, int x, int y, int width, int height);
 int PageEvery(unsigned interval, int id);
 void PageStopTimer(int handle);
@@ -49,6 +54,7 @@ void PageFocusFirst(int form);
 void ControlEvent(int id, int code);
 void TimerTick(int id);
 void FormShortCut(int key);
+void FileArrived(int request, int answer);
 void RatioChanged();
 }
 

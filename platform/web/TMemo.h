@@ -14,7 +14,8 @@ public:
         : Memo(memo)
     { }
 
-    // Raises what LoadTextFile raises; the memo keeps its text then.
+    // Sets the text once the file has come; a failure is reported then, and the memo keeps its
+    // text.
     void LoadFromFile(const UnicodeString &fileName);
 
 private:
@@ -30,10 +31,17 @@ public:
     // A text equal to the one set last changes nothing (caret, selection and scroll stay);
     // one of more than 16,777,216 units is refused with "Text exceeds memo capacity".
     void SetText(const UnicodeString &text);
+    // A text loaded from a file: set, and said by screen readers.
+    void SetLoadedText(const UnicodeString &text);
 
     void SetAccessibleName(std::u16string_view name) { SetAttribute("aria-label", name); }
 
     void Event(int code) override;
+
+    // Each load asks for its file in turn, and the memo is busy until the answer of the one
+    // asked for last has come: that one counts, whatever order the answers come in.
+    unsigned BeginLoad();
+    bool EndLoad(unsigned load);
 
     TMemoStrings *const Lines = &Strings;
 
@@ -42,4 +50,5 @@ private:
     // The text set last, until the user edits it: the element's value has LF for CR LF.
     UnicodeString LastSet;
     bool Edited = true;
+    unsigned LastLoad = 0;
 };

@@ -26,9 +26,17 @@ const counts = (n, v, c, o) => ['Počet znaků: ' + n, 'Počet samohlásek: ' + 
 
 const labels = (page) => page.evaluate(() => Array.from(document.querySelectorAll('.label'), (label) =>
     label.style.visibility === 'hidden' ? null : label.textContent));
-const memo = (page) => page.evaluate(() => document.querySelector('textarea').value);
+// The memo once the file that it was asked to load last has come: it is busy until then.
+const settled = (page) => page.waitFor(() => !document.querySelector('textarea[aria-busy="true"]'));
+const memo = async (page) => {
+    await settled(page);
+    return page.evaluate(() => document.querySelector('textarea').value);
+};
 const focused = (page) => page.evaluate(() => document.activeElement.tagName);
-const report = (page) => page.evaluate(() => document.querySelector('dialog[open] p').textContent);
+const report = async (page) => {
+    await page.waitFor(() => document.querySelector('dialog[open]'));
+    return page.evaluate(() => document.querySelector('dialog[open] p').textContent);
+};
 const reportClosed = (page) => page.waitFor(() => !document.querySelector('dialog'));
 
 // Pixels of the chart as '#' black, 'r' red, '.' white, '?' other.
@@ -143,9 +151,10 @@ function places() {
         return [element.tagName.toLowerCase(), r.left - form.left, r.top - form.top, width, r.height];
     });
 }
-const desktopPlaces = [['span', 256, 52, 'its caption\'s', 13], ['span', 376, 52, 'its caption\'s', 13],
-    ['span', 504, 52, 'its caption\'s', 13], ['span', 616, 52, 'its caption\'s', 13], ['canvas', 40, 80, 713, 217],
-    ['input', 40, 8, 713, 21], ['button', 40, 35, 169, 30], ['textarea', 40, 312, 713, 246]];
+// In the order of the screen, which is the order a screen reader reads them in.
+const desktopPlaces = [['input', 40, 8, 713, 21], ['button', 40, 35, 169, 30], ['span', 256, 52, 'its caption\'s', 13],
+    ['span', 376, 52, 'its caption\'s', 13], ['span', 504, 52, 'its caption\'s', 13],
+    ['span', 616, 52, 'its caption\'s', 13], ['canvas', 40, 80, 713, 217], ['textarea', 40, 312, 713, 246]];
 
 // In the page: what a narrow view shows wrongly: the page wider than its view, texts under 12 CSS
 // px (a text hidden from sight, as the live region, does not count) and the controls, the
@@ -190,7 +199,7 @@ const holds = (name, run, marks) => Object.assign({ name, run, expected: true },
 
 const table = [
     equal('title', async (t) => (await t.open('cs-CZ')).evaluate(() => document.title), 'Analýza znaků'),
-    equal('controls at the client pixels of the desktop, a label as wide as its caption',
+    equal('controls at the client pixels of the desktop in the order of the screen, a label as wide as its caption',
         (t) => t.page.evaluate(places), desktopPlaces),
     equal('client area', (t) => t.page.evaluate(() => {
         const form = document.getElementById('Form1');
@@ -221,16 +230,15 @@ const table = [
         await t.shot('press');
         return labels(t.page);
     }, counts(73, 26, 36, 11)),
-    // One face in every engine: the counts' captions and the memo's lines at the same widths.
-    // One face in every engine: the captions as wide as the face's advances make them (within a
-    // pixel, as engines place glyphs at whole or at fractional pixels), the memo's text in as
-    // many lines.
+    // One face in every engine: the captions (the button's and the counts', in the order of the
+    // screen) as wide as the face's advances make them (within a pixel, as engines place glyphs
+    // at whole or at fractional pixels), the memo's text in as many lines.
     equal('the captions\' widths in the page\'s face', (t) => t.page.evaluate(() =>
         Array.from(document.querySelectorAll('.label, .button'), (element, i) => {
             const range = document.createRange();
             range.selectNodeContents(element);
             const width = range.getBoundingClientRect().width;
-            return Math.abs(width - [78.9, 108.2, 99.1, 109.3, 83.8][i]) < 1 ? 'as the face\'s' : width;
+            return Math.abs(width - [83.8, 78.9, 108.2, 99.1, 109.3][i]) < 1 ? 'as the face\'s' : width;
         })), Array(5).fill('as the face\'s')),
     equal('the memo\'s text in as many lines', (t) => t.page.evaluate(() => {
         const memo = document.querySelector('textarea');
@@ -242,6 +250,11 @@ const table = [
     }), 628),
     equal('the counts are announced', (t) => t.page.evaluate(() => document.querySelector('.announcement').textContent),
         'Počet znaků: 73. Počet samohlásek: 26. Počet souhlásek: 36. Počet jiných znaků: 11.'),
+    holds('the announcement is an alert dialog read after the controls', (t) => t.page.evaluate(() => {
+        const form = document.getElementById('Form1');
+        return form.lastElementChild.matches('.announcement')
+            && !!form.lastElementChild.querySelector('[role=alertdialog]');
+    })),
     holds('the chart\'s frame and baseline', async (t) => {
         t.rows = await chart(t.page);
         return [0, 216, 187].every((y) => /^#+$/.test(t.rows[y])) && t.rows.every((row) => row[0] === '#'
@@ -283,6 +296,7 @@ const table = [
     equal('the same text again keeps the memo\'s selection', async (t) => {
         await t.page.evaluate(() => document.querySelector('textarea').setSelectionRange(5, 12));
         await t.page.press('Alt+5');
+        await settled(t.page);
         return t.page.evaluate(() => [document.querySelector('textarea').selectionStart,
             document.querySelector('textarea').selectionEnd]);
     }, [5, 12]),
@@ -306,6 +320,7 @@ const table = [
     equal('a text beyond the memo\'s capacity', async (t) => {
         server.replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
         await t.page.press('Alt+1');
+        await settled(t.page);
         server.replaced['t13_Lab1.txt'] = Buffer.alloc(16 * 1024 * 1024 + 1, 'a');
         await t.page.press('Alt+1');
         const shown = [await report(t.page), await memo(t.page)];
@@ -313,12 +328,14 @@ const table = [
         await reportClosed(t.page);
         delete server.replaced['t13_Lab1.txt'];
         await t.page.press('Alt+5');
+        await settled(t.page);
         return shown;
     }, ['Text exceeds memo capacity.', 'Nov\u00FD text\nna dvou \u0159\u00E1dc\u00EDch']),
 
     equal('a missing file\'s report', async (t) => {
         server.missing = 't13_Lab4.txt';
         await t.page.click('.label', 3);
+        await t.page.waitFor(() => document.querySelector('dialog[open]'));
         return t.page.evaluate(() => {
             const dialog = document.querySelector('dialog[open]');
             return [dialog.querySelector('.caption').textContent, dialog.querySelector('p').textContent,
@@ -372,7 +389,7 @@ const table = [
     }), [true, 0]),
 
     // Playwright's roles and names, and Chromium's own accessibility tree: the roles and names
-    // a screen reader gets, the chart's description and the live region with the last counts.
+    // a screen reader gets and the chart's description.
     equal('the accessible names', (t) => Promise.all([
         t.page.native.getByRole('textbox', { name: 'Text k analýze' }).count(),
         t.page.native.getByRole('button', { name: 'Spuštění analýzy' }).count(),
@@ -394,8 +411,6 @@ const table = [
         const description = image && image.description ? image.description.value : '';
         return description.endsWith('Alt+5 zobrazí vysvětlení.') || description;
     }, { only: 'chromium' }),
-    holds('a polite live region', (t) => t.nodes.some((node) => (node.properties || []).some((p) =>
-        p.name === 'live' && p.value.value === 'polite')), { only: 'chromium' }),
 
     // The assignment missing at start: the report, and the memo keeps its own text.
     equal('the assignment missing at start', async (t) => {
