@@ -44,9 +44,10 @@ fi
 
 status=0
 # The shared tests under Node.js, and the page end to end in each engine (label e2e), which
-# installs the test tools into build/web/e2e-tools. The three engines run side by side: each
-# has its own browser, server port and screen, and waits on the page, not on the clock.
-ctest --preset web --parallel 3 || status=$?
+# installs the test tools into build/web/e2e-tools. The three engines and the web app run side
+# by side: each has its own browser, profile, server port and screen, and waits on the page,
+# not on the clock.
+ctest --preset web --parallel 4 || status=$?
 
 export NODE_PATH=$PWD/build/web/e2e-tools/node_modules
 echo "Web page read by Orca in Chromium:"
