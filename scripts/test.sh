@@ -30,14 +30,10 @@ build() {
 step "install" bash scripts/install-deps.sh
 step "style" style
 step "ci: build" build ci
-# The fuzzing, which only computes, runs beside the steps up to the web's at a lower priority:
-# their tests mostly wait on windows, Wine and browsers, and the fuzzers take the time they
-# leave; the runs are counted, not timed, so they test the same however long they take.
-step_start "fuzz" nice -n 10 bash scripts/fuzz.sh
 step "ci: tests" ctest --preset ci --parallel "${jobs}"
 step "package" bash scripts/package-test.sh
 step "windows" env JOBS="${jobs}" bash scripts/windows-test.sh
+step "fuzz" bash scripts/fuzz.sh
 step "web" bash scripts/web-test.sh
-step_end "fuzz"
 step "asan: build" build asan
 step "asan: tests" ctest --preset asan --parallel "${jobs}"
