@@ -8,6 +8,9 @@ if(NOT EXISTS "${WEB_TABLES_TOOL}")
     message(FATAL_ERROR "WEB_TABLES_TOOL must name web_tables of a Linux build")
 endif()
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
+# C++ exceptions (the program reports what it catches) as WebAssembly's own, in every library of
+# the page: they make a smaller page than emscripten's emulation in JavaScript.
+add_compile_options(-fwasm-exceptions)
 # Code for size: the page fetches and compiles all of it before it is ready.
 string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 set(WEB_CODE_PAGES 874 932 936 949 950 1250 1251 1252 1253 1254 1255 1256 1257 1258)
@@ -24,9 +27,8 @@ add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS}
     COMMENT "Writing the code page tables and the text cells from the Linux build")
 add_custom_target(web_tables_files ALL DEPENDS ${tables} ${WEB_GLYPHS})
 
-add_subdirectory(platform/web)
+add_subdirectory(platform)
 add_dependencies(platform-web web_tables_files)
-add_library(platform-core ALIAS platform-web)
 add_subdirectory(analysis)
 
 include(CTest)
@@ -36,7 +38,6 @@ endif()
 
 # The page: ui/ as it is on the other platforms, and the site's folder with the page, its
 # script and wasm, the code page tables, the six texts and the icon.
-add_library(platform-controls ALIAS platform-web-controls)
 add_library(ui STATIC ui/TForm1.h ui/TForm1.cpp ui/Credit.h ui/Credit.cpp)
 target_include_directories(ui PUBLIC ui)
 target_link_libraries(ui PUBLIC platform-controls PRIVATE analysis project_options)

@@ -146,19 +146,6 @@ EMSCRIPTEN_KEEPALIVE void FormShortCut(int key)
         Application->MainForm->ShortCut(char16_t(key));
 }
 
-void Dispatch(const TNotifyEvent &event, TObject *sender)
-{
-    if (!event)
-        return;
-    try {
-        event(sender);
-    } catch (...) {
-        if (Application)
-            Application->HandleException(sender);
-    }
-    PaintPending();
-}
-
 // The application.
 
 TApplication::TApplication(int &, char **)
@@ -168,18 +155,11 @@ TApplication::TApplication(int &, char **)
 
 TApplication::TApplication(PageTag)
 {
-    // What the desktop derives from the program file's name, AnalyzaZnaku.exe.
-    Title = u"Analyzaznaku";
     Randomize();
 }
 
 // The handle goes with the entry; the page's object and its window stay.
 TApplication::~TApplication() = default;
-
-void TApplication::HandleException(TObject *)
-{
-    ShowException(ExceptionBeingHandled());
-}
 
 void TApplication::ShowException(const Exception &exception)
 {
@@ -197,12 +177,14 @@ void TApplication::StartFailed()
     std::abort();
 }
 
-void TApplication::FormCreated(TForm *form)
+void TApplication::Keep(TForm *form)
 {
     Forms.emplace_back(form);
-    if (!MainForm)
-        MainForm = form;
-    form->AfterConstruction();
+}
+
+void TApplication::HandlerDone()
+{
+    PaintPending();
 }
 
 void TApplication::Run()

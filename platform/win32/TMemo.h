@@ -14,10 +14,11 @@ public:
         : Memo(memo)
     { }
 
-    // Reads the file whole, decoded by its byte-order mark, and makes it the memo's text. A
-    // text equal to the memo's changes nothing, caret and selection included. Raises
-    // EFOpenError when the file cannot be opened and EInvalidOperation ("Text exceeds memo
-    // capacity") when the control refuses the text; the memo then keeps its text.
+    // Reads the file whole, decoded by its byte-order mark, makes it the memo's text and has a
+    // screen reader read it out (ShowLoadedText). A text equal to the memo's changes nothing,
+    // caret and selection included. Raises EFOpenError when the file cannot be opened and
+    // EInvalidOperation ("Text exceeds memo capacity") when the control refuses the text; the
+    // memo then keeps its text, and nothing is said.
     void LoadFromFile(const UnicodeString &fileName);
 
 private:

@@ -133,6 +133,25 @@ TEST(ReportText, FullStopAfterALetterOrDigitOnly)
         EXPECT_EQ(ReportText(message), text);
 }
 
+// The open error's wording, with the system's reason cut after its last character that is no
+// blank, control character or full stop: systems end their texts with any of them.
+TEST(FileOpenError, WordingAndReasonCut)
+{
+    const std::pair<UnicodeString, UnicodeString> cases[] = {
+        { u"No such file or directory", u"No such file or directory" },
+        { u"The system cannot find the file specified.\r\n", u"The system cannot find the file specified" },
+        { u"Soubor nebyl nalezen. \u00A0\u3000", u"Soubor nebyl nalezen" },
+        { u"Reason\u0085\u009F\u007F\t", u"Reason" },
+        { u"v1.2 ...", u"v1.2" },
+        { u"...", u"" },
+        { u"", u"" },
+    };
+    for (const auto &[reason, cut] : cases) {
+        EXPECT_EQ(FileOpenError(u"C:\\texty\\t13_Lab1.txt", reason).Message,
+            u"Cannot open file \"C:\\texty\\t13_Lab1.txt\". " + cut);
+    }
+}
+
 // What a screen reader is handed of a loaded explanation: its first 4,096 units, each CR LF
 // as LF, also where the cut falls inside a CR LF.
 TEST(AnnouncedText, First4096UnitsWithLineFeeds)
