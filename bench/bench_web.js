@@ -38,7 +38,7 @@ function floorStart(markup) {
     Promise.all([Module['StartCode'], Module['StartFiles']['t13_zadani.txt'].then((response) => response.text())])
         .then(([, text]) => {
             const form = document.getElementById('Form1');
-            form.style.background = 'rgb(240, 240, 240)';
+            form.style.cssText = '--width: 792px; --height: 566px; --font-family: Tahoma; --font-size: 11px';
             form.innerHTML = markup;
             form.querySelector('textarea').value = text;
         });
@@ -46,7 +46,7 @@ function floorStart(markup) {
 
 const escaped = assignment.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 const staticPage = replaced(replaced(replaced(page, headScript, ''), programScript, ''), form,
-    '<div id="Form1" class="form" style="background: rgb(240, 240, 240)">\n'
+    '<div id="Form1" class="form" style="--width: 792px; --height: 566px; --font-family: Tahoma; --font-size: 11px">\n'
         + controls.replace('></textarea>', '>' + escaped + '</textarea>') + '</div>');
 const floorPage = replaced(page, programScript, '<script>(' + floorStart + ')('
     + JSON.stringify(controls).replace(/</g, '\\u003c') + ');</script>');

@@ -16,7 +16,11 @@ packages=(
     weston qt6-wayland lintian appstream
     g++-mingw-w64-x86-64 wine wine64 fonts-wine nsis googletest icoutils zip unzip
     emscripten node-acorn chromium ca-certificates
+    firefox-esr webkit2gtk-driver fonttools python3-brotli
 )
+# The web page's end-to-end tests drive Chromium, Firefox ESR and WebKitGTK: webkit2gtk-driver's
+# WebKitWebDriver starts the MiniBrowser of libwebkit2gtk-4.1-0, which it depends on together
+# with bubblewrap and xdg-dbus-proxy for the web process's sandbox.
 # Debian's npm, unless a Node.js of the machine's own brings one (Debian's would conflict with it).
 command -v npm >/dev/null || packages+=(npm)
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and tests the web side with emscripten: first web_tables in the ci build (the code
-# page tables and the text cells come from the Linux conversion and canvas), then the web
-# preset's configure and build, the site's zip, the shared tests (the rules' table and the
+# Builds and tests the web side with emscripten: the web preset's configure and build (which
+# first builds web_tables for this machine: the code page tables and the text cells come from
+# the Linux conversion and canvas), the site's zip, the shared tests (the rules' table and the
 # analysis with the chart's pixels) in WebAssembly under Node.js, and the page end to end in
-# headless Chromium with playwright-core (from the npm registry, pinned by
+# Chromium, Firefox ESR and WebKitGTK (tests/web/e2e_web.sh, with playwright-core,
+# puppeteer-core and selenium-webdriver from the npm registry, pinned by
 # tests/web/package-lock.json). Then bench/bench_web.js prints the targets: the page ready
 # against a static page and a floor page, what a first visit fetches compressed, and the script
 # time of a press.
@@ -13,28 +14,31 @@ cd "$(dirname "$0")/.."
 # Emscripten's optimizer needs Debian's acorn, which Node.js does not look for by itself.
 export NODE_PATH=/usr/share/nodejs
 
-cmake --preset ci >/dev/null
-cmake --build --preset ci --parallel "${JOBS:-2}" --target web_tables
+# The build of web_tables for this machine inside the web build takes the same number of jobs.
+export CMAKE_BUILD_PARALLEL_LEVEL="${JOBS:-2}"
 cmake --preset web >/dev/null
-cmake --build --preset web --parallel "${JOBS:-2}"
+cmake --build --preset web
 
 site=build/web/site
-zip=build/web/AnalyzaZnaku-1.0-web.zip
-rm -f "$zip"
-(cd "$site" && zip -q -X -r "../$(basename "$zip")" index.html AnalyzaZnaku.js AnalyzaZnaku.wasm \
-    AnalyzaZnaku.png ./*.bin ./*.txt)
+# The site's zip unpacks into a folder of its own.
+folder=AnalyzaZnaku-1.0-web
+stage=build/web/zip
+rm -rf "$stage" "build/web/$folder.zip"
+mkdir -p "$stage/$folder"
+(cd "$site" && cp index.html AnalyzaZnaku.css AnalyzaZnaku.woff2 AnalyzaZnaku.js AnalyzaZnaku.wasm \
+    AnalyzaZnaku.png ./*.bin ./*.txt "../zip/$folder/")
+(cd "$stage" && zip -q -X -r "../$folder.zip" "$folder")
+if unzip -Z1 "build/web/$folder.zip" | grep -v "^$folder/"; then
+    echo "FAIL the site's zip has files outside its folder $folder/"
+    exit 1
+fi
 
 status=0
+# The shared tests under Node.js, and the page end to end in each engine (label e2e), which
+# installs the test tools into build/web/e2e-tools.
 ctest --preset web || status=$?
 
-# The test tools outside the source tree, installed as the lock file pins them.
-tools=build/web-e2e
-mkdir -p "$tools"
-cp tests/web/package.json tests/web/package-lock.json "$tools/"
-(cd "$tools" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-export NODE_PATH=$PWD/$tools/node_modules
-echo "Web end to end:"
-node tests/web/e2e.js "$site" || status=1
+export NODE_PATH=$PWD/build/web/e2e-tools/node_modules
 echo "Web targets:"
 node bench/bench_web.js "$site" || status=1
 exit "$status"

@@ -56,24 +56,30 @@ std::string Pixels(int value)
     return std::to_string(value) + "px";
 }
 
+// A system colour as the stylesheet's colour of its role in the page's scheme.
 std::string Rgb(TColor color)
 {
-    const TColor rgb = TCanvas::Resolve(color);
-    return "rgb(" + std::to_string(rgb >> 16 & 0xFF) + "," + std::to_string(rgb >> 8 & 0xFF) + ","
-        + std::to_string(rgb & 0xFF) + ")";
+    if (IsSystemColor(color))
+        return color == clBtnFace ? "var(--btn-face)" : "var(--window-text)";
+    return "rgb(" + std::to_string(color >> 16 & 0xFF) + "," + std::to_string(color >> 8 & 0xFF) + ","
+        + std::to_string(color & 0xFF) + ")";
 }
 
-// Copies a changed area of a canvas's bitmap to its element, as the RGBA bytes of ImageData.
-void Paint(int element, const TCanvas &canvas, const PixelArea &area)
+// Copies the device pixels of a changed logical area of a canvas's bitmap to its element, as
+// the RGBA bytes of ImageData.
+void Paint(int element, const TCanvas &canvas, const PixelArea &logical)
 {
-    if (element < 0 || area.Empty())
+    const PixelArea area
+        = DeviceArea(logical, canvas.Scale()).Clipped(canvas.DeviceWidth(), canvas.DeviceHeight());
+    if (element < 0 || area.Empty() || canvas.Pixels().empty())
         return;
     const int width = int(area.Right - area.Left);
     const int height = int(area.Bottom - area.Top);
     std::vector<std::uint8_t> part(4 * std::size_t(width) * std::size_t(height));
     std::uint8_t *out = part.data();
     for (int y = 0; y < height; ++y) {
-        const TColor *row = canvas.Pixels().data() + std::size_t(area.Top + y) * std::size_t(canvas.Width());
+        const TColor *row
+            = canvas.Pixels().data() + std::size_t(area.Top + y) * std::size_t(canvas.DeviceWidth());
         for (long long x = area.Left; x < area.Right; ++x) {
             *out++ = std::uint8_t(row[x] >> 16);
             *out++ = std::uint8_t(row[x] >> 8);
@@ -119,6 +125,36 @@ void PaintPending()
         Paint(paint.Element, *paint.Canvas, paint.Area);
 }
 
+// The canvases on the page with their elements: a <canvas> has the device pixels of its
+// bitmap and the logical size as CSS pixels.
+struct ShownCanvas
+{
+    int Element;
+    TCanvas *Canvas;
+};
+
+std::vector<ShownCanvas> &ShownCanvases()
+{
+    static std::vector<ShownCanvas> shown;
+    return shown;
+}
+
+void SizeElement(int element, const TCanvas &canvas)
+{
+    PageSetNumber(element, "width", canvas.DeviceWidth());
+    PageSetNumber(element, "height", canvas.DeviceHeight());
+    SetStyle(element, "--width", Pixels(canvas.Width()));
+    SetStyle(element, "--height", Pixels(canvas.Height()));
+}
+
+void Show(int element, TCanvas &canvas)
+{
+    SizeElement(element, canvas);
+    ShownCanvases().push_back({ element, &canvas });
+    if (ShownCanvases().size() == 1)
+        PageWatchRatio();
+}
+
 constexpr int ClickEvent = 0;
 constexpr int InputEvent = 1;
 
@@ -138,6 +174,21 @@ EMSCRIPTEN_KEEPALIVE void TimerTick(int id)
         if (auto *timer = dynamic_cast<TTimer *>(Objects()[std::size_t(id)]))
             timer->Tick();
     }
+}
+
+// At a new ratio every canvas is drawn again at the device's resolution: a resized <canvas> is
+// empty, so its whole bitmap is copied.
+EMSCRIPTEN_KEEPALIVE void RatioChanged()
+{
+    const double scale = CanvasScale();
+    for (const ShownCanvas &shown : ShownCanvases()) {
+        if (shown.Canvas->Scale() == scale)
+            continue;
+        shown.Canvas->SetScale(scale);
+        SizeElement(shown.Element, *shown.Canvas);
+        MarkChanged(shown.Element, *shown.Canvas, { 0, 0, shown.Canvas->Width(), shown.Canvas->Height() });
+    }
+    PaintPending();
 }
 
 EMSCRIPTEN_KEEPALIVE void FormShortCut(int key)
@@ -206,11 +257,12 @@ void TForm::SetClientSize(int width, int height)
 {
     ClientWidth = width;
     ClientHeight = height;
-    SetStyle(Element, "width", Pixels(width));
-    SetStyle(Element, "height", Pixels(height));
+    SetStyle(Element, "--width", Pixels(width));
+    SetStyle(Element, "--height", Pixels(height));
     if (!FormCanvas) {
-        FormCanvas = std::make_unique<TControlCanvas>(width, height);
-        FormCanvas->Element = PageFormCanvas(Element, width, height);
+        FormCanvas = std::make_unique<TControlCanvas>(width, height, CanvasScale());
+        FormCanvas->Element = PageFormCanvas(Element);
+        Show(FormCanvas->Element, *FormCanvas);
         Canvas = FormCanvas.get();
         Canvas->Brush.Color = Color;
     }
@@ -233,20 +285,20 @@ void TForm::SetColor(TColor color)
 void TForm::SetFont(std::u16string_view name, int pixelHeight)
 {
     const UnicodeString family = u"\"" + UnicodeString(name) + u"\", sans-serif";
-    PageSetStyle(Element, "fontFamily", family.data(), int(family.size()));
-    SetStyle(Element, "fontSize", Pixels(pixelHeight));
+    PageSetStyle(Element, "--font-family", family.data(), int(family.size()));
+    SetStyle(Element, "--font-size", Pixels(pixelHeight));
 }
 
 void TForm::SetWidth(int width)
 {
     ClientWidth = std::max(width - FrameWidth, 0);
-    SetStyle(Element, "width", Pixels(ClientWidth));
+    SetStyle(Element, "--width", Pixels(ClientWidth));
 }
 
 void TForm::SetHeight(int height)
 {
     ClientHeight = std::max(height - FrameHeight, 0);
-    SetStyle(Element, "height", Pixels(ClientHeight));
+    SetStyle(Element, "--height", Pixels(ClientHeight));
 }
 
 void TForm::SetAccessibleDescription(std::u16string_view text)
@@ -285,6 +337,15 @@ void TForm::AfterConstruction()
 void TControlCanvas::Changed(const PixelArea &area)
 {
     MarkChanged(Element, *this, area);
+}
+
+// The cells of a text stand on the form's background in the form's text colour, whichever
+// scheme the page has when they are drawn.
+TColor TControlCanvas::Resolve(TColor color) const
+{
+    if (!IsSystemColor(color) || Element < 0)
+        return TCanvas::Resolve(color);
+    return PageSchemeColor(Element, color == clBtnFace ? 0 : 1);
 }
 
 // The controls.
@@ -391,11 +452,12 @@ void TLabel::Event(int code)
 
 TImage::TImage(TForm *form, int left, int top, int width, int height)
     : TWinControl(form, "canvas", "control image", left, top, width, height)
-    , Drawing(*this, width, height)
+    , Drawing(*this, width, height, CanvasScale())
 {
-    PageSetNumber(Element, "width", width);
-    PageSetNumber(Element, "height", height);
+    Show(Element, Drawing);
     ::SetAttribute(Element, "role", u"img");
+    // A page narrower than the chart shows it at its own pixels, to be scrolled sideways.
+    PageScrollBox(Element);
     PageKeepFocus(Element);
     Listen("click", ClickEvent);
 }

@@ -16,19 +16,25 @@ int PageReadFile(const char16_t *name, int length);
 // The address (0) or the reason (1) of the file that PageReadFile could not read.
 int PageFileFailure(int part);
 int PageLocaleName();
+double PageDevicePixelRatio();
+// Calls RatioChanged whenever the device pixel ratio changes.
+void PageWatchRatio();
 
 // The form's element; its live region is the next handle.
 int PageForm();
-int PageFormCanvas(int form, int width, int height);
+int PageFormCanvas(int form);
 int PagePlace(int form, const char *tag, const char *className, int left, int top, int width, int height);
 void PageSet(int element, const char *name, const char16_t *text, int length);
 void PageSetNumber(int element, const char *name, int value);
 void PageSetStyle(int element, const char *name, const char16_t *text, int length);
+// 0xFFRRGGBB of the scheme of the form the element stands on: its background (0) or text (1).
+std::uint32_t PageSchemeColor(int element, int role);
 void PageSetAttribute(int element, const char *name, const char16_t *text, int length);
 int PageValue(int element);
 void PageSetTitle(const char16_t *text, int length);
 void PageShow(int element, int visible);
 void PageListen(int element, const char *type, int id, int code);
+void PageScrollBox(int element);
 void PageKeepFocus(int element);
 void PageMade(int element);
 void PageToTop(int element);
@@ -43,7 +49,12 @@ void PageFocusFirst(int form);
 void ControlEvent(int id, int code);
 void TimerTick(int id);
 void FormShortCut(int key);
+void RatioChanged();
 }
 
 UnicodeString TakenText(int length);
 std::string TakenBytes(int length);
+
+// The device pixel ratio that the page's canvases draw at: the page's, from 1 to 4, where the
+// form's bitmap takes 29 MB; the browser scales it beyond.
+double CanvasScale();

@@ -155,6 +155,24 @@ mergeInto(LibraryManager.library, {
         return PageGive(name);
     },
 
+    PageDevicePixelRatio: function () {
+        return OnNode ? 1 : window.devicePixelRatio || 1;
+    },
+
+    // A zoom or a move to a screen of another density changes the ratio: the query of the
+    // ratio of the moment stops matching, and one of the new ratio takes its place.
+    PageWatchRatio: function () {
+        if (OnNode)
+            return;
+        function watch() {
+            matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)').addEventListener('change', function () {
+                watch();
+                _RatioChanged();
+            }, { once: true });
+        }
+        watch();
+    },
+
     // The form: the page's own block, or one made at the end of the body, with its live region
     // (the form's element + 1) and the form's keys. Alt with a digit of the main row, whatever
     // the keyboard's layout, is a key of the form; Alt with any other key does nothing and types
@@ -187,25 +205,24 @@ mergeInto(LibraryManager.library, {
 
     // The form's canvas, a transparent <canvas> over its client area that screen readers skip.
     PageFormCanvas__deps: ['$PageElements', '$PageHold'],
-    PageFormCanvas: function (form, width, height) {
+    PageFormCanvas: function (form) {
         var canvas = document.createElement('canvas');
-        canvas.width = width;
-        canvas.height = height;
         canvas.className = 'credit';
         canvas.setAttribute('aria-hidden', 'true');
         PageElements[form].append(canvas);
         return PageHold(canvas);
     },
 
-    // A control's element, made at its place in the form.
+    // A control's element, made with its place in the form, which the stylesheet lays out by it
+    // where the page is as wide as the window and in one column where it is narrower.
     PagePlace__deps: ['$PageElements', '$PageHold'],
     PagePlace: function (form, tag, className, left, top, width, height) {
         var element = document.createElement(UTF8ToString(tag));
         element.className = UTF8ToString(className);
-        element.style.left = left + 'px';
-        element.style.top = top + 'px';
-        element.style.width = width + 'px';
-        element.style.height = height + 'px';
+        element.style.setProperty('--left', left + 'px');
+        element.style.setProperty('--top', top + 'px');
+        element.style.setProperty('--width', width + 'px');
+        element.style.setProperty('--height', height + 'px');
         PageElements[form].append(element);
         return PageHold(element);
     },
@@ -221,9 +238,20 @@ mergeInto(LibraryManager.library, {
         PageElements[element][UTF8ToString(name)] = value;
     },
 
+    // A property of the element's style by its name in CSS, a custom one included.
     PageSetStyle__deps: ['$PageElements', '$PageText'],
     PageSetStyle: function (element, name, text, length) {
-        PageElements[element].style[UTF8ToString(name)] = PageText(text, length);
+        PageElements[element].style.setProperty(UTF8ToString(name), PageText(text, length));
+    },
+
+    // A colour of the scheme of the form that the element stands on, as the page draws it, as
+    // 0xFFRRGGBB: the form's background (0) or its text (1), which the stylesheet makes follow
+    // the browser's light or dark scheme.
+    PageSchemeColor__deps: ['$PageElements'],
+    PageSchemeColor: function (element, role) {
+        var style = getComputedStyle(PageElements[element].parentElement);
+        var rgb = (role === 0 ? style.backgroundColor : style.color).match(/\d+/g).map(Number);
+        return 0xFF000000 | rgb[0] << 16 | rgb[1] << 8 | rgb[2];
     },
 
     PageSetAttribute__deps: ['$PageElements', '$PageText'],
@@ -257,6 +285,16 @@ mergeInto(LibraryManager.library, {
 
     // A click on the element leaves the focus where it is, as a click on a label or on the
     // chart does on the desktop.
+    // The element in a box of its own, which lets it scroll sideways where the page is narrower
+    // than the element and is no box at all where it is not.
+    PageScrollBox__deps: ['$PageElements'],
+    PageScrollBox: function (element) {
+        var box = document.createElement('div');
+        box.className = 'scroll-box';
+        PageElements[element].replaceWith(box);
+        box.append(PageElements[element]);
+    },
+
     PageKeepFocus__deps: ['$PageElements'],
     PageKeepFocus: function (element) {
         PageElements[element].addEventListener('mousedown', function (event) {

@@ -8,8 +8,8 @@
 class TControlCanvas : public TCanvas
 {
 public:
-    TControlCanvas(int width, int height)
-        : TCanvas(width, height)
+    TControlCanvas(int width, int height, double scale)
+        : TCanvas(width, height, scale)
     { }
 
     // The element's handle of the page; none until the form makes it.
@@ -17,4 +17,5 @@ public:
 
 protected:
     void Changed(const PixelArea &area) override;
+    TColor Resolve(TColor color) const override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-// Image1: a <canvas> of the bitmap's size, drawn only by the program's canvas: each change
-// is copied to it as it is made.
+// Image1: a <canvas> of the bitmap's size, drawn only by the program's canvas at the page's
+// device pixel ratio: each change is copied to it as it is made.
 
 #include "TCanvas.h"
 #include "TControl.h"
@@ -30,8 +30,8 @@ private:
     class ElementCanvas : public TCanvas
     {
     public:
-        ElementCanvas(TImage &image, int width, int height)
-            : TCanvas(width, height)
+        ElementCanvas(TImage &image, int width, int height, double scale)
+            : TCanvas(width, height, scale)
             , Owner(image)
         { }
 

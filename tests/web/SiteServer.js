@@ -8,7 +8,8 @@ const http = require('http');
 const path = require('path');
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.txt': 'text/plain', '.png': 'image/png', '.bin': 'application/octet-stream' };
+    '.txt': 'text/plain', '.png': 'image/png', '.bin': 'application/octet-stream', '.css': 'text/css',
+    '.woff2': 'font/woff2' };
 
 class SiteServer {
     constructor(site) {

@@ -3,15 +3,21 @@
 // conversion (ICU with the best fit) and of its decoding, and the text cells of the canvas's
 // two fonts, drawn by the Linux canvas.
 //
-//   web_tables <folder>   writes cp<code page>.bin for each code page and WebGlyphs.cpp
+//   web_tables <folder> [<reference folder>]
+//       writes cp<code page>.bin for each code page and WebGlyphs.cpp, and for the page's
+//       tests chart@<ratio>.rgba for the device pixel ratios 1, 1.5, 2 and 3
 
+#include "AnalyzeText.h"
+#include "DrawHistogram.h"
 #include "IcuCodePage.h"
 #include "QtString.h"
+#include "StartSentence.h"
 #include "TCanvas.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QtMath>
 
 #include <cstdio>
 #include <map>
@@ -133,7 +139,12 @@ std::string UnitsLiteral(const std::u16string &text)
     return out + "\"";
 }
 
-// Each cell drawn by the Linux canvas, black on white; its ink as bits, row by row.
+// The device pixel ratios that the page has cells for; at another one it samples those of the
+// next larger ratio.
+constexpr double CellScales[] = { 1, 1.5, 2, 3 };
+
+// Each cell drawn by the Linux canvas, black on white, at each ratio on an image of that
+// ratio, so that the glyphs are drawn at the device's resolution; its ink as bits, row by row.
 std::string GlyphSource()
 {
     std::vector<std::u16string> texts;
@@ -147,16 +158,8 @@ std::string GlyphSource()
     std::string out = "// Written by web_tables from the Linux canvas.\n\n#include \"WebGlyphs.h\"\n\n"
                       "const WebGlyph WebGlyphs[] = {\n";
     std::size_t count = 0;
-    for (const char16_t *font : { u"Tahoma", u"Courier New" }) {
-        for (const std::u16string &text : texts) {
-            QImage image(64, 32, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            TCanvas canvas(&image);
-            canvas.Font.Name = font;
-            canvas.Font.Color = clBlack;
-            canvas.Pen.Color = ColorFromRGB(0, 0, 255);
-            canvas.TextOut(0, 0, text);
-            const int width = canvas.PenPos().x();
+    for (const double scale : CellScales) {
+        for (const char16_t *font : { u"Tahoma", u"Courier New" }) {
             // The cell's height: the rows a filled cell covers on a blue image.
             QImage probe(8, 32, QImage::Format_RGB32);
             probe.fill(Qt::blue);
@@ -166,18 +169,64 @@ std::string GlyphSource()
             int height = 0;
             while (height < probe.height() && probe.pixel(0, height) != QColor(Qt::blue).rgb())
                 ++height;
-            std::string bits((width * height + 7) / 8, '\0');
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    if (image.pixel(x, y) == QColor(Qt::black).rgb())
-                        bits[std::size_t(y * width + x) / 8] |= char(1 << ((y * width + x) % 8));
+            for (const std::u16string &text : texts) {
+                QImage image(qCeil(64 * scale), qCeil(32 * scale), QImage::Format_RGB32);
+                image.setDevicePixelRatio(scale);
+                image.fill(Qt::white);
+                TCanvas canvas(&image);
+                canvas.Font.Name = font;
+                canvas.Font.Color = clBlack;
+                canvas.TextOut(0, 0, text);
+                const int width = canvas.PenPos().x();
+                // Drawn at 0, 0 the cell shows its whole picture only where the device edges of
+                // its size are the picture's, as at these ratios.
+                const int deviceWidth = int(DeviceEdge(width, scale));
+                const int deviceHeight = int(DeviceEdge(height, scale));
+                if (deviceWidth != qCeil(width * scale) || deviceHeight != qCeil(height * scale)) {
+                    std::fprintf(stderr, "scale %g: a cell of %d x %d is cut\n", scale, width, height);
+                    std::exit(1);
                 }
-            out += "    { " + UnitsLiteral(font) + ", " + UnitsLiteral(text) + ", " + std::to_string(width)
-                + ", " + std::to_string(height) + ", \"" + Escaped(bits) + "\" },\n";
-            ++count;
+                std::string bits((deviceWidth * deviceHeight + 7) / 8, '\0');
+                for (int y = 0; y < deviceHeight; ++y)
+                    for (int x = 0; x < deviceWidth; ++x) {
+                        if (image.pixel(x, y) == QColor(Qt::black).rgb())
+                            bits[std::size_t(y * deviceWidth + x) / 8]
+                                |= char(1 << ((y * deviceWidth + x) % 8));
+                    }
+                char scaleText[16];
+                std::snprintf(scaleText, sizeof scaleText, "%g", scale);
+                out += "    { " + UnitsLiteral(font) + ", " + UnitsLiteral(text) + ", " + scaleText + ", "
+                    + std::to_string(width) + ", " + std::to_string(height) + ", "
+                    + std::to_string(deviceWidth) + ", " + std::to_string(deviceHeight) + ", \""
+                    + Escaped(bits) + "\" },\n";
+                ++count;
+            }
         }
     }
     out += "};\n\nconst std::size_t WebGlyphCount = " + std::to_string(count) + ";\n";
+    return out;
+}
+
+// For the page's tests: the chart of the start sentence as the Linux window shows it at each
+// ratio, its device pixels as RGBA bytes row by row.
+std::string ChartPixels(double scale)
+{
+    constexpr int Width = 713;
+    constexpr int Height = 217;
+    QImage image(int(DeviceEdge(Width, scale)), int(DeviceEdge(Height, scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    // As a press draws it: the frame, then the chart of the counts.
+    canvas.Rectangle(0, 0, Width, Height);
+    AnalyzeText(StartSentenceText, 1252);
+    DrawHistogram(AnalysisState, canvas, Width, Height);
+    std::string out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            out += { char(qRed(pixel)), char(qGreen(pixel)), char(qBlue(pixel)), char(0xFF) };
+        }
     return out;
 }
 
@@ -193,14 +242,21 @@ bool Write(const QString &path, const std::string &bytes)
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: web_tables <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: web_tables <folder> [<reference folder>]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     for (const unsigned codePage : CodePages) {
         if (!Write(folder + QStringLiteral("/cp%1.bin").arg(codePage), CodePageTable(codePage)))
             return 1;
+    }
+    if (argc == 3) {
+        const QString references = QString::fromLocal8Bit(argv[2]);
+        for (const double scale : { 1.0, 1.5, 2.0, 3.0 }) {
+            if (!Write(references + QStringLiteral("/chart@%1.rgba").arg(scale), ChartPixels(scale)))
+                return 1;
+        }
     }
     return Write(folder + QStringLiteral("/WebGlyphs.cpp"), GlyphSource()) ? 0 : 1;
 }
