@@ -77,9 +77,7 @@ endif()
 
 # The page: ui/ as it is on the other platforms, and the site's folder with the page, its
 # script and wasm, the code page tables, the six texts and the icon.
-add_library(ui STATIC ui/TForm1.h ui/TForm1.cpp ui/Credit.h ui/Credit.cpp)
-target_include_directories(ui PUBLIC ui)
-target_link_libraries(ui PUBLIC platform-controls PRIVATE analysis project_options)
+add_subdirectory(ui)
 
 add_executable(AnalyzaZnaku app/main.cpp)
 target_link_libraries(AnalyzaZnaku PRIVATE ui project_options)
@@ -91,10 +89,7 @@ target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0
 set_target_properties(AnalyzaZnaku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
     LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/web.js;${CMAKE_SOURCE_DIR}/platform/web/Page.js;${eager_compile}")
 # The page, its stylesheet, the six texts and the icon, copied whenever one changes.
-set(site_sources)
-foreach(text t13_zadani t13_Lab1 t13_Lab2 t13_Lab3 t13_Lab4 t13_Img1)
-    list(APPEND site_sources ${CMAKE_SOURCE_DIR}/texts/${text}.txt)
-endforeach()
+set(site_sources ${EXPLANATION_TEXT_FILES})
 foreach(file index.html AnalyzaZnaku.css FONT-LICENSE.txt)
     list(APPEND site_sources ${CMAKE_SOURCE_DIR}/platform/web/${file})
 endforeach()

@@ -1,10 +1,10 @@
-// A text control against its stock widget (see EditDifferential.h) on sequences made from the
+// A text control against its stock widget (see tests/support/stock/Comparison.h) on sequences made from the
 // fuzzer's bytes: built as fuzz_edit (TEdit against QLineEdit, FUZZ_CONTROL=Edit) and fuzz_memo
 // (TMemo against QPlainTextEdit, FUZZ_CONTROL=Memo).
 // A finding is a difference as well as a crash: the sequence is shrunk, printed and the target
 // aborts.
 
-#include "EditDifferential.h"
+#include "Comparison.h"
 
 #include <QApplication>
 
@@ -14,10 +14,9 @@
 
 namespace {
 
-constexpr EditDifferential::Control Control = EditDifferential::Control::FUZZ_CONTROL;
-constexpr const char *Compared = Control == EditDifferential::Control::Edit
-    ? "TEdit differs from QLineEdit"
-    : "TMemo differs from QPlainTextEdit";
+constexpr Stock::Control Control = Stock::Control::FUZZ_CONTROL;
+constexpr const char *Compared
+    = Control == Stock::Control::Edit ? "TEdit differs from QLineEdit" : "TMemo differs from QPlainTextEdit";
 
 } // namespace
 
@@ -32,20 +31,20 @@ extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
     static char *argv[] = { name, nullptr };
     // Never destroyed: libFuzzer leaves through exit(), when Qt's own statics may be gone.
     new QApplication(argc, argv);
-    EditDifferential::Prepare();
+    Stock::Prepare();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    EditDifferential::ByteChoices choices({ data, size });
-    const EditDifferential::Case testCase = EditDifferential::Generate(choices, Control);
-    if (!EditDifferential::Run(testCase))
+    Stock::ByteChoices choices({ data, size });
+    const Stock::Case testCase = Stock::Generate(choices, Control);
+    if (!Stock::Run(testCase))
         return 0;
-    const EditDifferential::Case shrunk = EditDifferential::Shrink(testCase);
-    const std::optional<EditDifferential::Difference> difference = EditDifferential::Run(shrunk);
+    const Stock::Case shrunk = Stock::Shrink(testCase);
+    const std::optional<Stock::Difference> difference = Stock::Run(shrunk);
     std::fprintf(stderr, "%s, shrunk from %zu steps:\n%s  after step %d: %s\n", Compared,
-        testCase.Steps.size(), qPrintable(EditDifferential::Describe(shrunk)),
+        testCase.Steps.size(), qPrintable(Stock::Describe(shrunk)),
         difference ? difference->StepIndex + 1 : 0,
         difference ? qPrintable(difference->Description) : "(no longer differs)");
     std::abort();

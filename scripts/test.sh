@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ files and the shell scripts, builds the
 # program with warnings as errors and passes every test, builds, installs and starts the Debian
-# package, builds the Windows program and passes its tests under Wine, runs each fuzz target for
-# a bounded time, builds the web page and passes its tests under Node.js and in Chromium,
-# Firefox ESR and WebKitGTK, then builds and passes every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Prints each step's time at the end.
+# package, builds the Windows program and passes its tests under Wine, runs each fuzz target on
+# its seeds and a fixed count of new inputs, builds the web page and passes its tests under
+# Node.js and in Chromium, Firefox ESR and WebKitGTK, then builds and passes every test again
+# under AddressSanitizer and UndefinedBehaviorSanitizer. Prints each step's time at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,7 +3,7 @@
 ; folder), and an uninstaller registered with Windows. For all users when run with
 ; administrator rights, else for the current user; /AllUsers or /CurrentUser choose, /S installs
 ; silently. Its pages are Czech on a Czech system and English elsewhere.
-; makensis -DVERSION=... -DPROGRAM=...exe -DTEXTS=folder -DLICENSE=...txt -DOUTFILE=...exe AnalyzaZnaku.nsi
+; makensis -DVERSION=... -DPROGRAM=...exe -DTEXTS_NSH=Texts.nsh -DLICENSE=...txt -DOUTFILE=...exe AnalyzaZnaku.nsi
 
 Unicode true
 ; The 64-bit installer: Debian's 64-bit Wine runs no 32-bit one, and the program is 64-bit.
@@ -27,6 +27,8 @@ SetDateSave off
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
+; The macros InstallTexts and RemoveTexts, made by the build from its list of the texts.
+!include "${TEXTS_NSH}"
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -106,12 +108,7 @@ Section
     SetOutPath "$INSTDIR"
     File "${PROGRAM}"
     File "${LICENSE}"
-    File "${TEXTS}\t13_zadani.txt"
-    File "${TEXTS}\t13_Lab1.txt"
-    File "${TEXTS}\t13_Lab2.txt"
-    File "${TEXTS}\t13_Lab3.txt"
-    File "${TEXTS}\t13_Lab4.txt"
-    File "${TEXTS}\t13_Img1.txt"
+    !insertmacro InstallTexts
     WriteUninstaller "$INSTDIR\Uninstall.exe"
 
     ; The working folder of a shortcut is the output path when it is made.
@@ -143,12 +140,7 @@ Section "Uninstall"
     Call un.RemoveProgram
     StrCpy $1 ""
     !insertmacro Remove "LICENSE.txt"
-    !insertmacro Remove "t13_zadani.txt"
-    !insertmacro Remove "t13_Lab1.txt"
-    !insertmacro Remove "t13_Lab2.txt"
-    !insertmacro Remove "t13_Lab3.txt"
-    !insertmacro Remove "t13_Lab4.txt"
-    !insertmacro Remove "t13_Img1.txt"
+    !insertmacro RemoveTexts
     ; Run in place (_?=), which gives the caller its exit code, the uninstaller cannot remove
     ; itself: the caller does. Otherwise it runs as a copy elsewhere.
     GetFullPathName /SHORT $2 "$EXEDIR"

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
         DecodeCase { "Utf8FourBytes", "\xEF\xBB\xBF\xF0\x9F\x98\x80", u"\U0001F600" },
         DecodeCase { "Utf8Noncharacter", "\xEF\xBB\xBF\xEF\xBF\xBF", u"\uFFFF" },
         DecodeCase { "SecondUtf8MarkIsACharacter", "\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF" },
+        DecodeCase { "SecondUtf16MarkIsACharacter", "\xFF\xFE\xFF\xFE", u"\uFEFF" },
         DecodeCase { "Utf8LongAscii",
             "\xEF\xBB\xBF"
             "abcdefghijklmnopq\xC3\xA1rstuvwxyz",
@@ -73,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
         DecodeCase { "Utf8OverlongFour", "\xEF\xBB\xBF\xF0\x80\x80\xAF", u"" },
         DecodeCase { "Utf8Surrogate", "\xEF\xBB\xBF\xED\xA0\x80", u"" },
         DecodeCase { "Utf8BeyondUnicode", "\xEF\xBB\xBF\xF4\x90\x80\x80", u"" },
+        DecodeCase { "Utf8CutAtTheEnd",
+            "\xEF\xBB\xBF"
+            "a\xE2\x82",
+            u"" },
         DecodeCase { "Utf8CutBeforeAscii",
             "\xEF\xBB\xBF\xE2\x82"
             "a",
@@ -87,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
             "a\0b"s,
             u"a" },
         DecodeCase { "Utf16BigEndian", "\xFE\xFF\0a\x01\x61"s, u"aš" },
+        DecodeCase { "Utf16BigEndianCutAtZeroUnit", "\xFE\xFF\0A\0\0\0B"s, u"A" },
         DecodeCase { "Utf16BigEndianOddByteDropped",
             "\xFE\xFF\0a"
             "b"s,
@@ -110,8 +116,11 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
         DecodeCase { "LineBreaks", "a\nb\rc\r\nd", u"a\r\nb\r\nc\r\nd" },
         DecodeCase { "LfCrIsTwoBreaks", "a\n\rb", u"a\r\n\r\nb" },
         DecodeCase { "BreaksAtBothEnds", "\na\r", u"\r\na\r\n" },
-        DecodeCase { "BreakAtTheEndStays", "a\t \n", u"a\t \r\n" }, DecodeCase { "CutAtNul", "A\0B"s, u"A" },
-        DecodeCase { "NulFirst", "\0A"s, u"" }, DecodeCase { "CrBeforeNul", "a\r\0\n"s, u"a\r\n" },
+        DecodeCase { "BreakAtTheEndStays", "a\t \n", u"a\t \r\n" },
+        DecodeCase { "CrLfAndBlanksUnchanged", "a \t\r\n\r\nb\t \r\n", u"a \t\r\n\r\nb\t \r\n" },
+        DecodeCase { "NulAfterABreakToAdd", "a\nb\0\n"s, u"a\r\nb" },
+        DecodeCase { "CutAtNul", "A\0B"s, u"A" }, DecodeCase { "NulFirst", "\0A"s, u"" },
+        DecodeCase { "CrBeforeNul", "a\r\0\n"s, u"a\r\n" },
         DecodeCase { "Utf8InvalidAfterNul",
             "\xEF\xBB\xBF"
             "a\0\xFF"s,
@@ -122,13 +131,18 @@ INSTANTIATE_TEST_SUITE_P(TextFile, DecodeTest,
             u"a" }),
     CaseName<DecodeCase>);
 
-TEST(ReportText, FullStopAfterALetterOrDigitOnly)
+// A full stop follows a last character above '.' (U+002E): a letter, a digit, but also '?' or
+// '/'; none follows a blank, '!', '-', ')' or a full stop.
+TEST(ReportText, FullStopAfterACharacterAboveFullStop)
 {
     const std::pair<UnicodeString, UnicodeString> cases[] = {
         { u"Out of memory", u"Out of memory." },
         { u"Error 5", u"Error 5." },
         { u"Done.", u"Done." },
         { u"Really?", u"Really?." },
+        { u"In dir/", u"In dir/." },
+        { u"Stop!", u"Stop!" },
+        { u"(see above)", u"(see above)" },
         { u"Cut -", u"Cut -" },
         { u"Trailing blank ", u"Trailing blank " },
         { u"Příliš", u"Příliš." },

@@ -1,5 +1,6 @@
-// Loading explanation texts: the encoding from the byte-order mark, decoding, line breaks,
-// the NUL cut, and the file-open error with its message. Files are raw bytes written here.
+// Loading explanation texts from files on Linux: the bytes of a file reach the shared decoding,
+// and the file-open errors of POSIX with their messages, special files and descriptors. Files
+// are raw bytes written here.
 
 #include "Exceptions.h"
 #include "TestSupport.h"
@@ -76,99 +77,18 @@ void TestTextFile::cleanup()
     QDir::setCurrent(StartDir);
 }
 
+// The decoding's table is the shared rules' (tests/core/test_rules.cpp); here the bytes come
+// from a file, NUL and line ends among them, in the tests' locale's code page.
 void TestTextFile::LoadsText_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-
-    // The mark chooses the encoding and is not part of the text.
     QTest::newRow("empty file") << QByteArray() << QString();
-    QTest::newRow("UTF-8 mark only") << "\xEF\xBB\xBF"_ba << QString();
-    QTest::newRow("UTF-16LE mark only") << "\xFF\xFE"_ba << QString();
-    QTest::newRow("UTF-16BE mark only") << "\xFE\xFF"_ba << QString();
-    QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF\xC5\xA0kola"_ba << u"Škola"_s;
-    QTest::newRow("UTF-16LE with mark") << "\xFF\xFE\x60\x01k\x00"_ba << u"Šk"_s;
-    QTest::newRow("UTF-16BE with mark") << "\xFE\xFF\x01\x60\x00k"_ba << u"Šk"_s;
-    QTest::newRow("second UTF-8 mark is a character") << "\xEF\xBB\xBF\xEF\xBB\xBF"_ba << u"\uFEFF"_s;
-    QTest::newRow("second UTF-16LE mark is a character") << "\xFF\xFE\xFF\xFE"_ba << u"\uFEFF"_s;
-
-    // UTF-16: units taken as they are, an odd last byte dropped.
-    QTest::newRow("UTF-16LE odd last byte") << "\xFF\xFE"
-                                               "a\x00"
-                                               "b"_ba
-                                            << u"a"_s;
-    QTest::newRow("UTF-16BE odd last byte") << "\xFE\xFF\x00"
-                                               "a"
-                                               "b"_ba
-                                            << u"a"_s;
-    QTest::newRow("UTF-16LE lone surrogate kept") << "\xFF\xFE\x00\xD8"
-                                                     "a\x00"_ba
-                                                  << QString(QChar(0xD800)) + u'a';
-    QTest::newRow("UTF-32LE mark is UTF-16LE with NUL") << "\xFF\xFE\x00\x00"
-                                                           "A\x00\x00\x00"_ba
-                                                        << QString();
-
-    // UTF-8 after its mark is strict: one invalid sequence empties the whole text.
-    QTest::newRow("UTF-8 four bytes") << "\xEF\xBB\xBF\xF0\x9F\x98\x80"_ba << u"\U0001F600"_s;
-    QTest::newRow("UTF-8 noncharacter") << "\xEF\xBB\xBF\xEF\xBF\xBF"_ba << u"\uFFFF"_s;
-    QTest::newRow("UTF-8 invalid byte") << "\xEF\xBB\xBF"
-                                           "abc\xFF"
-                                           "def"_ba
-                                        << QString();
-    QTest::newRow("UTF-8 lone continuation byte") << "\xEF\xBB\xBF"
-                                                     "a\x80"_ba
-                                                  << QString();
-    QTest::newRow("UTF-8 overlong two bytes") << "\xEF\xBB\xBF\xC0\xAF"_ba << QString();
-    QTest::newRow("UTF-8 overlong three bytes") << "\xEF\xBB\xBF\xE0\x80\xAF"_ba << QString();
-    QTest::newRow("UTF-8 overlong four bytes") << "\xEF\xBB\xBF\xF0\x80\x80\xAF"_ba << QString();
-    QTest::newRow("UTF-8 surrogate") << "\xEF\xBB\xBF\xED\xA0\x80"_ba << QString();
-    QTest::newRow("UTF-8 beyond U+10FFFF") << "\xEF\xBB\xBF\xF4\x90\x80\x80"_ba << QString();
-    QTest::newRow("UTF-8 truncated at the end") << "\xEF\xBB\xBF"
-                                                   "a\xE2\x82"_ba
-                                                << QString();
-    QTest::newRow("UTF-8 truncated before ASCII") << "\xEF\xBB\xBF\xE2\x82"
-                                                     "a"_ba
-                                                  << QString();
-
-    // No mark: the ANSI code page, 1250 in the tests' locale.
-    QTest::newRow("1250") << "\x8Akola"_ba << u"Škola"_s;
-    QTest::newRow("cut UTF-8 mark in 1250") << "\xEF\xBB"_ba << u"ď»"_s;
-    QTest::newRow("UTF-8 without mark in 1250") << "\xC5\xA0kola"_ba << u"Ĺ\u00A0kola"_s;
-
-    // Every break becomes CR LF; nothing else changes.
-    QTest::newRow("LF, CR and CR LF") << "a\nb\rc\r\nd"_ba << u"a\r\nb\r\nc\r\nd"_s;
-    QTest::newRow("LF CR is two breaks") << "a\n\rb"_ba << u"a\r\n\r\nb"_s;
-    QTest::newRow("breaks at both ends") << "\na\r"_ba << u"\r\na\r\n"_s;
-    QTest::newRow("CR LF unchanged, blanks and tabs kept")
-        << "a \t\r\n\r\nb\t \r\n"_ba << u"a \t\r\n\r\nb\t \r\n"_s;
-    QTest::newRow("UTF-16LE LF") << "\xFF\xFE"
-                                    "a\x00\n\x00"
-                                    "b\x00"_ba
-                                 << u"a\r\nb"_s;
-
-    // The text ends at its first NUL.
-    QTest::newRow("NUL between letters") << "A\x00"
-                                            "B"_ba
-                                         << u"A"_s;
-    QTest::newRow("NUL first") << "\x00"
-                                  "A"_ba
-                               << QString();
-    QTest::newRow("CR before NUL") << "a\r\x00\n"_ba << u"a\r\n"_s;
-    QTest::newRow("NUL after a break to add") << "a\nb\x00\n"_ba << u"a\r\nb"_s;
-    QTest::newRow("UTF-8 invalid byte after NUL") << "\xEF\xBB\xBF"
-                                                     "a\x00\xFF"_ba
-                                                  << QString();
-    QTest::newRow("UTF-8 valid text after NUL") << "\xEF\xBB\xBF"
-                                                   "a\x00\xC5\xA0"_ba
-                                                << u"a"_s;
-    QTest::newRow("UTF-16LE zero bytes of two units") << "\xFF\xFE"
-                                                         "A\x00\x00"
-                                                         "B"_ba
-                                                      << u"A\u4200"_s;
-    QTest::newRow("UTF-16BE zero unit") << "\xFE\xFF\x00"
-                                           "A\x00\x00\x00"
-                                           "B"_ba
-                                        << u"A"_s;
+    QTest::newRow("UTF-16LE with mark and a break") << "\xFF\xFE"
+                                                       "a\x00\n\x00"
+                                                       "b\x00"_ba
+                                                    << u"a\r\nb"_s;
+    QTest::newRow("no mark: 1250 in the tests' locale") << "\x8Akola"_ba << u"Škola"_s;
 }
 
 void TestTextFile::LoadsText()

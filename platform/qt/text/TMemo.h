@@ -9,16 +9,23 @@
 // there is one near the end of the piece; a cut shows as a wrap and is no character of the
 // text. Drawing, margins and line heights are those of Qt's plain text widget, and keys and
 // the mouse act as they do there.
+//
+// Its definitions lie in three files, as Qt's text widget divides them: TMemo.cpp the widget
+// (text, caret and selection, editing, painting, focus, what assistive technology reads),
+// MemoLayout.cpp the blocks, their layouts, scrolling, hit tests and moves over the layout,
+// and MemoInput.cpp keys, mouse, drag and drop, the clipboard, the edit menu and input methods.
+// Undo and redo are TextHistory's.
 
 #include "TMemoStrings.h"
 #include "TextAccessible.h"
-#include "TextStore.h"
+#include "TextHistory.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QString>
+#include <QTextLayout>
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +36,6 @@
 class QDrag;
 class QMenu;
 class QMimeData;
-class QTextLayout;
 
 class TMemo : public QAbstractScrollArea, public AccessibleTextSource
 {
@@ -65,9 +71,9 @@ public:
     qsizetype FirstVisiblePosition() const;
     void SetSelection(qsizetype anchor, qsizetype position);
 
-    bool IsUndoAvailable() const { return !UndoStack.empty(); }
+    bool IsUndoAvailable() const { return History.IsUndoAvailable(); }
 
-    bool IsRedoAvailable() const { return !RedoStack.empty(); }
+    bool IsRedoAvailable() const { return History.IsRedoAvailable(); }
 
     // The menu the right mouse button opens; the caller owns it.
     QMenu *createStandardContextMenu();
@@ -109,6 +115,12 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Text updates up to this length reach assistive technology whole; a larger one is announced
+    // as a caret move, and the reader fetches what it reads in pieces.
+    static constexpr qsizetype AccessibleTextLimit = 64 * 1024;
+    // How many laid-out blocks are kept; a screen holds a few dozen.
+    static constexpr size_t KeptLayouts = 256;
+
     // What the accessible interface reads and does.
     const QString &ReaderText() const override { return Text; }
 
@@ -154,29 +166,7 @@ private:
         int Line = 0;
     };
 
-    // An undo step: [At, At + Removed.size()) became Inserted.
-    struct Edit
-    {
-        qsizetype At = 0;
-        QString Removed;
-        QString Inserted;
-        // Where undo and redo leave the caret; -1: at the end of the text they put back.
-        qsizetype UndoCaret = -1;
-        qsizetype RedoCaret = -1;
-        // Where the two texts stand in the store, and the last of the changes that Qt's
-        // document makes of the step: what the next edit may join.
-        TextStore::Pieces RemovedPieces;
-        TextStore::Pieces InsertedPieces;
-        TextStore::Command Last;
-        // A paragraph break typed into an empty paragraph, before which Qt's widget keeps a
-        // step that changes nothing but the paragraph's format.
-        bool FormatStepBefore = false;
-    };
-
-    // How Qt's widget makes an edit: as typing (a change of its own, unless it replaces a
-    // selection or breaks a paragraph), as Delete or Backspace without a selection (a change
-    // of its own), or as several changes at once (Return, a paste, a drop, a removed selection).
-    enum class EditKind : std::uint8_t { Typed, Deleted, Grouped };
+    using EditKind = TextHistory::EditKind;
 
     enum class Move : std::uint8_t {
         NextCharacter,
@@ -256,6 +246,8 @@ private:
     void DeleteSelection();
     void Undo();
     void Redo();
+    // After an undo or a redo: the caret where the history put it.
+    void ShowStep(qsizetype caret);
     void Copy() const;
     void Cut();
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
@@ -280,12 +272,7 @@ private:
     qreal Fracture = 0;
     bool EditedSinceSet = false;
 
-    std::vector<Edit> UndoStack;
-    std::vector<Edit> RedoStack;
-    TextStore Store;
-    // Qt's widget has a step on top of its undo stack that changes only a format (see
-    // FormatStepBefore): no edit joins the step below it.
-    bool FormatStepOnTop = false;
+    TextHistory History;
 
     bool CaretShown = false;
     QBasicTimer BlinkTimer;
@@ -295,7 +282,8 @@ private:
     bool SelectingWords = false;
     qsizetype WordAnchorStart = 0;
     qsizetype WordAnchorEnd = 0;
-    // The selection is the word of a double click, or grown from it by whole words.
+    // A double click selected the word [WordAnchorStart, WordAnchorEnd), which a Shift+click
+    // extends by words; keys leave it, edits move it as they move the text.
     bool WordsSelected = false;
     QElapsedTimer DoubleClicked;
     QPointF DoubleClickPoint;
@@ -316,7 +304,15 @@ private:
     // when none hovers.
     qsizetype DropPosition = -1;
 
-    struct CachedLayout;
+    struct CachedLayout
+    {
+        Block Piece;
+        QTextLayout Layout;
+        qreal Height = 0;
+        // When it was last asked for, in LayoutUses.
+        std::uint64_t Used = 0;
+    };
+
     // By the start of their block.
     mutable std::unordered_map<qsizetype, std::unique_ptr<CachedLayout>> Layouts;
     mutable std::uint64_t LayoutUses = 0;

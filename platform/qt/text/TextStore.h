@@ -70,11 +70,6 @@ public:
     static std::vector<Command> Changes(
         Command::Kind kind, qsizetype at, const Pieces &pieces, QStringView text, bool grouped);
 
-    // Whether next, following last, joins it into one change, and the joined change: as Qt's
-    // document joins typing to the typing before it, and Delete or Backspace to the removal
-    // before it.
-    static bool Join(Command &last, const Command &next);
-
 private:
     Pieces Text;
     qsizetype TextLength = 0;

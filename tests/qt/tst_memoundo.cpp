@@ -1,16 +1,12 @@
-// The memo's undo steps against QPlainTextEdit's: the same keys, typing, pastes and input method
-// commits on both must leave the same text, caret and undo and redo after every step. Qt's
+// The memo's undo steps against QPlainTextEdit's: the same scripts of keys, typing, pastes and
+// input method commits on both (Comparison.h) must leave the same text, caret, selection and
+// undo and redo after every step. Qt's
 // document joins an edit to the step before it only where the two stand side by side in the
 // text and in the store that every insertion appends to; TextStore keeps that account.
 
-#include "TMemo.h"
-#include "TextStore.h"
+#include "Comparison.h"
+#include "TextHistory.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
-#include <QKeySequence>
-#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,56 +18,15 @@ class TestMemoUndo : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+
+    void initTestCase() { Stock::Prepare(); }
+
     void StepsAsStock_data();
     void StepsAsStock();
     void JoinsAsQtDocument_data();
     void JoinsAsQtDocument();
     void PiecesGoBackWhereTheyStood();
 };
-
-namespace {
-
-// A step of a script: a key sequence ("Ctrl+Z"), typed text ('abc, a key event each code point),
-// a paste of text (=text) or a commit of an input method (!text).
-void Apply(QWidget *control, const QString &step)
-{
-    if (step.startsWith(u'\'')) {
-        for (const char32_t point : step.mid(1).toUcs4()) {
-            const QString text = QString::fromUcs4(&point, 1);
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, {}, text);
-            QApplication::sendEvent(control, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, {}, text);
-            QApplication::sendEvent(control, &release);
-        }
-    } else if (step.startsWith(u'=')) {
-        QGuiApplication::clipboard()->setText(step.mid(1));
-        QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
-    } else if (step.startsWith(u'!')) {
-        QInputMethodEvent commit;
-        commit.setCommitString(step.mid(1));
-        QApplication::sendEvent(control, &commit);
-    } else {
-        const QKeyCombination key = QKeySequence::fromString(step)[0];
-        QTest::keyClick(control, key.key(), key.keyboardModifiers());
-    }
-}
-
-struct State
-{
-    QString Text;
-    int Caret = 0;
-    bool Undo = false;
-    bool Redo = false;
-
-    bool operator==(const State &) const = default;
-
-    QString Shown() const
-    {
-        return u"\"%1\" caret %2 undo %3 redo %4"_s.arg(Text).arg(Caret).arg(Undo).arg(Redo);
-    }
-};
-
-} // namespace
 
 void TestMemoUndo::StepsAsStock_data()
 {
@@ -92,7 +47,7 @@ void TestMemoUndo::StepsAsStock_data()
         << QStringList { u"'ex"_s, u"Left"_s, u"'\u0301"_s, u"Home"_s, u"Del"_s, u"Ctrl+Z"_s, u"Ctrl+Z"_s,
                u"Ctrl+Y"_s };
     QTest::newRow("typing joins a paste with a paragraph break")
-        << u"ab"_s << QStringList { u"Right"_s, u"=x\ny"_s, u"'z"_s, u"Ctrl+Z"_s, u"Ctrl+Y"_s };
+        << u"ab"_s << QStringList { u"Right"_s, u"=x\ny"_s, u"Ctrl+V"_s, u"'z"_s, u"Ctrl+Z"_s, u"Ctrl+Y"_s };
     QTest::newRow("typing over a selection, undone and redone, then typing")
         << u"abc"_s
         << QStringList { u"Shift+Right"_s, u"'xy"_s, u"Ctrl+Z"_s, u"Ctrl+Y"_s, u"'z"_s, u"Ctrl+Z"_s };
@@ -108,27 +63,14 @@ void TestMemoUndo::StepsAsStock_data()
                u"Ctrl+Z"_s };
 }
 
+// The same script on the memo and on QPlainTextEdit, compared after every step.
 void TestMemoUndo::StepsAsStock()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, steps);
-    QWidget window;
-    TMemo memo(&window, 0, 0, 300, 200, text);
-    QPlainTextEdit stock(&window);
-    stock.setPlainText(text);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (const QString &step : steps) {
-        Apply(&stock, step);
-        Apply(&memo, step);
-        const QTextDocument *document = stock.document();
-        const State expected { stock.toPlainText(), stock.textCursor().position(),
-            document->isUndoAvailable(), document->isRedoAvailable() };
-        const State own { memo.PlainText(), int(memo.CaretPosition()), memo.IsUndoAvailable(),
-            memo.IsRedoAvailable() };
-        QVERIFY2(own == expected,
-            qPrintable(u"after %1: %2, QPlainTextEdit %3"_s.arg(step, own.Shown(), expected.Shown())));
-    }
+    const Stock::Case testCase { Stock::Control::Memo, 300, text, Stock::Script(steps) };
+    const Stock::Outcome outcome = Stock::Play(testCase);
+    QVERIFY2(outcome.Agreed(), qPrintable(Stock::Disagreement(testCase, outcome)));
 }
 
 void TestMemoUndo::JoinsAsQtDocument_data()
@@ -174,7 +116,7 @@ void TestMemoUndo::JoinsAsQtDocument()
     QFETCH(TextStore::Command, next);
     QFETCH(bool, joins);
     QFETCH(TextStore::Command, joined);
-    QCOMPARE(TextStore::Join(last, next), joins);
+    QCOMPARE(TextHistory::Join(last, next), joins);
     QVERIFY(last == joined);
 }
 

@@ -1,8 +1,10 @@
-// TEdit against QLineEdit, the control whose behaviour it keeps: the same keys, clicks and
-// clipboard on both must leave the same text, caret and selection, and short texts must look
-// the same to the pixel. Then what QLineEdit cannot do: texts of many megabytes, and input
-// that a paste can bring (lone surrogates, NUL, endless combining marks).
+// TEdit against QLineEdit, the control whose behaviour it keeps: the same scripts of keys,
+// clicks and clipboard changes on both (Comparison.h) must leave the same text, caret,
+// selection, undo and clipboards, and short texts must look the same to the pixel. Then what QLineEdit cannot
+// do: texts of many megabytes, and input that a paste can bring (lone surrogates, NUL, endless combining
+// marks).
 
+#include "Comparison.h"
 #include "TEdit.h"
 #include "TestSupport.h"
 
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -27,81 +30,7 @@ namespace {
 constexpr int EditWidth = 300;
 constexpr int EditHeight = 21;
 
-// A step of a script: a key sequence ("Ctrl+Left"), typed text ('abc, any script), a click at x (@40),
-// a double click (@@40), a drag (#10-80), a middle click (~40), clipboard text to be pasted later (=text) or
-// text dropped at x (^40:text).
-void Apply(QWidget *edit, const QString &step)
-{
-    const int y = EditHeight / 2;
-    if (step.startsWith(u'\'')) {
-        // QTest types Latin-1 only; other letters come as key events that carry just their text.
-        for (const QChar character : step.mid(1)) {
-            if (character.unicode() < 0x100) {
-                QTest::keyClick(edit, character.toLatin1());
-                continue;
-            }
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
-            QApplication::sendEvent(edit, &press);
-            QApplication::sendEvent(edit, &release);
-        }
-    } else if (step.startsWith(u"@@")) {
-        const QPoint at(step.mid(2).toInt(), y);
-        QTest::mouseClick(edit, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(edit, Qt::LeftButton, {}, at);
-    } else if (step.startsWith(u'@')) {
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(step.mid(1).toInt(), y));
-    } else if (step.startsWith(u'~')) {
-        QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(step.mid(1).toInt(), y));
-    } else if (step.startsWith(u'#')) {
-        const QStringList xs = step.mid(1).split(u'-');
-        QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(xs[0].toInt(), y));
-        QTest::mouseMove(edit, QPoint(xs[1].toInt(), y));
-        QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(xs[1].toInt(), y));
-    } else if (step.startsWith(u'=')) {
-        QGuiApplication::clipboard()->setText(step.mid(1));
-    } else if (step.startsWith(u'^')) {
-        QMimeData data;
-        data.setText(step.section(u':', 1));
-        QDropEvent drop(
-            QPointF(step.section(u':', 0, 0).mid(1).toInt(), y), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(edit, &drop);
-    } else {
-        const QKeyCombination key = QKeySequence::fromString(step, QKeySequence::PortableText)[0];
-        QTest::keyClick(edit, key.key(), key.keyboardModifiers());
-    }
-}
-
-struct State
-{
-    QString Text;
-    int Cursor;
-    QString Selected;
-    int SelectionStart;
-    Clipboards Clips;
-
-    bool operator==(const State &) const = default;
-};
-
-template<typename Edit> State StateOf(const Edit *edit)
-{
-    return { edit->text(), edit->cursorPosition(), edit->selectedText(), edit->selectionStart(),
-        Clipboards::Read() };
-}
-
-char *ToString(const State &state)
-{
-    return QTest::toString(
-        u"text \"%1\" (%2 units), caret %3, selection from %4: \"%5\", clipboard \"%6\", "
-        u"primary \"%7\""_s.arg(state.Text.left(60))
-            .arg(state.Text.size())
-            .arg(state.Cursor)
-            .arg(state.SelectionStart)
-            .arg(state.Selected.left(60), state.Clips.Clipboard.left(30), state.Clips.Selection.left(30)));
-}
-
-// A top-level window of its own for each control, so that a click on one takes no focus
-// (and no selection) from the other.
+// A top-level window of its own for TEdit alone, where a test needs no QLineEdit beside it.
 template<typename Edit> struct Window
 {
     QWidget Top;
@@ -115,43 +44,25 @@ template<typename Edit> struct Window
         Control->setGeometry(0, 0, EditWidth, EditHeight);
         Top.resize(EditWidth, EditHeight);
         Top.show();
-        // Without the focus neither draws a caret, and TEdit does not select its text when
-        // its window is activated (AutoSelect). QLineEdit scrolls only when it paints.
+        // Without the focus it draws no caret, and it does not select its text when its window
+        // is activated (AutoSelect).
         Control->setFocusPolicy(Qt::NoFocus);
         if (QTest::qWaitForWindowExposed(&Top))
             Control->repaint();
     }
 };
 
-std::unique_ptr<Window<QLineEdit>> StockEdit(const QString &text)
-{
-    auto window = std::make_unique<Window<QLineEdit>>(text);
-    window->Control->setMaxLength(std::numeric_limits<int>::max());
-    return window;
-}
-
 std::unique_ptr<Window<TEdit>> OwnEdit(const QString &text)
 {
     return std::make_unique<Window<TEdit>>(nullptr, 0, 0, EditWidth, EditHeight, text);
 }
 
-// Runs the steps on both controls, each repainted after each step, as QLineEdit scrolls only
-// when it paints; `check` follows every step. Each control starts a step from the same
-// clipboards, so that what one of them copied cannot stand in for what the other did not.
-template<typename Check> void RunOnBoth(QLineEdit *stock, TEdit *own, const QStringList &steps, Check check)
+// Runs the script on TEdit and on QLineEdit; fails where they part.
+void VerifyAgree(Stock::LinePair &pair, const QString &text, const QStringList &script)
 {
-    for (const QString &step : steps) {
-        const Clipboards before = Clipboards::Read();
-        Apply(stock, step);
-        stock->repaint();
-        const Clipboards stockClips = Clipboards::Read();
-        before.Write();
-        Apply(own, step);
-        own->repaint();
-        check(step, stockClips);
-        if (QTest::currentTestFailed())
-            return;
-    }
+    const Stock::Case testCase { Stock::Control::Edit, EditWidth, text, Stock::Script(script) };
+    const Stock::Outcome outcome = pair.Play(testCase.Steps);
+    QVERIFY2(outcome.Agreed(), qPrintable(Stock::Disagreement(testCase, outcome)));
 }
 
 } // namespace
@@ -161,6 +72,9 @@ class TestEdit : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+
+    void initTestCase() { Stock::Prepare(); }
+
     void SameAsLineEdit_data();
     void SameAsLineEdit();
     void LooksLikeLineEdit_data();
@@ -199,7 +113,7 @@ void TestEdit::SameAsLineEdit_data()
     QTest::newRow("ctrl+backspace deletes a double-clicked first word")
         << word << QStringList { u"@@10"_s, u"Ctrl+Backspace"_s, u"@@10"_s, u"Ctrl+Delete"_s };
     QTest::newRow("ctrl+backspace deletes a dragged first word")
-        << word << QStringList { u"#1-37"_s, u"Ctrl+Backspace"_s };
+        << word << QStringList { u"#1>37"_s, u"Ctrl+Backspace"_s };
     QTest::newRow("word selection and deletion") << word
                                                  << QStringList { u"Ctrl+Shift+Left"_s, u"Ctrl+Shift+Left"_s,
                                                         u"Ctrl+Backspace"_s, u"Home"_s, u"Ctrl+Delete"_s };
@@ -249,13 +163,13 @@ void TestEdit::SameAsLineEdit_data()
                             << QStringList { u"@5"_s, u"'x"_s, u"@60"_s, u"Shift+Right"_s, u"@2000"_s,
                                    u"'y"_s };
     QTest::newRow("shift click") << word << QStringList { u"@10"_s, u"Shift+End"_s, u"@40"_s };
-    QTest::newRow("drag") << word << QStringList { u"#10-70"_s, u"#90-20"_s, u"'z"_s };
+    QTest::newRow("drag") << word << QStringList { u"#10>70"_s, u"#90>20"_s, u"'z"_s };
     QTest::newRow("double click selects a word") << word << QStringList { u"@@50"_s, u"'W"_s, u"@@95"_s };
     QTest::newRow("clicks on a scrolled text") << StartSentence
-            + StartSentence << QStringList { u"@40"_s, u"'x"_s, u"#100-250"_s, u"End"_s, u"@150"_s };
+            + StartSentence << QStringList { u"@40"_s, u"'x"_s, u"#100>250"_s, u"End"_s, u"@150"_s };
     // Where the window system has a primary selection, a selection made with the mouse is
     // pasted by a middle click.
-    QTest::newRow("primary selection") << word << QStringList { u"#10-70"_s, u"~150"_s, u"Ctrl+Z"_s };
+    QTest::newRow("primary selection") << word << QStringList { u"#10>70"_s, u"~150"_s, u"Ctrl+Z"_s };
     QTest::newRow("keyboard selections reach the primary selection")
         << word
         << QStringList { u"Shift+Left"_s, u"~10"_s, u"Ctrl+Shift+Left"_s, u"Shift+Home"_s, u"~20"_s,
@@ -266,10 +180,10 @@ void TestEdit::SameAsLineEdit_data()
         = u"א"_s + Repeated(u"alpha (مرحبا 123) beta, שלום [كتاب 4.5 (Tento] text ) "_s, 5000);
     QTest::newRow("long right to left text, end and a drag")
         << rightToLeft
-        << QStringList { u"End"_s, u"#250-120"_s, u"#40-200"_s, u"@150"_s, u"'(x)"_s, u"#270-30"_s };
+        << QStringList { u"End"_s, u"#250>120"_s, u"#40>200"_s, u"@150"_s, u"'(x)"_s, u"#270>30"_s };
     QTest::newRow("long right to left text, brackets typed")
         << rightToLeft
-        << QStringList { u"End"_s, u"@150"_s, u"'(x"_s, u"=مر)"_s, u"Ctrl+V"_s, u"'y"_s, u"#250-120"_s };
+        << QStringList { u"End"_s, u"@150"_s, u"'(x"_s, u"=مر)"_s, u"Ctrl+V"_s, u"'y"_s, u"#250>120"_s };
     QTest::newRow("text dropped, then undone") << word << QStringList { u"^50:dropped"_s, u"Ctrl+Z"_s };
     QTest::newRow("enter and escape change nothing")
         << word << QStringList { u"Shift+Home"_s, u"Return"_s, u"Enter"_s, u"Escape"_s };
@@ -280,17 +194,8 @@ void TestEdit::SameAsLineEdit()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, steps);
-    Clipboards().Write();
-    const auto stock = StockEdit(text);
-    const auto own = OwnEdit(text);
-    RunOnBoth(stock->Control, own->Control, steps, [&](const QString &step, const Clipboards &stockClips) {
-        State expected = StateOf(stock->Control);
-        expected.Clips = stockClips;
-        const State actual = StateOf(own->Control);
-        QVERIFY2(actual == expected,
-            qPrintable(u"after %1: %2, QLineEdit %3"_s.arg(
-                step, QString::fromUtf8(ToString(actual)), QString::fromUtf8(ToString(expected)))));
-    });
+    Stock::LinePair pair(EditWidth, text);
+    VerifyAgree(pair, text, steps);
 }
 
 void TestEdit::LooksLikeLineEdit_data()
@@ -365,24 +270,23 @@ void TestEdit::ScrolledLikeLineEdit()
     QFETCH(QString, text);
     QFETCH(QStringList, steps);
     QFETCH(bool, laidOutFromStart);
-    const auto stock = StockEdit(text);
-    const auto own = OwnEdit(text);
-    RunOnBoth(stock->Control, own->Control, steps, [&](const QString &, const Clipboards &) {
-        QCOMPARE(own->Control->cursorPosition(), stock->Control->cursorPosition());
-    });
+    Stock::LinePair pair(EditWidth, text);
+    VerifyAgree(pair, text, steps);
     if (QTest::currentTestFailed())
         return;
+    QLineEdit *stock = pair.Stock();
+    TEdit *own = pair.Own();
     if (laidOutFromStart) {
-        QCOMPARE(own->Control->grab().toImage(), stock->Control->grab().toImage());
+        QCOMPARE(own->grab().toImage(), stock->grab().toImage());
         return;
     }
     const auto caretX = [](const QWidget *edit) {
         return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
     };
-    QVERIFY(std::abs(caretX(own->Control) - caretX(stock->Control)) <= 1);
+    QVERIFY(std::abs(caretX(own) - caretX(stock)) <= 1);
     for (int x = 10; x < EditWidth; x += 40) {
-        const int position = own->Control->PositionAt(QPoint(x, EditHeight / 2));
-        QVERIFY(std::abs(position - stock->Control->cursorPositionAt(QPoint(x, EditHeight / 2))) <= 1);
+        const int position = own->PositionAt(QPoint(x, EditHeight / 2));
+        QVERIFY(std::abs(position - stock->cursorPositionAt(QPoint(x, EditHeight / 2))) <= 1);
     }
 }
 
@@ -468,15 +372,15 @@ void TestEdit::HostileInputIsKept_data()
 void TestEdit::HostileInputIsKept()
 {
     QFETCH(QString, text);
-    const auto own = OwnEdit(QString());
-    TEdit *edit = own->Control;
+    Stock::LinePair pair(EditWidth, QString());
+    TEdit *edit = pair.Own();
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     edit->repaint();
     QVERIFY(edit->text() == text);
-    for (const char *step :
-        { "Home", "Right", "Right", "Ctrl+Right", "End", "Left", "Left", "Ctrl+Left", "@150", "@5" })
-        Apply(edit, QString::fromLatin1(step));
+    for (const Stock::Step &step : Stock::Script({ u"Home"_s, u"Right"_s, u"Right"_s, u"Ctrl+Right"_s,
+             u"End"_s, u"Left"_s, u"Left"_s, u"Ctrl+Left"_s, u"@150"_s, u"@5"_s }))
+        pair.ApplyToOwn(step);
     edit->repaint();
     QVERIFY(edit->text() == text);
     QTest::keyClick(edit, Qt::Key_End);
@@ -490,7 +394,9 @@ void TestEdit::HostileInputIsKept()
 // in QLineEdit; one with Alt is the window's.
 void TestEdit::ShortcutsOfTheWindow()
 {
-    const auto run = [](QWidget *top, QWidget *edit) {
+    Stock::LinePair pair(EditWidth, u"x"_s);
+    const auto run = [](QWidget *edit, const std::function<void(const Stock::Step &)> &apply) {
+        QWidget *top = edit->window();
         QStringList fired;
         for (const QString &keys : { u"A"_s, u"Ctrl+C"_s, u"Left"_s, u"Alt+1"_s }) {
             auto *shortcut = new QShortcut(QKeySequence(keys), top);
@@ -498,21 +404,25 @@ void TestEdit::ShortcutsOfTheWindow()
                 fired.append(keys);
             });
         }
+        // Focused by a click, once its window is active: so TEdit does not select its text.
         top->activateWindow();
         if (!QTest::qWaitForWindowActive(top))
             return QStringList { u"not active"_s };
+        edit->setFocusPolicy(Qt::StrongFocus);
         edit->setFocus(Qt::MouseFocusReason);
-        for (const QString &step : { u"'a"_s, u"Ctrl+C"_s, u"Left"_s, u"Alt+1"_s })
-            Apply(edit, step);
+        for (const Stock::Step &step : Stock::Script({ u"'a"_s, u"Ctrl+C"_s, u"Left"_s, u"Alt+1"_s }))
+            apply(step);
         return fired;
     };
-    const auto stock = StockEdit(u"x"_s);
-    stock->Control->setFocusPolicy(Qt::StrongFocus);
-    const QStringList stockFired = run(&stock->Top, stock->Control);
-    const auto own = OwnEdit(u"x"_s);
-    own->Control->setFocusPolicy(Qt::StrongFocus);
-    QCOMPARE(run(&own->Top, own->Control), stockFired);
-    QCOMPARE(own->Control->text(), stock->Control->text());
+    const QStringList stockFired = run(pair.Stock(), [&pair](const Stock::Step &step) {
+        pair.ApplyToStock(step);
+    });
+    QCOMPARE(run(pair.Own(),
+                 [&pair](const Stock::Step &step) {
+                     pair.ApplyToOwn(step);
+                 }),
+        stockFired);
+    QCOMPARE(pair.Own()->text(), pair.Stock()->text());
 }
 
 void TestEdit::ContextMenuHasLineEditTexts()
@@ -532,22 +442,20 @@ void TestEdit::ContextMenuHasLineEditTexts()
 
 void TestEdit::InputMethodPreeditAndCommit()
 {
-    const auto stock = StockEdit(u"ab"_s);
-    const auto own = OwnEdit(u"ab"_s);
-    for (QWidget *edit : { static_cast<QWidget *>(stock->Control), static_cast<QWidget *>(own->Control) }) {
+    Stock::LinePair pair(EditWidth, u"ab"_s);
+    for (QWidget *edit : { static_cast<QWidget *>(pair.Stock()), static_cast<QWidget *>(pair.Own()) }) {
         QTest::keyClick(edit, Qt::Key_Left);
         QInputMethodEvent preedit(u"č"_s, {});
         QApplication::sendEvent(edit, &preedit);
         edit->repaint();
     }
-    QCOMPARE(own->Control->grab().toImage(), stock->Control->grab().toImage());
-    QCOMPARE(own->Control->text(), u"ab"_s);
-    QInputMethodEvent commit;
-    commit.setCommitString(u"ř"_s);
-    QApplication::sendEvent(own->Control, &commit);
-    QCOMPARE(own->Control->text(), u"ařb"_s);
-    QCOMPARE(own->Control->cursorPosition(), 2);
-    QCOMPARE(own->Control->inputMethodQuery(Qt::ImSurroundingText).toString(), u"ařb"_s);
+    TEdit *own = pair.Own();
+    QCOMPARE(own->grab().toImage(), pair.Stock()->grab().toImage());
+    QCOMPARE(own->text(), u"ab"_s);
+    pair.ApplyToOwn(Stock::Commit(u"ř"_s));
+    QCOMPARE(own->text(), u"ařb"_s);
+    QCOMPARE(own->cursorPosition(), 2);
+    QCOMPARE(own->inputMethodQuery(Qt::ImSurroundingText).toString(), u"ařb"_s);
 }
 
 // An input method hears of every move of the caret, so that its window follows it.

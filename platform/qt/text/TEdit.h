@@ -11,6 +11,11 @@
 // pixels beyond the visible part on each side; the window follows the caret. Undo keeps the
 // inserted and removed runs, not copies of the text. Text can be dropped on it, not dragged
 // out of it (QLineEdit does not either, unless told to).
+//
+// Its definitions lie in three files, as Qt divides QLineEdit: TEdit.cpp the widget (painting,
+// keys, mouse, focus, drops, the edit menu, input methods, what assistive tools read),
+// LineControl.cpp the model (text, selection, QLineEdit's undo commands, caret and word moves)
+// and LineWindow.cpp the window of the text laid out around the caret, which Qt lacks.
 
 #include "QtString.h"
 #include "TextAccessible.h"
@@ -135,6 +140,9 @@ private:
         int SelStart = 0;
         int SelEnd = 0;
     };
+
+    // QLineEdit draws these as blanks, and its word moves take them as blanks.
+    static bool ShownAsBlank(QChar c);
 
     void InitStyleOption(QStyleOptionFrame *option) const;
     QRect LineRect() const;

@@ -116,30 +116,3 @@ std::vector<TextStore::Command> TextStore::Changes(
     }
     return changes;
 }
-
-bool TextStore::Join(Command &last, const Command &next)
-{
-    // A single change joins a single one, and typing an insertion that ends an edit of several.
-    const bool insertions = last.What == Command::Kind::Insertion && next.What == Command::Kind::Insertion;
-    if (next.Grouped || (last.Grouped && !insertions) || last.What != next.What
-        || next.What == Command::Kind::Break)
-        return false;
-    if (insertions) {
-        if (last.At + last.Length != next.At || last.Stored + last.Length != next.Stored)
-            return false;
-        last.Length += next.Length;
-        return true;
-    }
-    // Delete: the next removal where this one was; Backspace: the one just before it.
-    if (last.At == next.At && last.Stored + last.Length == next.Stored) {
-        last.Length += next.Length;
-        return true;
-    }
-    if (next.At + next.Length == last.At && next.Stored + next.Length == last.Stored) {
-        const qsizetype length = last.Length;
-        last = next;
-        last.Length += length;
-        return true;
-    }
-    return false;
-}

@@ -1,0 +1,398 @@
+#include "GraphemeEdge.h"
+#include "TEdit.h"
+#include "TextEditingRules.h"
+
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Units of text laid out on each side of the caret, and how close the caret may come to a cut
+// edge of the window before the window moves. With a few pixels a unit the window reaches
+// several widths of the box beyond each of its edges.
+constexpr int WindowSpan = 1024;
+constexpr int WindowMargin = 256;
+// How far beyond its place a cut of the window may move to fall between two letters of the
+// line's direction.
+constexpr int BidiReach = 1024;
+// The most a window holds before it is placed afresh around the caret; the partners of the
+// brackets inside it are looked for as far as the window may grow.
+constexpr int LargestWindow = 8 * WindowSpan;
+// A cluster longer than this (a letter with thousands of marks) is cut at a code point.
+constexpr int LongestCluster = 4096;
+// QLineEdit's margin between the contents rectangle and the text.
+constexpr int HorizontalMargin = 2;
+// How far beyond the window the screen position of a remembered place is measured.
+constexpr int MeasuredReach = 4 * WindowSpan;
+// A screen position far beyond either edge of the box.
+constexpr int FarAway = 100'000'000;
+
+} // namespace
+
+// QLineEdit draws these as blanks, so that fonts without their glyphs draw no boxes.
+bool TEdit::ShownAsBlank(QChar c)
+{
+    return (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+        || c == QChar::ObjectReplacementCharacter;
+}
+
+// ---- The laid-out window
+
+void TEdit::RememberScreenPosition(int position)
+{
+    if (ReferencePos >= 0 || LayoutDirty)
+        return;
+    ReferencePos = position;
+    if (position >= WindowStart && position <= WindowEnd) {
+        ReferenceScreenX = qRound(Layout.lineAt(0).cursorToX(position - WindowStart)) - HScroll;
+        return;
+    }
+    // Beyond the window: near it, the real distance, measured over the text between (the
+    // scrolling rules compare it with the text's width once the whole text is laid out);
+    // farther, a place far beyond the box's edge.
+    const bool before = position < WindowStart;
+    const int edge = before ? WindowStart : WindowEnd;
+    const bool leftwards = before != RightToLeft;
+    if (std::abs(position - edge) > MeasuredReach) {
+        ReferenceScreenX = leftwards ? -FarAway : FarAway;
+        return;
+    }
+    const QString between
+        = before ? Content.mid(position, edge - position) : Content.mid(edge, position - edge);
+    const int distance = qRound(QFontMetricsF(font()).horizontalAdvance(between));
+    const int edgeX = qRound(Layout.lineAt(0).cursorToX(edge - WindowStart)) - HScroll;
+    ReferenceScreenX = leftwards ? edgeX - distance : edgeX + distance;
+}
+
+// A window never starts or ends inside a surrogate pair or a letter with its marks.
+int TEdit::ClusterEdge(int position, bool forward) const
+{
+    return int(GraphemeEdge(Content, position, forward, LongestCluster));
+}
+
+// The nearest place at or beyond position where the window may end without changing how the
+// line's directions are laid out: between two letters of the line's own direction. A run of the
+// other direction cut by the window would be laid out as if it were shorter, which moves the
+// text on its other side by the width of the part left out. Where there is no such place within
+// reach the cut stays at position.
+int TEdit::BidiEdge(int position, bool forward) const
+{
+    const int size = int(Content.size());
+    const auto ownDirection = [this](int at, bool before) {
+        if (at <= 0 || at >= Content.size() + (before ? 1 : 0))
+            return false;
+        char32_t c = Content.at(before ? at - 1 : at).unicode();
+        if (before && QChar::isLowSurrogate(c) && at >= 2 && Content.at(at - 2).isHighSurrogate())
+            c = QChar::surrogateToUcs4(Content.at(at - 2), Content.at(at - 1));
+        else if (!before && QChar::isHighSurrogate(c) && at + 1 < Content.size()
+            && Content.at(at + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(Content.at(at), Content.at(at + 1));
+        const QChar::Direction direction = QChar::direction(c);
+        return RightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
+    };
+    const int step = forward ? 1 : -1;
+    for (int at = position, reach = 0; at > 0 && at < size && reach < BidiReach; at += step, ++reach) {
+        if (ownDirection(at, true) && ownDirection(at, false) && ClusterEdge(at, forward) == at)
+            return at;
+    }
+    return position;
+}
+
+// Brackets pair across the whole line, and a pair takes its direction from what lies between
+// and before its brackets (the bidi algorithm's rule N0): a bracket laid out without its
+// partner may take another direction and stand elsewhere. So a cut of the window moves to take
+// in the partners of the brackets inside it that lie beyond it, when they are near; it returns
+// where the window's start (forward: end) has to be.
+int TEdit::BracketEdge(bool forward) const
+{
+    const auto type = [this](int at) {
+        return u_getIntPropertyValue(Content.at(at).unicode(), UCHAR_BIDI_PAIRED_BRACKET_TYPE);
+    };
+    // Looking forward, `opening` is an opening bracket and `closing` a closing one; looking
+    // back, the other way round. First the brackets in the window whose partners lie beyond
+    // the cut: the `opening` ones with no partner inside.
+    const int opening = forward ? U_BPT_OPEN : U_BPT_CLOSE;
+    const int closing = forward ? U_BPT_CLOSE : U_BPT_OPEN;
+    int unpaired = 0;
+    int depth = 0;
+    const int step = forward ? -1 : 1;
+    for (int at = forward ? WindowEnd - 1 : WindowStart; at >= WindowStart && at < WindowEnd; at += step) {
+        const int kind = type(at);
+        if (kind == closing)
+            ++depth;
+        else if (kind == opening && depth > 0)
+            --depth;
+        else if (kind == opening)
+            ++unpaired;
+    }
+    const int edge = forward ? WindowEnd : WindowStart;
+    if (unpaired == 0)
+        return edge;
+    // A bracket with no partner within reach leaves the others to be taken in.
+    depth = 0;
+    int farthest = edge;
+    const int reach = LargestWindow - (WindowEnd - WindowStart);
+    for (int at = forward ? WindowEnd : WindowStart - 1, taken = 0;
+         at >= 0 && at < Content.size() && taken < reach && unpaired > 0; at -= step, ++taken) {
+        const int kind = type(at);
+        if (kind == opening) {
+            ++depth;
+        } else if (kind == closing && depth > 0) {
+            --depth;
+        } else if (kind == closing) {
+            --unpaired;
+            farthest = forward ? at + 1 : at;
+        }
+    }
+    return farthest;
+}
+
+void TEdit::BuildLayout() const
+{
+    QString shown = Content.mid(WindowStart, WindowEnd - WindowStart);
+    for (QChar &c : shown) {
+        if (ShownAsBlank(c))
+            c = u' ';
+    }
+    Layout.clearLayout();
+    Layout.setText(shown);
+    Layout.setFont(font());
+    QTextOption option;
+    option.setTextDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    Layout.setTextOption(option);
+    if (!Preedit.isEmpty()) {
+        Layout.setPreeditArea(Cursor - WindowStart, Preedit);
+        QList<QTextLayout::FormatRange> formats = PreeditFormats;
+        for (QTextLayout::FormatRange &range : formats)
+            range.start += Cursor - WindowStart;
+        Layout.setFormats(formats);
+    } else {
+        Layout.setPreeditArea(-1, QString());
+        Layout.clearFormats();
+    }
+    Layout.beginLayout();
+    QTextLine line = Layout.createLine();
+    Layout.endLayout();
+    // Where the window's left end is a cut, its glyphs stand a part of a pixel right of where
+    // they stand in the whole line. The text cut off there is measured with the window's first
+    // cluster at that end, so that the pair kerned across the cut counts as in the whole line.
+    const int cutOff = RightToLeft ? int(Content.size()) - WindowEnd : WindowStart;
+    if (cutOff > 0 && cutOff <= MeasuredReach && Preedit.isEmpty() && WindowEnd > WindowStart) {
+        const int next = RightToLeft ? Layout.previousCursorPosition(WindowEnd - WindowStart)
+                                     : Layout.nextCursorPosition(0);
+        const QString measured
+            = RightToLeft ? Content.mid(WindowStart + next) : Content.left(WindowStart + next);
+        const qreal left = QFontMetricsF(font()).horizontalAdvance(measured) - line.cursorToX(next);
+        line.setPosition(QPointF(left - std::floor(left), 0));
+    }
+    Ascent = qRound(line.ascent());
+    // The height of the fonts that the text uses, fallbacks included, as QLineEdit measures it;
+    // the line's own height leaves out the fallbacks'.
+    TextHeight
+        = fontMetrics().boundingRect(Content.mid(WindowStart, WindowEnd - WindowStart) + Preedit).height();
+}
+
+// A window of the text around the caret; the remembered screen position stays where it was.
+void TEdit::PlaceWindow() const
+{
+    const int size = int(Content.size());
+    if (size <= 2 * WindowSpan) {
+        // A text no longer than a window is laid out whole, as QLineEdit lays it out: a cut
+        // would move the glyphs after it by the part of a pixel that the text before it takes.
+        WindowStart = 0;
+        WindowEnd = size;
+    } else {
+        WindowStart = BidiEdge(ClusterEdge(std::max(0, Cursor - WindowSpan), false), false);
+        WindowEnd = BidiEdge(ClusterEdge(std::min(size, Cursor + WindowSpan), true), true);
+        // The brackets taken in may have partners of their own farther out, and a partner is
+        // looked for within reach of the window as it grows.
+        for (bool grew = true; grew;) {
+            grew = false;
+            if (const int start = BracketEdge(false); start != WindowStart) {
+                WindowStart = BidiEdge(ClusterEdge(start, false), false);
+                grew = true;
+            }
+            if (const int end = BracketEdge(true); end != WindowEnd) {
+                WindowEnd = BidiEdge(ClusterEdge(end, true), true);
+                grew = true;
+            }
+        }
+    }
+    BuildLayout();
+    const int cix = CursorX();
+    const int width = LineRect().width();
+    if (LeftEndShown && HoldsLeftEnd()) {
+        // Both windows begin at the line's left end, from which QLineEdit counts its scroll,
+        // whatever changed between them (the direction too): the scroll stays as it was.
+    } else if (LeftEndShown && LaidOutRightToLeft != RightToLeft) {
+        // The direction turned and the line's new left end lies thousands of pixels away: in
+        // QLineEdit the caret is far beyond the right edge of the scroll it keeps.
+        HScroll = cix - width + 1;
+    } else if (ReferencePos < 0) {
+        HScroll = cix - CursorScreenX;
+    } else if (ReferencePos >= WindowStart && ReferencePos <= WindowEnd
+        && (std::abs(ReferenceScreenX) < FarAway || (WindowStart == 0 && WindowEnd == size))) {
+        // A place that was far beyond an edge of the box stays there while the whole text is
+        // laid out (a long text cut short): the scrolling rules then bring the line back.
+        HScroll = qRound(Layout.lineAt(0).cursorToX(ReferencePos - WindowStart)) - ReferenceScreenX;
+    } else if ((ReferencePos < WindowStart) != RightToLeft) {
+        HScroll = cix - width + 1;
+    } else {
+        HScroll = cix;
+    }
+}
+
+void TEdit::EnsureLayout() const
+{
+    if (!LayoutDirty)
+        return;
+    const int size = int(Content.size());
+    const bool nearCut = (WindowStart > 0 && Cursor - WindowStart < WindowMargin)
+        || (WindowEnd < size && WindowEnd - Cursor < WindowMargin);
+    const bool cutShort = size <= 2 * WindowSpan && (WindowStart > 0 || WindowEnd < size);
+    if (WindowMoves || nearCut || cutShort || Cursor < WindowStart || Cursor > WindowEnd
+        || WindowEnd - WindowStart > LargestWindow || BracketEdge(false) != WindowStart
+        || BracketEdge(true) != WindowEnd)
+        PlaceWindow();
+    else
+        BuildLayout();
+    UpdateScroll();
+    if (VisiblePartPassesCut()) {
+        ReferencePos = Cursor;
+        ReferenceScreenX = CursorX() - HScroll;
+        PlaceWindow();
+        UpdateScroll();
+    }
+    CursorScreenX = CursorX() - HScroll;
+    LayoutDirty = false;
+    WindowMoves = false;
+    LeftEndShown = HoldsLeftEnd();
+    LaidOutRightToLeft = RightToLeft;
+    ReferencePos = -1;
+}
+
+// QLineEdit's scrolling rules, with the window's width standing for the text's where the
+// window holds the whole text. QLineEdit applies them once on every paint, and the blinking
+// caret repaints it, so what stays on its screen is where they come to rest, after at most
+// three rounds.
+void TEdit::UpdateScroll() const
+{
+    for (int round = 0; round < 4; ++round) {
+        const int before = HScroll;
+        ApplyScrollRules();
+        if (HScroll == before)
+            break;
+    }
+}
+
+void TEdit::ApplyScrollRules() const
+{
+    const int width = LineRect().width();
+    const int cix = CursorX();
+    const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
+    const bool whole = WindowStart == 0 && WindowEnd == Content.size();
+    if (whole && widthUsed <= width)
+        HScroll = RightToLeft ? widthUsed - width + 1 : 0;
+    else if (cix - HScroll >= width)
+        HScroll = cix - width + 1;
+    else if (cix - HScroll < 0 && HScroll < widthUsed)
+        HScroll = cix;
+    else if (widthUsed - HScroll < width)
+        HScroll = widthUsed - width + 1;
+    else
+        HScroll = std::max(0, HScroll);
+}
+
+// Whether the window holds the line's visual left end: the text's start or, right to left, its
+// end.
+bool TEdit::HoldsLeftEnd() const
+{
+    return RightToLeft ? WindowEnd == Content.size() : WindowStart == 0;
+}
+
+// Whether the box would show past an edge of the window that is not an end of the text.
+bool TEdit::VisiblePartPassesCut() const
+{
+    const bool cutAtStart = WindowStart > 0;
+    const bool cutAtEnd = WindowEnd < Content.size();
+    const bool cutLeft = RightToLeft ? cutAtEnd : cutAtStart;
+    const bool cutRight = RightToLeft ? cutAtStart : cutAtEnd;
+    const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
+    return (cutLeft && HScroll < 0) || (cutRight && HScroll + LineRect().width() > widthUsed);
+}
+
+int TEdit::CursorX() const
+{
+    return qRound(Layout.lineAt(0).cursorToX(Cursor - WindowStart));
+}
+
+int TEdit::XToPos(int x) const
+{
+    EnsureLayout();
+    const int inLayout = x - LineRect().x() + HScroll;
+    return WindowStart + Layout.lineAt(0).xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
+}
+
+void TEdit::InitStyleOption(QStyleOptionFrame *option) const
+{
+    option->initFrom(this);
+    option->rect = contentsRect();
+    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+    option->midLineWidth = 0;
+    option->state |= QStyle::State_Sunken;
+    option->features = QStyleOptionFrame::None;
+}
+
+// The line of text inside the frame, placed as QLineEdit places it.
+QRect TEdit::LineRect() const
+{
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    const int height = std::max(TextHeight, fontMetrics().height());
+    const int top = r.y() + (r.height() - height + 1) / 2;
+    return { r.x() + HorizontalMargin, top, r.width() - 2 * HorizontalMargin, height };
+}
+
+QRect TEdit::cursorRect() const
+{
+    EnsureLayout();
+    const QTextLine line = Layout.lineAt(0);
+    const int cursor = Cursor - WindowStart + (Preedit.isEmpty() ? 0 : PreeditCursor);
+    const int cix = qRound(line.cursorToX(cursor));
+    QStyleOptionFrame panel;
+    InitStyleOption(&panel);
+    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+    const QRect lineRect = LineRect();
+    const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
+    return QRect(cix - 5, 0, width + 9, qRound(line.height()) + 1).translated(origin);
+}
+
+QRect TEdit::CharacterRect(int position) const
+{
+    EnsureLayout();
+    if (position < WindowStart || position >= WindowEnd)
+        return {};
+    const QTextLine line = Layout.lineAt(0);
+    const qreal x1 = line.cursorToX(position - WindowStart);
+    const qreal x2 = line.cursorToX(NextCursorPosition(position) - WindowStart);
+    const QRect lineRect = LineRect();
+    const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
+    return QRect(qRound(std::min(x1, x2)), 0, qRound(std::abs(x2 - x1)), qRound(line.height()))
+        .translated(origin);
+}
+
+int TEdit::PositionAt(QPoint point) const
+{
+    if (!rect().contains(point))
+        return -1;
+    return XToPos(point.x());
+}
