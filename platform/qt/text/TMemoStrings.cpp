@@ -6,8 +6,8 @@
 #include "TMemo.h"
 #include "TextFile.h"
 
-void TMemoStrings::LoadFromFile(QStringView fileName)
+void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    const QString text = LoadTextFile(fileName.toString());
+    const QString text = LoadTextFile(ToQString(fileName));
     ShowLoadedText(Memo, dynamic_cast<TForm *>(Memo.window()), text, ToStringView(text));
 }
