@@ -83,9 +83,11 @@ void TForm::AfterConstruction()
     Dispatch(OnCreate, this);
 }
 
+// Nothing is said before the window is shown, as on the other platforms: the start's text is
+// read in the memo.
 void TForm::Announce(std::u16string_view text)
 {
-    if (LiveRegion)
+    if (LiveRegion && IsWindowVisible(Window))
         LiveRegion->Say(text);
 }
 

@@ -185,7 +185,7 @@ expect "Image1 read" "Graf četnosti písmen|Alt+5 zobrazí vysvětlení." "$(dr
 expect "Edit1 read" "Text k analýze|-" "$(drive accessible 5)"
 expect "Button1 read" "Spuštění analýzy|-" "$(drive accessible 6)"
 expect "Memo1 read" "Zadání a vysvětlení|-" "$(drive accessible 7)"
-expect_start "the assignment announced at the start" 'Static 1 0,0 0x0 Zadání: Analýza znaků\n\nProgram' "$(line 9)"
+expect "nothing announced before the window is shown" "Static 1 0,0 0x0 " "$(line 9)"
 
 # The keyboard: Edit1 has the focus; Enter there does not press the button; Tab moves on to
 # Button1, whose Enter presses it; Tab leaves Memo1 for Edit1 again.
