@@ -5,7 +5,8 @@
 # analysis with the chart's pixels) in WebAssembly under Node.js, and the page end to end in
 # Chromium, Firefox ESR and WebKitGTK (tests/web/e2e_web.sh, with playwright-core,
 # puppeteer-core and selenium-webdriver from the npm registry, pinned by
-# tests/web/package-lock.json). Then bench/bench_web.js prints the targets: the page ready
+# tests/web/package-lock.json), and read by Orca in Chromium on a virtual screen
+# (tests/web/e2e_orca.sh). Then bench/bench_web.js prints the targets: the page ready
 # against a static page and a floor page, what a first visit fetches compressed, and the script
 # time of a press.
 set -euo pipefail
@@ -39,6 +40,8 @@ status=0
 ctest --preset web || status=$?
 
 export NODE_PATH=$PWD/build/web/e2e-tools/node_modules
+echo "Web page read by Orca in Chromium:"
+bash tests/web/e2e_orca.sh "$site" || status=1
 echo "Web targets:"
 node bench/bench_web.js "$site" || status=1
 exit "$status"

@@ -240,15 +240,16 @@ void TApplication::HandlerDone()
 
 void TApplication::Run()
 {
-    if (MainForm)
+    if (MainForm) {
+        MainForm->Shown = true;
         PageFocusFirst(MainForm->Element);
+    }
 }
 
 // The form.
 
 TForm::TForm()
     : Element(PageForm())
-    , LiveRegion(Element + 1)
 { }
 
 TForm::~TForm() = default;
@@ -303,12 +304,15 @@ void TForm::SetHeight(int height)
 
 void TForm::SetAccessibleDescription(std::u16string_view text)
 {
-    ::SetAttribute(Element, "aria-description", text);
+    PageDescription(Element, text.data(), int(text.size()));
 }
 
+// Nothing is said before the window is shown, as on the desktop: the start's text is read in
+// the memo.
 void TForm::Announce(std::u16string_view text)
 {
-    Set(LiveRegion, "textContent", text);
+    if (Shown)
+        PageAnnounce(Element, text.data(), int(text.size()));
 }
 
 void TForm::Adopt(std::unique_ptr<TObject> component)
@@ -505,7 +509,7 @@ void TMemo::SetText(const UnicodeString &text)
     if (!Edited && text == LastSet)
         return;
     Set(Element, "value", text);
-    PageToTop(Element);
+    PageToStart(Element);
     LastSet = text;
     Edited = false;
 }
@@ -519,12 +523,16 @@ void TMemo::Event(int code)
 }
 
 // The new text appears away from the focus, which stays where it is, so a screen reader is
-// told to read it out.
+// told to read it out, also when it is the one shown.
+void TMemo::SetLoadedText(const UnicodeString &text)
+{
+    SetText(text);
+    Form->Announce(AnnouncedText(text));
+}
+
 void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    const UnicodeString text = LoadTextFile(fileName);
-    Memo.SetText(text);
-    Memo.Owner()->Announce(AnnouncedText(text));
+    Memo.SetLoadedText(LoadTextFile(fileName));
 }
 
 // The timer.

@@ -20,7 +20,6 @@ double PageDevicePixelRatio();
 // Calls RatioChanged whenever the device pixel ratio changes.
 void PageWatchRatio();
 
-// The form's element; its live region is the next handle.
 int PageForm();
 int PageFormCanvas(int form);
 int PagePlace(int form, const char *tag, const char *className, int left, int top, int width, int height);
@@ -33,11 +32,13 @@ void PageSetAttribute(int element, const char *name, const char16_t *text, int l
 int PageValue(int element);
 void PageSetTitle(const char16_t *text, int length);
 void PageShow(int element, int visible);
+void PageDescription(int form, const char16_t *text, int length);
+void PageAnnounce(int form, const char16_t *text, int length);
 void PageListen(int element, const char *type, int id, int code);
 void PageScrollBox(int element);
 void PageKeepFocus(int element);
 void PageMade(int element);
-void PageToTop(int element);
+void PageToStart(int element);
 void PagePaint(int canvas, const std::uint8_t *pixels, int x, int y, int width, int height);
 int PageEvery(unsigned interval, int id);
 void PageStopTimer(int handle);

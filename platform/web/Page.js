@@ -173,10 +173,9 @@ mergeInto(LibraryManager.library, {
         watch();
     },
 
-    // The form: the page's own block, or one made at the end of the body, with its live region
-    // (the form's element + 1) and the form's keys. Alt with a digit of the main row, whatever
-    // the keyboard's layout, is a key of the form; Alt with any other key does nothing and types
-    // nothing; AltGr (Ctrl and Alt) types as usual.
+    // The form: the page's own block, or one made at the end of the body, with the form's keys.
+    // Alt with a digit of the main row, whatever the keyboard's layout, is a key of the form;
+    // Alt with any other key does nothing and types nothing; AltGr (Ctrl and Alt) types as usual.
     PageForm__deps: ['$PageHold'],
     PageForm: function () {
         var form = document.getElementById('Form1');
@@ -186,10 +185,6 @@ mergeInto(LibraryManager.library, {
         }
         form.id = 'Form1';
         form.className = 'form';
-        var liveRegion = document.createElement('div');
-        liveRegion.className = 'announcement';
-        liveRegion.setAttribute('aria-live', 'polite');
-        form.append(liveRegion);
         document.addEventListener('keydown', function (event) {
             if (!event.altKey || event.ctrlKey || event.metaKey || document.querySelector('dialog[open]'))
                 return;
@@ -198,9 +193,40 @@ mergeInto(LibraryManager.library, {
             if (match)
                 _FormShortCut(match[1].charCodeAt(0));
         });
-        var handle = PageHold(form);
-        PageHold(liveRegion);
-        return handle;
+        return PageHold(form);
+    },
+
+    // The window's description, which screen readers say with the window on the desktop: a
+    // hidden line at the end of the form, after the controls, read with the page. Orca says no
+    // description of a page, or of a part of one as the focus enters it.
+    PageDescription__deps: ['$PageElements', '$PageText'],
+    PageDescription: function (form, text, length) {
+        var description = document.createElement('p');
+        description.className = 'description';
+        description.textContent = PageText(text, length);
+        PageElements[form].append(description);
+    },
+
+    // A text for screen readers to say, away from the focus: a new alert dialog each time, which
+    // takes no focus, in a new hidden block at the end of the form, in place of the one before,
+    // so that reading the page finds the last one only, after the controls. Orca says an alert
+    // dialog that appears whatever key came before, where it drops the changes of a live
+    // region's text (and ariaNotify's) after Alt with a digit, its key for another tab; a new one
+    // is said also when it repeats the text before. Chromium reports an alert dialog added to a
+    // block that was there before twice, and Orca would say it twice.
+    PageAnnounce__deps: ['$PageElements', '$PageText'],
+    PageAnnounce: function (form, text, length) {
+        form = PageElements[form];
+        var last = form.querySelector(':scope > .announcement');
+        if (last)
+            last.remove();
+        var said = document.createElement('div');
+        said.setAttribute('role', 'alertdialog');
+        said.textContent = PageText(text, length);
+        var block = document.createElement('div');
+        block.className = 'announcement';
+        block.append(said);
+        form.append(block);
     },
 
     // The form's canvas, a transparent <canvas> over its client area that screen readers skip.
@@ -214,8 +240,12 @@ mergeInto(LibraryManager.library, {
     },
 
     // A control's element, made with its place in the form, which the stylesheet lays out by it
-    // where the page is as wide as the window and in one column where it is narrower.
-    PagePlace__deps: ['$PageElements', '$PageHold'],
+    // where the page is as wide as the window and in one column where it is narrower. The form's
+    // elements go in the order of their places, row by row from the top and from the left in a
+    // row, so that a screen reader reads them in the order of the screen, and the tab order of
+    // those that take the focus is that order too.
+    $PagePlaces: '=new WeakMap()',
+    PagePlace__deps: ['$PageElements', '$PageHold', '$PagePlaces'],
     PagePlace: function (form, tag, className, left, top, width, height) {
         var element = document.createElement(UTF8ToString(tag));
         element.className = UTF8ToString(className);
@@ -223,7 +253,12 @@ mergeInto(LibraryManager.library, {
         element.style.setProperty('--top', top + 'px');
         element.style.setProperty('--width', width + 'px');
         element.style.setProperty('--height', height + 'px');
-        PageElements[form].append(element);
+        PagePlaces.set(element, [top, left]);
+        var after = Array.prototype.find.call(PageElements[form].children, function (child) {
+            var place = PagePlaces.get(child);
+            return place && (place[0] > top || (place[0] === top && place[1] > left));
+        });
+        PageElements[form].insertBefore(element, after || null);
         return PageHold(element);
     },
 
@@ -283,8 +318,6 @@ mergeInto(LibraryManager.library, {
         });
     },
 
-    // A click on the element leaves the focus where it is, as a click on a label or on the
-    // chart does on the desktop.
     // The element in a box of its own, which lets it scroll sideways where the page is narrower
     // than the element and is no box at all where it is not.
     PageScrollBox__deps: ['$PageElements'],
@@ -295,10 +328,22 @@ mergeInto(LibraryManager.library, {
         box.append(PageElements[element]);
     },
 
+    // A click on the element leaves the focus where it is, as a click on a label or on the
+    // chart does on the desktop. A screen reader's browse mode may still give it the focus (Orca
+    // does as its caret comes to the element), out of the tab order: Enter on it then does what
+    // a click does, as on a link, rather than going to the control that had the focus before.
     PageKeepFocus__deps: ['$PageElements'],
     PageKeepFocus: function (element) {
-        PageElements[element].addEventListener('mousedown', function (event) {
+        element = PageElements[element];
+        element.tabIndex = -1;
+        element.addEventListener('mousedown', function (event) {
             event.preventDefault();
+        });
+        element.addEventListener('keydown', function (event) {
+            if (event.key === 'Enter' && !event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
+                event.preventDefault();
+                element.click();
+            }
         });
     },
 
@@ -315,10 +360,14 @@ mergeInto(LibraryManager.library, {
         });
     },
 
-    PageToTop__deps: ['$PageElements', '$PageUndrawn'],
-    PageToTop: function (element) {
-        if (!PageUndrawn.has(PageElements[element]))
-            PageElements[element].scrollTop = 0;
+    // A new text starts with the caret at its start and the view at its top, as the value's
+    // setter leaves the caret at the end.
+    PageToStart__deps: ['$PageElements', '$PageUndrawn'],
+    PageToStart: function (element) {
+        var box = PageElements[element];
+        box.setSelectionRange(0, 0);
+        if (!PageUndrawn.has(box))
+            box.scrollTop = 0;
     },
 
     // A part of a bitmap copied to a <canvas>: its pixels as RGBA bytes in the program's
@@ -340,16 +389,27 @@ mergeInto(LibraryManager.library, {
     },
 
     // The error report, a modal dialog: the page is inert while it is open, and the focus goes
-    // back where it was after OK.
-    PageReport__deps: ['$PageText'],
+    // back where it was after OK. For screen readers its content is an alert dialog named by its
+    // caption and described by its message: Orca says an alert dialog that appears, with its
+    // text and its button, also after Alt with a digit, where it says nothing of a focus that
+    // moves. It stands in a block of its own, the modal dialog, as Chromium reports an alert
+    // dialog added to a block that was there before twice. The last announcement goes, as it
+    // would be said again when the page is no longer inert.
+    $PageReports: 0,
+    PageReport__deps: ['$PageText', '$PageReports'],
     PageReport: function (text, textLength, caption, captionLength) {
         text = PageText(text, textLength);
         caption = PageText(caption, captionLength);
+        var id = 'Report' + ++PageReports;
         var dialog = document.createElement('dialog');
-        dialog.setAttribute('aria-label', caption);
         dialog.className = 'report';
+        var alert = document.createElement('div');
+        alert.setAttribute('role', 'alertdialog');
+        alert.setAttribute('aria-labelledby', id + 'Caption');
+        alert.setAttribute('aria-describedby', id + 'Text');
         var title = document.createElement('div');
         title.className = 'caption';
+        title.id = id + 'Caption';
         title.textContent = caption;
         var body = document.createElement('div');
         body.className = 'body';
@@ -359,19 +419,27 @@ mergeInto(LibraryManager.library, {
         icon.setAttribute('aria-label', 'Chyba');
         icon.textContent = '\u2716';
         var message = document.createElement('p');
+        message.id = id + 'Text';
         message.textContent = text;
         body.append(icon, message);
-        var form = document.createElement('form');
-        form.method = 'dialog';
+        var buttons = document.createElement('div');
+        buttons.className = 'buttons';
         var ok = document.createElement('button');
         ok.textContent = 'OK';
-        form.append(ok);
-        dialog.append(title, body, form);
+        ok.addEventListener('click', function () {
+            dialog.close();
+        });
+        buttons.append(ok);
+        alert.append(title, body, buttons);
+        dialog.append(alert);
         var focused = document.activeElement;
         dialog.addEventListener('close', function () {
             dialog.remove();
             if (focused && focused.focus)
                 focused.focus();
+        });
+        document.querySelectorAll('.announcement').forEach(function (announcement) {
+            announcement.remove();
         });
         document.body.append(dialog);
         dialog.showModal();
@@ -387,17 +455,21 @@ mergeInto(LibraryManager.library, {
     // The window's first activation, when the page is first drawn: the first control of the
     // tab order takes the focus with its text selected, once the report of a failed start, if
     // any, has been dismissed. Taken with the first frame rather than at once, the focus costs
-    // no layout of its own: the frame lays the page out anyway.
+    // no layout of its own: the frame lays the page out anyway. The text is selected a frame
+    // before the focus comes: of a selection and a focus in one frame Chromium reports the
+    // selection first, and Orca, taking the focus from the selection, says the text without the
+    // box's name.
     PageFocusFirst__deps: ['$PageElements'],
     PageFocusFirst: function (form) {
-        form = PageElements[form];
+        var control = PageElements[form].querySelector('input, button, textarea');
+        if (!control)
+            return;
         function focusFirst() {
-            var control = form.querySelector('input, button, textarea');
-            if (control) {
+            if (control.select)
+                control.select();
+            requestAnimationFrame(function () {
                 control.focus();
-                if (control.select)
-                    control.select();
-            }
+            });
         }
         var report = document.querySelector('dialog[open]');
         if (report)
@@ -405,6 +477,6 @@ mergeInto(LibraryManager.library, {
                 setTimeout(focusFirst);
             });
         else
-            requestAnimationFrame(focusFirst);
+            focusFirst();
     },
 });

@@ -38,12 +38,14 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
     void SetAccessibleDescription(std::u16string_view text);
-    // Said by screen readers, away from the focus: a live region of the page.
+    // Said by screen readers, away from the focus, once the window is shown.
     void Announce(std::u16string_view text);
 
     TNotifyEvent OnCreate;
     // Made by SetClientSize, at the client area's size.
     TControlCanvas *Canvas = nullptr;
+    // Set when the application shows the window.
+    bool Shown = false;
 
     // The element's handle of the page.
     int Element;
@@ -64,7 +66,6 @@ private:
     int ClientHeight = 0;
     std::unique_ptr<TControlCanvas> FormCanvas;
     std::vector<std::unique_ptr<TObject>> Components;
-    int LiveRegion;
 
     struct Key
     {

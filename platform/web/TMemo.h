@@ -30,6 +30,8 @@ public:
     // A text equal to the one set last changes nothing (caret, selection and scroll stay);
     // one of more than 16,777,216 units is refused with "Text exceeds memo capacity".
     void SetText(const UnicodeString &text);
+    // A text loaded from a file: set, and said by screen readers.
+    void SetLoadedText(const UnicodeString &text);
 
     void SetAccessibleName(std::u16string_view name) { SetAttribute("aria-label", name); }
 

@@ -143,9 +143,10 @@ function places() {
         return [element.tagName.toLowerCase(), r.left - form.left, r.top - form.top, width, r.height];
     });
 }
-const desktopPlaces = [['span', 256, 52, 'its caption\'s', 13], ['span', 376, 52, 'its caption\'s', 13],
-    ['span', 504, 52, 'its caption\'s', 13], ['span', 616, 52, 'its caption\'s', 13], ['canvas', 40, 80, 713, 217],
-    ['input', 40, 8, 713, 21], ['button', 40, 35, 169, 30], ['textarea', 40, 312, 713, 246]];
+// In the order of the screen, which is the order a screen reader reads them in.
+const desktopPlaces = [['input', 40, 8, 713, 21], ['button', 40, 35, 169, 30], ['span', 256, 52, 'its caption\'s', 13],
+    ['span', 376, 52, 'its caption\'s', 13], ['span', 504, 52, 'its caption\'s', 13],
+    ['span', 616, 52, 'its caption\'s', 13], ['canvas', 40, 80, 713, 217], ['textarea', 40, 312, 713, 246]];
 
 // In the page: what a narrow view shows wrongly: the page wider than its view, texts under 12 CSS
 // px (a text hidden from sight, as the live region, does not count) and the controls, the
@@ -190,7 +191,7 @@ const holds = (name, run, marks) => Object.assign({ name, run, expected: true },
 
 const table = [
     equal('title', async (t) => (await t.open('cs-CZ')).evaluate(() => document.title), 'Analýza znaků'),
-    equal('controls at the client pixels of the desktop, a label as wide as its caption',
+    equal('controls at the client pixels of the desktop in the order of the screen, a label as wide as its caption',
         (t) => t.page.evaluate(places), desktopPlaces),
     equal('client area', (t) => t.page.evaluate(() => {
         const form = document.getElementById('Form1');
@@ -221,16 +222,15 @@ const table = [
         await t.shot('press');
         return labels(t.page);
     }, counts(73, 26, 36, 11)),
-    // One face in every engine: the counts' captions and the memo's lines at the same widths.
-    // One face in every engine: the captions as wide as the face's advances make them (within a
-    // pixel, as engines place glyphs at whole or at fractional pixels), the memo's text in as
-    // many lines.
+    // One face in every engine: the captions (the button's and the counts', in the order of the
+    // screen) as wide as the face's advances make them (within a pixel, as engines place glyphs
+    // at whole or at fractional pixels), the memo's text in as many lines.
     equal('the captions\' widths in the page\'s face', (t) => t.page.evaluate(() =>
         Array.from(document.querySelectorAll('.label, .button'), (element, i) => {
             const range = document.createRange();
             range.selectNodeContents(element);
             const width = range.getBoundingClientRect().width;
-            return Math.abs(width - [78.9, 108.2, 99.1, 109.3, 83.8][i]) < 1 ? 'as the face\'s' : width;
+            return Math.abs(width - [83.8, 78.9, 108.2, 99.1, 109.3][i]) < 1 ? 'as the face\'s' : width;
         })), Array(5).fill('as the face\'s')),
     equal('the memo\'s text in as many lines', (t) => t.page.evaluate(() => {
         const memo = document.querySelector('textarea');
@@ -242,6 +242,11 @@ const table = [
     }), 628),
     equal('the counts are announced', (t) => t.page.evaluate(() => document.querySelector('.announcement').textContent),
         'Počet znaků: 73. Počet samohlásek: 26. Počet souhlásek: 36. Počet jiných znaků: 11.'),
+    holds('the announcement is an alert dialog read after the controls', (t) => t.page.evaluate(() => {
+        const form = document.getElementById('Form1');
+        return form.lastElementChild.matches('.announcement')
+            && !!form.lastElementChild.querySelector('[role=alertdialog]');
+    })),
     holds('the chart\'s frame and baseline', async (t) => {
         t.rows = await chart(t.page);
         return [0, 216, 187].every((y) => /^#+$/.test(t.rows[y])) && t.rows.every((row) => row[0] === '#'
@@ -372,7 +377,7 @@ const table = [
     }), [true, 0]),
 
     // Playwright's roles and names, and Chromium's own accessibility tree: the roles and names
-    // a screen reader gets, the chart's description and the live region with the last counts.
+    // a screen reader gets and the chart's description.
     equal('the accessible names', (t) => Promise.all([
         t.page.native.getByRole('textbox', { name: 'Text k analýze' }).count(),
         t.page.native.getByRole('button', { name: 'Spuštění analýzy' }).count(),
@@ -394,8 +399,6 @@ const table = [
         const description = image && image.description ? image.description.value : '';
         return description.endsWith('Alt+5 zobrazí vysvětlení.') || description;
     }, { only: 'chromium' }),
-    holds('a polite live region', (t) => t.nodes.some((node) => (node.properties || []).some((p) =>
-        p.name === 'live' && p.value.value === 'polite')), { only: 'chromium' }),
 
     // The assignment missing at start: the report, and the memo keeps its own text.
     equal('the assignment missing at start', async (t) => {
