@@ -3,17 +3,18 @@
 // browser's own text boxes with large texts. Usage: node bench_web.js <site folder>; exit
 // code 1 only when it could not run.
 //
-// The start is measured against a static page with the same controls and no script (the
-// target's ratio), and against a floor page, which fetches the code and the assignment as
-// the program's head does and then only makes the controls: no page that fetches this code and
-// this file at start is ready sooner, so it splits the start into what fetching and compiling
-// take and what the program's own start adds.
+// The start is measured against a static page with the same controls and no script, and
+// against a floor page (the target's ratio), which fetches the code, the assignment and the
+// table of the code page as the program's head does and then only makes the controls: no page
+// that fetches this code and these files at start is ready sooner, so it splits the start into
+// what fetching and compiling take and what the program's own start adds.
 
 const { chromium } = require('playwright-core');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { SiteServer } = require('../tests/web/SiteServer.js');
+const WebKit = require('../tests/web/WebKitDriver.js');
 
 const server = new SiteServer(process.argv[2]);
 const assignment = server.text('t13_zadani.txt');
@@ -24,8 +25,12 @@ const assignment = server.text('t13_zadani.txt');
 const page = fs.readFileSync(path.join(server.site, 'index.html'), 'utf8');
 const controls = fs.readFileSync(path.join(__dirname, 'web_controls.html'), 'utf8').replace(/^<!--[\s\S]*?-->\n/, '');
 const form = '<div id="Form1" class="form"></div>';
-const headScript = /<script>[\s\S]*?<\/script>\n/;
+const headScript = '<script src="start.js"></script>\n';
+const programPreload = '<link rel="preload" href="AnalyzaZnaku.js" as="script">\n';
 const programScript = '<script src="AnalyzaZnaku.js"></script>';
+// The bare pages keep the site's policy (which changes how the browser reads the page), with
+// the styles of their markup allowed; the floor page's script is a file beside the site's.
+const styleSource = "style-src 'self'";
 
 function replaced(text, part, by) {
     if (typeof part === 'string' ? !text.includes(part) : !part.test(text))
@@ -33,9 +38,12 @@ function replaced(text, part, by) {
     return text.replace(part, () => by);
 }
 
-// The floor page's own start. None of the program runs.
+// The floor page's own start, once the head's requests have come: the code compiled, the
+// assignment and the table of the code page read. None of the program runs.
 function floorStart(markup) {
-    Promise.all([Module['StartCode'], Module['StartFiles']['t13_zadani.txt'].then((response) => response.text())])
+    const files = Module['StartFiles'];
+    Promise.all([Module['StartCode'], files['t13_zadani.txt'].then((response) => response.text()),
+        files[Module['CodePageTable']].then((response) => response.arrayBuffer())])
         .then(([, text]) => {
             const form = document.getElementById('Form1');
             form.style.cssText = '--width: 792px; --height: 566px; --font-family: Tahoma; --font-size: 11px';
@@ -45,12 +53,14 @@ function floorStart(markup) {
 }
 
 const escaped = assignment.replace(/&/g, '&amp;').replace(/</g, '&lt;');
-const staticPage = replaced(replaced(replaced(page, headScript, ''), programScript, ''), form,
+const bare = replaced(page, styleSource, 'style-src \'self\' \'unsafe-inline\'');
+const staticPage = replaced(replaced(replaced(replaced(bare, programPreload, ''), headScript, ''), programScript, ''), form,
     '<div id="Form1" class="form" style="--width: 792px; --height: 566px; --font-family: Tahoma; --font-size: 11px">\n'
         + controls.replace('></textarea>', '>' + escaped + '</textarea>') + '</div>');
-const floorPage = replaced(page, programScript, '<script>(' + floorStart + ')('
-    + JSON.stringify(controls).replace(/</g, '\\u003c') + ');</script>');
-server.pages = { 'web_static.html': Buffer.from(staticPage), 'web_floor.html': Buffer.from(floorPage) };
+const floorPage = replaced(replaced(bare, programScript, '<script src="web_floor.js"></script>'), programPreload,
+    '<link rel="preload" href="web_floor.js" as="script">\n');
+server.pages = { 'web_static.html': Buffer.from(staticPage), 'web_floor.html': Buffer.from(floorPage),
+    'web_floor.js': Buffer.from('(' + floorStart + ')(' + JSON.stringify(controls) + ');\n') };
 let status = 0;
 
 function fail(message) {
@@ -59,10 +69,13 @@ function fail(message) {
 }
 
 // The moment a page is ready to take a press, in milliseconds from the start of its navigation,
-// taken in the page itself: the button has its caption (its handler is bound before) and the
+// and the breaches of its policy, taken in the page itself: the button has its caption (its handler is bound before) and the
 // memo shows the assignment. A mutation is reported once the script that made it has ended, so
 // the moment is that of the first check after the page's start-up has run to its end.
 function recordReady(expected) {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) =>
+        window.violations.push(event.violatedDirective + ' ' + event.blockedURI));
     const check = () => {
         const button = document.querySelector('button');
         const memo = document.querySelector('textarea');
@@ -79,54 +92,129 @@ function median(values) {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function start(browser, base) {
-    const expected = { caption: 'Spuštění analýzy', memo: assignment };
-    // Each page in a fresh context, so that each starts with an empty cache and no open
-    // connection, from the same server.
-    const time = async (url) => {
-        const tab = await browser.newPage();
-        await tab.addInitScript(recordReady, expected);
-        await tab.goto(url);
-        const ms = await (await tab.waitForFunction(() => window.readyAt)).jsonValue();
-        await tab.close();
-        return ms;
-    };
-    const pages = { program: 'index.html', static: 'web_static.html', floor: 'web_floor.html' };
+const expected = { caption: 'Spuštění analýzy', memo: assignment };
+const pages = { program: 'index.html', static: 'web_static.html', floor: 'web_floor.html' };
+
+// The three pages' start in one engine, each load timed by time(url), which gives the moment
+// and the policy's breaches.
+async function start(engine, time, base) {
     const times = { program: [], static: [], floor: [] };
+    const breaches = new Set();
     // A few loads of each to warm the browser and the server, then the pages in turn, so that a
     // passing load on the machine falls on all alike.
     for (let i = 0; i < 3; ++i)
         for (const name of Object.values(pages))
             await time(base + '/' + name);
-    for (let i = 0; i < 25; ++i)
-        for (const [kind, name] of Object.entries(pages))
-            times[kind].push(await time(base + '/' + name));
+    for (let i = 0; i < 25; ++i) {
+        for (const [kind, name] of Object.entries(pages)) {
+            const [ms, violations] = await time(base + '/' + name);
+            times[kind].push(ms);
+            if (kind === 'program')
+                violations.forEach((violation) => breaches.add(violation));
+        }
+    }
     const [program, plain, floor] = [median(times.program), median(times.static), median(times.floor)];
-    console.log('page ready to take a press (median of 25): the program ' + program.toFixed(1)
+    console.log(engine + ': page ready to take a press (median of 25): the program ' + program.toFixed(1)
         + ' ms, the static page ' + plain.toFixed(1) + ' ms, the floor page ' + floor.toFixed(1) + ' ms');
-    console.log('  the program against the static page: ' + (program / plain).toFixed(2) + ' (at most 1.5)');
+    console.log('  the program against the static page: ' + (program / plain).toFixed(2));
     console.log('  the floor page against the static page: ' + (floor / plain).toFixed(2)
-        + ' (fetching and compiling the code and fetching the assignment)');
+        + ' (fetching and compiling the code, fetching the assignment and the table)');
     console.log('  the program against the floor page: ' + (program / floor).toFixed(2)
-        + ' (what the program\'s own start adds)');
+        + (engine === 'Chromium' ? ' (at most 1.10: ' : ' (') + 'what the program\'s own start adds)');
+    console.log('  breaches of the page\'s policy at its start: ' + (breaches.size ? [...breaches].join(', ') : 'none'));
+    if (breaches.size)
+        fail(engine + ': the page breaches its policy');
 }
+
+// Chromium: each page in a fresh context, so that each starts with an empty cache and no open
+// connection, from the same server.
+function chromiumTime(browser) {
+    return async (url) => {
+        const tab = await browser.newPage();
+        await tab.addInitScript(recordReady, expected);
+        await tab.goto(url);
+        await tab.waitForFunction(() => window.readyAt);
+        const result = await tab.evaluate(() => [window.readyAt, window.violations]);
+        await tab.close();
+        return result;
+    };
+}
+
+// Firefox over WebDriver BiDi: the same, in a user context of its own for each page.
+async function firefox(base) {
+    const puppeteer = require('puppeteer-core');
+    const browser = await puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
+        headless: true });
+    try {
+        await start('Firefox', async (url) => {
+            const context = await browser.createBrowserContext();
+            const tab = await context.newPage();
+            await tab.evaluateOnNewDocument(recordReady, expected);
+            await tab.goto(url);
+            await tab.waitForFunction(() => window.readyAt);
+            const result = await tab.evaluate(() => [window.readyAt, window.violations]);
+            await context.close();
+            return result;
+        }, base);
+    } finally {
+        await browser.close();
+    }
+}
+
+// WebKitGTK's MiniBrowser (WebKitDriver.js), on the X display of the caller: classic WebDriver
+// runs no script before the page's, so the pages are served with the moment's recorder as their
+// first script (the same for all three), and one session loads them in turn, each after the
+// last one's service worker and caches are gone.
+async function webkit(base) {
+    const recorder = '<script src="web_ready.js"></script>\n';
+    const head = '<meta charset="utf-8">\n';
+    server.pages['web_ready.js'] = Buffer.from('(' + recordReady + ')(' + JSON.stringify(expected) + ');\n');
+    for (const [kind, name] of Object.entries(pages)) {
+        const bytes = kind === 'program' ? page : server.pages[name].toString();
+        server.pages['webkit_' + name] = Buffer.from(replaced(bytes, head, head + recorder));
+    }
+    const { driver, stop } = await WebKit.start();
+    try {
+        await start('WebKit', async (url) => {
+            await driver.get(url.replace(/[^/]*$/, (name) => 'webkit_' + name));
+            let result;
+            while ((result = await driver.executeScript('return window.readyAt === undefined ? null : [window.readyAt, window.violations]')) === null)
+                await driver.sleep(5);
+            await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+                Promise.all([navigator.serviceWorker.getRegistrations().then((all) => Promise.all(all.map((r) => r.unregister()))),
+                    caches.keys().then((names) => Promise.all(names.map((n) => caches.delete(n))))]).then(() => done(), () => done());`);
+            return result;
+        }, base);
+    } finally {
+        await stop();
+    }
+}
+
 
 async function visit(browser, base) {
     server.fetched = [];
     const tab = await browser.newPage({ locale: 'cs-CZ', viewport: { width: 900, height: 700 } });
     tab.on('pageerror', (error) => fail('an error on the page: ' + String(error)));
+    server.kept = [];
     await tab.goto(base + '/index.html');
     await tab.waitForFunction(() => {
         const button = document.querySelector('button');
         return button && button.textContent === 'Spuštění analýzy';
     });
-    // A press fetches the table of the code page.
     await tab.click('button');
+    // The service worker has kept the site, and the browser has read the manifest and its icons,
+    // as it does to offer the page's install.
+    await tab.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const client = await tab.context().newCDPSession(tab);
+    await client.send('Page.getInstallabilityErrors');
     // Compressed here rather than as they are served, which would hold the server up.
-    const sizes = server.fetched.map(([name, content]) => [name, zlib.gzipSync(content, { level: 9 }).length]);
-    const bytes = sizes.reduce((sum, [, size]) => sum + size, 0);
-    console.log('fetched on the first visit and its first press, compressed: ' + (bytes / 1024).toFixed(1)
-        + ' KB (at most 300 KB): ' + sizes.map(([name, size]) => name + ' ' + size).join(', '));
+    const compressed = (requests) => requests.map(([name, content]) => [name, zlib.gzipSync(content, { level: 9 }).length]);
+    const sizes = compressed(server.fetched);
+    const kept = compressed(server.kept);
+    const bytes = [...sizes, ...kept].reduce((sum, [, size]) => sum + size, 0);
+    console.log('fetched on the first visit, service worker and manifest included, compressed: ' + (bytes / 1024).toFixed(1)
+        + ' KB (at most 300 KB): ' + sizes.map(([name, size]) => name + ' ' + size).join(', ')
+        + '; kept by the service worker: ' + kept.map(([name, size]) => name + ' ' + size).join(', '));
     const press = await tab.evaluate(() => {
         const button = document.querySelector('button');
         // The browser's clock is coarse: the mean of many presses.
@@ -172,12 +260,25 @@ async function visit(browser, base) {
 server.listen().then(async (base) => {
     const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
     try {
-        await start(browser, base);
+        await start('Chromium', chromiumTime(browser), base);
         await visit(browser, base);
     } catch (error) {
         fail('the benchmark ran to its end: ' + String(error));
     }
     await browser.close();
+    // The other engines' figures, where they are installed.
+    for (const [engine, run, needed] of [['Firefox', firefox, '/usr/bin/firefox-esr'],
+        ['WebKit', webkit, '/usr/bin/WebKitWebDriver']]) {
+        if (!fs.existsSync(needed) || (engine === 'WebKit' && !WebKit.available())) {
+            console.log(engine + ': not measured (' + (fs.existsSync(needed) ? 'no display' : needed + ' missing') + ')');
+            continue;
+        }
+        try {
+            await run(base);
+        } catch (error) {
+            fail(engine + ': the benchmark ran to its end: ' + String(error));
+        }
+    }
     server.close();
     process.exit(status);
 });

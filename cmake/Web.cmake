@@ -27,8 +27,12 @@ set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # C++ exceptions (the program reports what it catches) as WebAssembly's own, in every library of
 # the page: they make a smaller page than emscripten's emulation in JavaScript.
 add_compile_options(-fwasm-exceptions)
-# Code for size: the page fetches and compiles all of it before it is ready.
-string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# The browser compiles each function of the code when it is first called, on the page's thread:
+# -O2 with link-time optimisation inlines the start's small functions into a few (68 compiled
+# at the start, against 212 at -Oz), and emmalloc is the smaller allocator. Compressed, the code
+# is no larger than at -Oz.
+string(REPLACE "-O3" "-O2 -flto" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+add_link_options(-flto -O2 -sMALLOC=emmalloc)
 set(WEB_CODE_PAGES 874 932 936 949 950 1250 1251 1252 1253 1254 1255 1256 1257 1258)
 set(tables)
 foreach(codePage ${WEB_CODE_PAGES})
@@ -37,14 +41,16 @@ endforeach()
 set(WEB_GLYPHS ${CMAKE_BINARY_DIR}/WebGlyphs.cpp)
 # The Linux window's chart at device pixel ratios, which the end-to-end tests compare with.
 set(CHART_REFERENCES ${CMAKE_BINARY_DIR}/reference)
-add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS} ${CHART_REFERENCES}/chart@1.rgba ${CHART_REFERENCES}/chart@1.5.rgba ${CHART_REFERENCES}/chart@2.rgba
+set(language_code_pages ${CMAKE_BINARY_DIR}/LanguageCodePages.js)
+add_custom_command(OUTPUT ${tables} ${WEB_GLYPHS} ${language_code_pages} ${CHART_REFERENCES}/chart@1.rgba ${CHART_REFERENCES}/chart@1.5.rgba ${CHART_REFERENCES}/chart@2.rgba
     ${CHART_REFERENCES}/chart@3.rgba
     COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_DIR} ${CHART_REFERENCES}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${tables_tool} ${SITE_DIR} ${CHART_REFERENCES}
     COMMAND ${CMAKE_COMMAND} -E rename ${SITE_DIR}/WebGlyphs.cpp ${WEB_GLYPHS}
+    COMMAND ${CMAKE_COMMAND} -E rename ${SITE_DIR}/LanguageCodePages.js ${language_code_pages}
     DEPENDS ${tables_tool}
-    COMMENT "Writing the code page tables and the text cells from the Linux build")
-add_custom_target(web_tables_files ALL DEPENDS ${tables} ${WEB_GLYPHS})
+    COMMENT "Writing the code page tables, the text cells and the table of languages from the Linux build")
+add_custom_target(web_tables_files ALL DEPENDS ${tables} ${WEB_GLYPHS} ${language_code_pages})
 if(TARGET web_tables_host)
     add_dependencies(web_tables_files web_tables_host)
 endif()
@@ -65,6 +71,7 @@ add_custom_command(OUTPUT ${SITE_DIR}/AnalyzaZnaku.woff2
     DEPENDS ${WEB_FONT}
     COMMENT "Cutting the page's face from Liberation Sans")
 add_custom_target(web_font ALL DEPENDS ${SITE_DIR}/AnalyzaZnaku.woff2)
+find_program(NODE node REQUIRED)
 
 add_subdirectory(platform)
 add_dependencies(platform-web web_tables_files)
@@ -76,7 +83,8 @@ if(BUILD_TESTING)
 endif()
 
 # The page: ui/ as it is on the other platforms, and the site's folder with the page, its
-# script and wasm, the code page tables, the six texts and the icon.
+# scripts and wasm, the code page tables, the six texts, the icons, the web app's manifest and
+# its service worker.
 add_subdirectory(ui)
 
 add_executable(AnalyzaZnaku app/main.cpp)
@@ -88,9 +96,9 @@ target_link_options(AnalyzaZnaku PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0
     "SHELL:--extern-pre-js ${eager_compile}")
 set_target_properties(AnalyzaZnaku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
     LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/web.js;${CMAKE_SOURCE_DIR}/platform/web/Page.js;${eager_compile}")
-# The page, its stylesheet, the six texts and the icon, copied whenever one changes.
+# The page, its stylesheet, its manifest, the six texts and the icons, copied whenever one changes.
 set(site_sources ${EXPLANATION_TEXT_FILES})
-foreach(file index.html AnalyzaZnaku.css FONT-LICENSE.txt)
+foreach(file index.html AnalyzaZnaku.css FONT-LICENSE.txt manifest.webmanifest)
     list(APPEND site_sources ${CMAKE_SOURCE_DIR}/platform/web/${file})
 endforeach()
 set(site_copies)
@@ -101,5 +109,18 @@ endforeach()
 add_custom_command(OUTPUT ${site_copies} ${SITE_DIR}/AnalyzaZnaku.png
     COMMAND ${CMAKE_COMMAND} -E copy ${site_sources} ${SITE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/icons/MAINICON_32.png ${SITE_DIR}/AnalyzaZnaku.png
-    DEPENDS ${site_sources} ${CMAKE_SOURCE_DIR}/app/icons/MAINICON_32.png)
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/icons/web_192.png ${SITE_DIR}/AnalyzaZnaku-192.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/icons/web_512.png ${SITE_DIR}/AnalyzaZnaku-512.png
+    DEPENDS ${site_sources} ${CMAKE_SOURCE_DIR}/app/icons/MAINICON_32.png ${CMAKE_SOURCE_DIR}/app/icons/web_192.png
+        ${CMAKE_SOURCE_DIR}/app/icons/web_512.png)
 add_custom_target(site_files ALL DEPENDS ${site_copies} ${SITE_DIR}/AnalyzaZnaku.png)
+
+# The head's script and the service worker, made from what is in the site's folder once
+# everything else is there (platform/web/MakeSite.js), at every build: the worker keeps whatever
+# the site holds. A target that puts more files into the site is added to its dependencies.
+set(web_sources ${CMAKE_SOURCE_DIR}/platform/web)
+add_custom_target(web_site ALL
+    COMMAND ${NODE} ${web_sources}/MakeSite.js ${SITE_DIR} ${web_sources} ${language_code_pages}
+    COMMENT "Writing the head's script and the service worker from the site"
+    VERBATIM)
+add_dependencies(web_site AnalyzaZnaku web_tables_files site_files web_font)

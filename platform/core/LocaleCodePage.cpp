@@ -6,14 +6,6 @@
 
 namespace {
 
-struct LanguageCodePage
-{
-    const char *Language;
-    // The locale's modifier that names the script, or null for the language's usual script.
-    const char *Script;
-    unsigned CodePage;
-};
-
 // Windows' ANSI code page for each language, and script, that does not use 1252. Without a
 // script modifier a locale is in the script that its language is usually written in (Serbian
 // in Cyrillic, Uzbek and Azerbaijani in Latin), as the C library's locales are.
@@ -75,6 +67,11 @@ std::string Lower(std::string_view text)
 }
 
 } // namespace
+
+std::span<const LanguageCodePage> LanguageCodePageTable()
+{
+    return LanguageCodePages;
+}
 
 unsigned AnsiCodePageForLocale(std::string_view localeName)
 {

@@ -18,7 +18,8 @@ public:
     // screen reader read it out. A text equal to the memo's changes nothing, caret and
     // selection included. Raises EFOpenError when the file cannot be opened and
     // EInvalidOperation ("Text exceeds memo capacity") when the memo refuses the text; the memo
-    // then keeps its text, and nothing is said.
+    // then keeps its text, and nothing is said. On the web the file comes after the handler has
+    // ended, and a failure is reported then.
     void LoadFromFile(const UnicodeString &fileName);
 
 private:

@@ -1,15 +1,18 @@
 // The ANSI code page in the browser: the language's code page by the table that Linux uses,
 // and its conversion and decoding from the table that the build wrote from the Linux
-// conversion (cp<code page>.bin beside the page), fetched once, when it is first needed.
+// conversion (cp<code page>.bin beside the page), which the page's head fetches at once.
 
 #include "CodePage.h"
 
 #include "Exceptions.h"
 #include "LocaleCodePage.h"
 #include "Page.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,38 +59,63 @@ private:
     std::size_t At = 0;
 };
 
-// The table of a code page, fetched when it is first asked for; null for a code page
-// without one. The program asks only for the code page of the run.
-const CodePageTable *TableOf(unsigned codePage)
+CodePageTable ReadTable(unsigned codePage, const std::string &bytes)
 {
-    static std::map<unsigned, std::unique_ptr<CodePageTable>> tables;
-    if (const auto found = tables.find(codePage); found != tables.end())
-        return found->second.get();
-    std::unique_ptr<CodePageTable> &table = tables[codePage];
-    const std::string ascii = "cp" + std::to_string(codePage) + ".bin";
-    const UnicodeString name(ascii.begin(), ascii.end());
-    const int length = PageReadFile(name.data(), int(name.size()));
-    if (length < 0)
-        return nullptr;
-    const std::string bytes = TakenBytes(length);
     Reader reader(bytes);
     if (reader.Take(4) != 0x31504341 || reader.Take(4) != codePage)
         throw Exception(u"The code page table is damaged");
-    auto read = std::make_unique<CodePageTable>();
-    read->Fallback = std::uint8_t(reader.Take(2));
-    read->Conversions.resize(reader.Take(4));
-    for (Conversion &conversion : read->Conversions)
+    CodePageTable read;
+    read.Fallback = std::uint8_t(reader.Take(2));
+    read.Conversions.resize(reader.Take(4));
+    for (Conversion &conversion : read.Conversions)
         conversion = { reader.Take(4), std::uint16_t(reader.Take(2)), std::uint8_t(reader.Take(1)) };
-    for (std::uint16_t &unit : read->Units)
+    for (std::uint16_t &unit : read.Units)
         unit = std::uint16_t(reader.Take(2));
     for (unsigned leads = reader.Take(4); leads > 0; --leads) {
-        std::vector<std::uint16_t> &pairs = read->Pairs[reader.Take(1)];
+        std::vector<std::uint16_t> &pairs = read.Pairs[reader.Take(1)];
         pairs.resize(257);
         for (std::uint16_t &unit : pairs)
             unit = std::uint16_t(reader.Take(2));
     }
-    table = std::move(read);
-    return table.get();
+    return read;
+}
+
+// The code pages that the build writes tables for.
+constexpr unsigned TableCodePages[] = { WEB_CODE_PAGES };
+
+// The table of a code page, read when it is first asked for from the answer that the page's
+// head fetched; null for a code page without one. The program asks only for the code page of
+// the run. A table that could not be had raises its failure, the file-open error naming its
+// address, at every use: nothing is counted without it.
+const CodePageTable *TableOf(unsigned codePage)
+{
+    if (std::find(std::begin(TableCodePages), std::end(TableCodePages), codePage) == std::end(TableCodePages))
+        return nullptr;
+
+    struct Known
+    {
+        std::unique_ptr<CodePageTable> Table;
+        std::exception_ptr Failure;
+    };
+
+    static std::map<unsigned, Known> tables;
+    const auto [found, first] = tables.try_emplace(codePage);
+    Known &known = found->second;
+    if (first) {
+        try {
+            const std::string ascii = "cp" + std::to_string(codePage) + ".bin";
+            const UnicodeString name(ascii.begin(), ascii.end());
+            const int length = PageStartFile(name.data(), int(name.size()));
+            if (length < 0)
+                throw TakenFileFailure();
+            known.Table = std::make_unique<CodePageTable>(ReadTable(codePage, TakenBytes(length)));
+        } catch (...) {
+            known.Failure = std::current_exception();
+        }
+    }
+    if (known.Failure)
+        std::rethrow_exception(known.Failure);
+    return known.Table.get();
 }
 
 constexpr unsigned Utf8CodePage = 65001;
@@ -137,6 +165,7 @@ unsigned GetACP()
 
 // Each character on its own, as the Linux conversion does: a pair of surrogates is one code
 // point, a lone surrogate a unit of its own.
+// A table that could not be had raises the file-open error.
 std::optional<std::string> WideCharToMultiByte(
     unsigned codePage, std::u16string_view text, std::size_t outputSize)
 {

@@ -155,15 +155,34 @@ void TMemo::Event(int code)
     }
 }
 
-// The new text appears away from the focus, which stays where it is, so a screen reader is
-// told to read it out, also when it is the one shown.
-void TMemo::SetLoadedText(const UnicodeString &text)
+unsigned TMemo::BeginLoad()
 {
-    SetText(text);
-    Form->Announce(AnnouncedText(text));
+    SetAttribute("aria-busy", u"true");
+    return ++LastLoad;
 }
 
+bool TMemo::EndLoad(unsigned load)
+{
+    if (load != LastLoad)
+        return false;
+    SetAttribute("aria-busy", u"false");
+    return true;
+}
+
+// The text comes after the handler has ended: what is done with it runs as a handler of its own,
+// so that a failure is reported as the handler's would be.
 void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    Memo.SetLoadedText(LoadTextFile(fileName));
+    TMemo &memo = Memo;
+    const unsigned load = memo.BeginLoad();
+    FetchTextFile(fileName, [&memo, load](int answer) {
+        if (!memo.EndLoad(load))
+            return;
+        Dispatch(
+            [&memo, answer](TObject *) {
+                const UnicodeString text = TakenTextFile(answer);
+                ShowLoadedText(memo, memo.Owner(), text, text);
+            },
+            &memo);
+    });
 }

@@ -12,8 +12,12 @@
 
 extern "C" {
 void PageTake(void *out);
-int PageReadFile(const char16_t *name, int length);
-// The address (0) or the reason (1) of the file that PageReadFile could not read.
+// A file's length when its answer is there at once, -1 when it could not be had, or -2 when
+// FileArrived brings the answer to this request later.
+int PageFetchFile(const char16_t *name, int length, int request);
+// A file that the page's head fetched: its length, or -1.
+int PageStartFile(const char16_t *name, int length);
+// The address (0) or the reason (1) of the file that could not be had.
 int PageFileFailure(int part);
 int PageLocaleName();
 double PageDevicePixelRatio();
@@ -50,6 +54,7 @@ void PageFocusFirst(int form);
 void ControlEvent(int id, int code);
 void TimerTick(int id);
 void FormShortCut(int key);
+void FileArrived(int request, int answer);
 void RatioChanged();
 }
 

@@ -3,7 +3,8 @@
 // text by the address and the length of its UTF-16 units, bytes by their address and length;
 // a name of a tag, a property or an event is an ASCII string ending with a zero. A text or
 // bytes given back wait in PageGiven, which PageTake copies to memory the program has made of
-// the length that the call returned. OnNode, UrlOf and StartFiles are web.js's.
+// the length that the call returned. OnNode, UrlOf, StartFiles, TakeStartFile and FileOfAnswer
+// are web.js's.
 
 mergeInto(LibraryManager.library, {
     $PageElements: [],
@@ -42,44 +43,38 @@ mergeInto(LibraryManager.library, {
         PageGiven = null;
     },
 
-    // The bytes of a file beside the page (under Node.js, in the working directory), read at
-    // once and synchronously, as a handler reads a file on the desktop: their length, or -1 when
-    // it could not be read, with its address and the reason kept for PageFileFailure.
+    // A file beside the page (under Node.js, in the working directory), fetched afresh each
+    // time, so that a changed file gives its new bytes; a handler never waits for it. Gives its
+    // length, or -1 when it could not be had, with its address and the reason kept for
+    // PageFileFailure, when the answer is there at once (a file that the page's head fetched,
+    // whose answer the first load takes, or one under Node.js); otherwise -2, and FileArrived
+    // is called with the request's number and the length once the answer has come.
     $PageFailure: null,
-    PageReadFile__deps: ['$PageText', '$PageGive', '$PageFailure', '$PageBytesOfResponse'],
-    PageReadFile: function (text, length) {
-        var name = PageText(text, length);
-        var file = null;
-        if (Object.prototype.hasOwnProperty.call(StartFiles, name)) {
-            file = StartFiles[name];
-            delete StartFiles[name];
-        } else if (OnNode) {
-            var path = require('path').resolve(name);
-            try {
-                file = new Uint8Array(require('fs').readFileSync(path));
-            } catch (e) {
-                file = { url: path, error: e.message };
-            }
-        } else {
-            var url = UrlOf(name);
-            var request = new XMLHttpRequest();
-            try {
-                request.open('GET', url, false);
-                // A synchronous request cannot ask for bytes: each byte comes as one character.
-                request.overrideMimeType('text/plain; charset=x-user-defined');
-                request.send(null);
-            } catch (e) {
-                file = { url: url, error: e.message };
-            }
-            if (file === null && request.status !== 200)
-                file = { url: url, error: (request.status + ' ' + request.statusText).trim() };
-            else if (file === null)
-                file = PageBytesOfResponse(request.responseText, request.getResponseHeader('Content-Length'));
-        }
+    $PageAnswer__deps: ['$PageGive', '$PageFailure'],
+    $PageAnswer: function (file) {
         if (file instanceof Uint8Array)
             return PageGive(file);
         PageFailure = file;
         return -1;
+    },
+
+    PageFetchFile__deps: ['$PageText', '$PageAnswer'],
+    PageFetchFile: function (text, length, request) {
+        var name = PageText(text, length);
+        if (Object.prototype.hasOwnProperty.call(StartFiles, name) || OnNode)
+            return PageAnswer(TakeStartFile(name));
+        // Revalidated rather than taken from the browser's cache as it stands.
+        FileOfAnswer(name, fetch(UrlOf(name), { cache: 'no-cache' })).then(function (file) {
+            _FileArrived(request, PageAnswer(file));
+        });
+        return -2;
+    },
+
+    // A file that the page's head fetched (under Node.js, read from the working directory),
+    // which the program needs before any handler runs: its length or -1, as PageFetchFile gives.
+    PageStartFile__deps: ['$PageText', '$PageAnswer'],
+    PageStartFile: function (text, length) {
+        return PageAnswer(TakeStartFile(PageText(text, length)));
     },
 
     // The failed file's address (0) or the reason (1), to be taken.
@@ -88,71 +83,14 @@ mergeInto(LibraryManager.library, {
         return PageGive(String(part === 0 ? PageFailure.url : PageFailure.error));
     },
 
-    // The bytes back from a response read as x-user-defined, where each byte is one character
-    // (0x80 to 0xFF as U+F780 to U+F7FF). A file with a byte-order mark is decoded by its mark
-    // whatever the request asked for; the file's length tells which mark it was, and the text is
-    // written back after its mark: UTF-16 (from its units, an odd last byte dropped or become a
-    // U+FFFD at the end), or UTF-8. A UTF-8 text whose length is not the file's had invalid
-    // sequences that the browser replaced: it becomes an invalid byte after the mark, so that it
-    // is empty, as the rule is. What stays lost: a lone surrogate in UTF-16, and invalid UTF-8
-    // whose replacements happen to take as many bytes as it did, show as U+FFFD.
-    $PageBytesOfResponse: function (text, contentLength) {
-        var length = contentLength === null ? NaN : Number(contentLength);
-        var marked = !isNaN(length) && length !== text.length;
-        for (var i = 0; i < text.length && !marked; ++i) {
-            var code = text.charCodeAt(i);
-            marked = code > 0xFF && (code < 0xF780 || code > 0xF7FF);
-        }
-        if (!marked) {
-            var bytes = new Uint8Array(text.length);
-            for (var j = 0; j < text.length; ++j)
-                bytes[j] = text.charCodeAt(j) & 0xFF;
-            return bytes;
-        }
-        var units = text.length;
-        var oddByte = units > 0 && text.charCodeAt(units - 1) === 0xFFFD && length === 2 * units + 1;
-        if (length === 2 + 2 * units || length === 3 + 2 * units || oddByte) {
-            if (oddByte)
-                --units;
-            var utf16 = new Uint8Array(2 + 2 * units);
-            utf16.set([0xFF, 0xFE]);
-            for (var k = 0; k < units; ++k) {
-                utf16[2 + 2 * k] = text.charCodeAt(k) & 0xFF;
-                utf16[3 + 2 * k] = text.charCodeAt(k) >> 8;
-            }
-            return utf16;
-        }
-        var utf8 = new TextEncoder().encode(text);
-        if (!isNaN(length) && utf8.length + 3 !== length)
-            return new Uint8Array([0xEF, 0xBB, 0xBF, 0xFF]);
-        var withMark = new Uint8Array(utf8.length + 3);
-        withMark.set([0xEF, 0xBB, 0xBF]);
-        withMark.set(utf8, 3);
-        return withMark;
-    },
-
     // The user's language as a locale name of the Linux form ("cs_CZ", "sr@latin", "zh_TW"),
-    // to be taken: the browser's language, or under Node.js the locale of the environment.
+    // to be taken: the browser's language as the page's head read it, or under Node.js the
+    // locale of the environment.
     PageLocaleName__deps: ['$PageGive'],
     PageLocaleName: function () {
         if (OnNode)
             return PageGive(process.env.LC_ALL || process.env.LC_CTYPE || process.env.LANG || '');
-        var parts = (navigator.language || '').split('-');
-        var name = parts[0].toLowerCase();
-        var script = '';
-        for (var i = 1; i < parts.length; ++i) {
-            if (parts[i].length === 4)
-                script = parts[i].toLowerCase();
-            else if (parts[i].length === 2)
-                name += '_' + parts[i].toUpperCase();
-        }
-        if (script === 'hant' && name.indexOf('_') < 0)
-            name += '_TW';
-        if (script === 'latn')
-            name += '@latin';
-        else if (script === 'cyrl')
-            name += '@cyrillic';
-        return PageGive(name);
+        return PageGive(Module['LocaleName']);
     },
 
     PageDevicePixelRatio: function () {

@@ -4,22 +4,7 @@
 // bars; Tab moves the focus on.
 
 #include "TControl.h"
-
-class TMemo;
-
-class TMemoStrings
-{
-public:
-    explicit TMemoStrings(TMemo &memo)
-        : Memo(memo)
-    { }
-
-    // Raises what LoadTextFile raises; the memo keeps its text then.
-    void LoadFromFile(const UnicodeString &fileName);
-
-private:
-    TMemo &Memo;
-};
+#include "TMemoStrings.h"
 
 class TMemo : public TWinControl
 {
@@ -30,12 +15,15 @@ public:
     // A text equal to the one set last changes nothing (caret, selection and scroll stay);
     // one of more than 16,777,216 units is refused with "Text exceeds memo capacity".
     void SetText(const UnicodeString &text);
-    // A text loaded from a file: set, and said by screen readers.
-    void SetLoadedText(const UnicodeString &text);
 
     void SetAccessibleName(std::u16string_view name) { SetAttribute("aria-label", name); }
 
     void Event(int code) override;
+
+    // Each load asks for its file in turn, and the memo is busy until the answer of the one
+    // asked for last has come: that one counts, whatever order the answers come in.
+    unsigned BeginLoad();
+    bool EndLoad(unsigned load);
 
     TMemoStrings *const Lines = &Strings;
 
@@ -44,4 +32,5 @@ private:
     // The text set last, until the user edits it: the element's value has LF for CR LF.
     UnicodeString LastSet;
     bool Edited = true;
+    unsigned LastLoad = 0;
 };

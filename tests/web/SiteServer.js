@@ -1,6 +1,7 @@
 // The site served as a static web server serves it, with what the end-to-end tests and the
-// benchmark need on top: a file left out (404), a file answered with other bytes, the log of
-// answered requests and pages that stand beside the site. Every answer is no-store, so that a
+// benchmark need on top: a file left out (404), a file answered with other bytes, the logs of
+// answered requests (the pages' and the service worker's apart) and pages that stand beside the
+// site. Every answer is no-store, so that a
 // load never comes from the browser's cache.
 
 const fs = require('fs');
@@ -9,7 +10,7 @@ const path = require('path');
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.txt': 'text/plain', '.png': 'image/png', '.bin': 'application/octet-stream', '.css': 'text/css',
-    '.woff2': 'font/woff2' };
+    '.woff2': 'font/woff2', '.webmanifest': 'application/manifest+json' };
 
 class SiteServer {
     constructor(site) {
@@ -17,7 +18,8 @@ class SiteServer {
         this.pages = {}; // name -> the bytes of a page served beside the site's files
         this.missing = null; // a file answered 404
         this.replaced = {}; // name -> the bytes answered in place of the file's
-        this.fetched = []; // [name, bytes] of each answered request
+        this.fetched = []; // [name, bytes] of each answered request of a page
+        this.kept = []; // the same of the service worker's, which come from its address
         this.server = http.createServer((request, response) => this.answer(request, response));
     }
 
@@ -46,7 +48,9 @@ class SiteServer {
             return;
         }
         const bytes = page ? this.pages[name] : this.replaced[name] || fs.readFileSync(file);
-        this.fetched.push([name, bytes]);
+        const referer = request.headers.referer || '';
+        const worker = new URL(referer || 'http://x').pathname === '/service-worker.js';
+        (worker ? this.kept : this.fetched).push([name, bytes]);
         response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
             'Content-Length': bytes.length, 'Cache-Control': 'no-store' });
         response.end(bytes);

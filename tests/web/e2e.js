@@ -26,9 +26,17 @@ const counts = (n, v, c, o) => ['Počet znaků: ' + n, 'Počet samohlásek: ' + 
 
 const labels = (page) => page.evaluate(() => Array.from(document.querySelectorAll('.label'), (label) =>
     label.style.visibility === 'hidden' ? null : label.textContent));
-const memo = (page) => page.evaluate(() => document.querySelector('textarea').value);
+// The memo once the file that it was asked to load last has come: it is busy until then.
+const settled = (page) => page.waitFor(() => !document.querySelector('textarea[aria-busy="true"]'));
+const memo = async (page) => {
+    await settled(page);
+    return page.evaluate(() => document.querySelector('textarea').value);
+};
 const focused = (page) => page.evaluate(() => document.activeElement.tagName);
-const report = (page) => page.evaluate(() => document.querySelector('dialog[open] p').textContent);
+const report = async (page) => {
+    await page.waitFor(() => document.querySelector('dialog[open]'));
+    return page.evaluate(() => document.querySelector('dialog[open] p').textContent);
+};
 const reportClosed = (page) => page.waitFor(() => !document.querySelector('dialog'));
 
 // Pixels of the chart as '#' black, 'r' red, '.' white, '?' other.
@@ -288,6 +296,7 @@ const table = [
     equal('the same text again keeps the memo\'s selection', async (t) => {
         await t.page.evaluate(() => document.querySelector('textarea').setSelectionRange(5, 12));
         await t.page.press('Alt+5');
+        await settled(t.page);
         return t.page.evaluate(() => [document.querySelector('textarea').selectionStart,
             document.querySelector('textarea').selectionEnd]);
     }, [5, 12]),
@@ -311,6 +320,7 @@ const table = [
     equal('a text beyond the memo\'s capacity', async (t) => {
         server.replaced['t13_Lab1.txt'] = Buffer.from('\uFEFFNový text\nna dvou řádcích', 'utf8');
         await t.page.press('Alt+1');
+        await settled(t.page);
         server.replaced['t13_Lab1.txt'] = Buffer.alloc(16 * 1024 * 1024 + 1, 'a');
         await t.page.press('Alt+1');
         const shown = [await report(t.page), await memo(t.page)];
@@ -318,12 +328,14 @@ const table = [
         await reportClosed(t.page);
         delete server.replaced['t13_Lab1.txt'];
         await t.page.press('Alt+5');
+        await settled(t.page);
         return shown;
     }, ['Text exceeds memo capacity.', 'Nov\u00FD text\nna dvou \u0159\u00E1dc\u00EDch']),
 
     equal('a missing file\'s report', async (t) => {
         server.missing = 't13_Lab4.txt';
         await t.page.click('.label', 3);
+        await t.page.waitFor(() => document.querySelector('dialog[open]'));
         return t.page.evaluate(() => {
             const dialog = document.querySelector('dialog[open]');
             return [dialog.querySelector('.caption').textContent, dialog.querySelector('p').textContent,

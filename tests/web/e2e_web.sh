@@ -5,6 +5,8 @@
 #   e2e_web.sh ENGINE TOOLS SITE [SHOTS]    runs the table in chromium, firefox or webkit;
 #                                           WebKitGTK's MiniBrowser has no headless mode and
 #                                           runs on a virtual screen of its own
+#   e2e_web.sh app TOOLS SITE               the page as a web app (e2e_app.js), in Chromium
+#                                           and, for the file system, in WebKit
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -18,7 +20,12 @@ fi
 engine=$1
 export NODE_PATH=$2/node_modules
 shift 2
-if [ "$engine" = webkit ]; then
+if [ "$engine" = app ]; then
+    # shellcheck source=../../scripts/virtual-display.sh
+    source "$here/../../scripts/virtual-display.sh"
+    start_virtual_display
+    node "$here/e2e_app.js" "$@"
+elif [ "$engine" = webkit ]; then
     # shellcheck source=../../scripts/virtual-display.sh
     source "$here/../../scripts/virtual-display.sh"
     # Room for a window of 800 x 600 at three times its pixels.

@@ -4,12 +4,14 @@
 // two fonts, drawn by the Linux canvas.
 //
 //   web_tables <folder> [<reference folder>]
-//       writes cp<code page>.bin for each code page and WebGlyphs.cpp, and for the page's
-//       tests chart@<ratio>.rgba for the device pixel ratios 1, 1.5, 2 and 3
+//       writes cp<code page>.bin for each code page, WebGlyphs.cpp and LanguageCodePages.js,
+//       the table of languages for the page's head, and for the page's tests
+//       chart@<ratio>.rgba for the device pixel ratios 1, 1.5, 2 and 3
 
 #include "AnalyzeText.h"
 #include "DrawHistogram.h"
 #include "IcuCodePage.h"
+#include "LocaleCodePage.h"
 #include "QtString.h"
 #include "StartSentence.h"
 #include "TCanvas.h"
@@ -207,6 +209,23 @@ std::string GlyphSource()
     return out;
 }
 
+// The table of languages as the page's head reads it: "language" or "language@script".
+std::string LanguageSource()
+{
+    std::string out = "// Written by web_tables from the program's table of languages.\n"
+                      "var LanguageCodePages = {\n";
+    for (const LanguageCodePage &row : LanguageCodePageTable()) {
+        out += "    '";
+        out += row.Language;
+        if (row.Script) {
+            out += '@';
+            out += row.Script;
+        }
+        out += "': " + std::to_string(row.CodePage) + ",\n";
+    }
+    return out + "};\n";
+}
+
 // For the page's tests: the chart of the start sentence as the Linux window shows it at each
 // ratio, its device pixels as RGBA bytes row by row.
 std::string ChartPixels(double scale)
@@ -258,5 +277,8 @@ int main(int argc, char **argv)
                 return 1;
         }
     }
-    return Write(folder + QStringLiteral("/WebGlyphs.cpp"), GlyphSource()) ? 0 : 1;
+    return Write(folder + QStringLiteral("/WebGlyphs.cpp"), GlyphSource())
+            && Write(folder + QStringLiteral("/LanguageCodePages.js"), LanguageSource())
+        ? 0
+        : 1;
 }
