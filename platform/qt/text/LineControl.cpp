@@ -1,3 +1,5 @@
+#include "LineControl.h"
+
 #include "GraphemeEdge.h"
 #include "TEdit.h"
 #include "TextEditingRules.h"
@@ -9,21 +11,120 @@
 
 #include <algorithm>
 
-// ---- Text and selection
+// ---- The model: text, selection, undo commands and word moves
+
+// QLineEdit draws these as blanks, so that fonts without their glyphs draw no boxes.
+bool LineControl::ShownAsBlank(QChar c)
+{
+    return (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+        || c == QChar::ObjectReplacementCharacter;
+}
+
+QString LineControl::SelectedText() const
+{
+    return HasSelectedText() ? Content.mid(SelStart, SelEnd - SelStart) : QString();
+}
+
+void LineControl::ClearHistory()
+{
+    History.clear();
+    UndoState = 0;
+    SeparatorPending = false;
+}
+
+void LineControl::AddCommand(Command command)
+{
+    History.erase(History.begin() + UndoState, History.end());
+    if (SeparatorPending && UndoState > 0 && History.back().Type != CommandType::Separator) {
+        // QLineEdit records its caret after the first inserted character, which redo restores.
+        const int caret = command.Type == CommandType::Insert ? Cursor + 1 : Cursor;
+        History.push_back({ CommandType::Separator, caret, {}, SelStart, SelEnd });
+        ++UndoState;
+    }
+    SeparatorPending = false;
+    if (!History.empty()) {
+        Command &last = History.back();
+        const int lastLength = int(last.Text.size());
+        if (last.Type == command.Type && command.Type == CommandType::Insert
+            && last.Pos + lastLength == command.Pos) {
+            last.Text += command.Text;
+            return;
+        }
+        if (last.Type == command.Type && command.Type == CommandType::Remove
+            && command.Pos + command.Text.size() == last.Pos) {
+            last.Text.prepend(command.Text);
+            last.Pos = command.Pos;
+            return;
+        }
+        if (last.Type == command.Type && command.Type == CommandType::Delete && command.Pos == last.Pos) {
+            last.Text += command.Text;
+            return;
+        }
+    }
+    History.push_back(std::move(command));
+    ++UndoState;
+}
+
+// QTextLayout's word moves: a run of word separators or of other characters, then blanks.
+bool LineControl::AtWordSeparator(int position) const
+{
+    return TextEditingRules::IsWordSeparator(Content.at(position));
+}
+
+bool LineControl::AtWhiteSpace(int position) const
+{
+    const QChar c = Content.at(position);
+    return ShownAsBlank(c) || c.isSpace();
+}
+
+int LineControl::NextWordPosition(int position) const
+{
+    const int size = int(Content.size());
+    if (position < 0 || position >= size)
+        return position;
+    if (AtWordSeparator(position)) {
+        ++position;
+        while (position < size && AtWordSeparator(position))
+            ++position;
+    } else {
+        while (position < size && !AtWhiteSpace(position) && !AtWordSeparator(position))
+            ++position;
+    }
+    while (position < size && AtWhiteSpace(position))
+        ++position;
+    return position;
+}
+
+int LineControl::PreviousWordPosition(int position) const
+{
+    if (position <= 0 || position > Content.size())
+        return position;
+    while (position > 0 && AtWhiteSpace(position - 1))
+        --position;
+    if (position > 0 && AtWordSeparator(position - 1)) {
+        --position;
+        while (position > 0 && AtWordSeparator(position - 1))
+            --position;
+    } else {
+        while (position > 0 && !AtWhiteSpace(position - 1) && !AtWordSeparator(position - 1))
+            --position;
+    }
+    return position;
+}
+
+// ---- The widget's text and selection, through the model
 
 void TEdit::setText(const QString &text)
 {
     EnsureLayout();
     RememberScreenPosition(0);
-    const QString old = Content;
+    const QString old = Line.Content;
     Preedit.clear();
     PreeditFormats.clear();
-    SelStart = SelEnd = 0;
-    Content = text;
-    History.clear();
-    UndoState = 0;
-    SeparatorPending = false;
-    Cursor = int(Content.size());
+    Line.SelStart = Line.SelEnd = 0;
+    Line.Content = text;
+    Line.ClearHistory();
+    Line.Cursor = int(Line.Content.size());
     UpdateDirection();
     WindowMoves = true;
     if (QAccessible::isActive()) {
@@ -31,10 +132,10 @@ void TEdit::setText(const QString &text)
             QAccessibleTextRemoveEvent event(this, 0, TextEditingRules::Excerpt(old, 0, int(old.size())));
             QAccessible::updateAccessibility(&event);
         }
-        if (!Content.isEmpty()) {
+        if (!Line.Content.isEmpty()) {
             QAccessibleTextInsertEvent event(
-                this, 0, TextEditingRules::Excerpt(Content, 0, int(Content.size())));
-            event.setCursorPosition(Cursor);
+                this, 0, TextEditingRules::Excerpt(Line.Content, 0, int(Line.Content.size())));
+            event.setCursorPosition(Line.Cursor);
             QAccessible::updateAccessibility(&event);
         }
     }
@@ -55,19 +156,19 @@ void TEdit::selectAll()
     CommitPreedit();
     // As QLineEdit, which moves the caret from the start to the end: a group of typing ends
     // here, even where the caret was at the end already.
-    if (!Content.isEmpty())
-        Separate();
-    SelStart = 0;
-    SelEnd = int(Content.size());
-    RememberScreenPosition(Cursor);
-    Cursor = SelEnd;
+    if (!Line.Content.isEmpty())
+        Line.Separate();
+    Line.SelStart = 0;
+    Line.SelEnd = int(Line.Content.size());
+    RememberScreenPosition(Line.Cursor);
+    Line.Cursor = Line.SelEnd;
     FinishChange();
 }
 
 void TEdit::deselect()
 {
     EnsureLayout();
-    SelStart = SelEnd = 0;
+    Line.SelStart = Line.SelEnd = 0;
     FinishChange();
 }
 
@@ -75,34 +176,29 @@ void TEdit::setSelection(int start, int length)
 {
     EnsureLayout();
     CommitPreedit();
-    const int size = int(Content.size());
+    const int size = int(Line.Content.size());
     if (start < 0 || start > size)
         return;
-    RememberScreenPosition(Cursor);
+    RememberScreenPosition(Line.Cursor);
     if (length > 0) {
-        SelStart = start;
-        SelEnd = std::min(start + length, size);
-        Cursor = SelEnd;
+        Line.SelStart = start;
+        Line.SelEnd = std::min(start + length, size);
+        Line.Cursor = Line.SelEnd;
     } else if (length < 0) {
-        SelStart = std::max(start + length, 0);
-        SelEnd = start;
-        Cursor = SelStart;
+        Line.SelStart = std::max(start + length, 0);
+        Line.SelEnd = start;
+        Line.Cursor = Line.SelStart;
     } else {
-        SelStart = SelEnd = 0;
-        Cursor = start;
+        Line.SelStart = Line.SelEnd = 0;
+        Line.Cursor = start;
     }
     FinishChange();
-}
-
-QString TEdit::selectedText() const
-{
-    return hasSelectedText() ? Content.mid(SelStart, SelEnd - SelStart) : QString();
 }
 
 void TEdit::setCursorPosition(int position)
 {
     EnsureLayout();
-    if (position <= Content.size())
+    if (position <= Line.Content.size())
         MoveCursor(std::max(0, position), false);
 }
 
@@ -150,10 +246,10 @@ void TEdit::Paste(QClipboard::Mode mode)
     EnsureLayout();
     const QString clip = QGuiApplication::clipboard()->text(mode);
     if (!clip.isEmpty() || hasSelectedText()) {
-        Separate();
+        Line.Separate();
         RemoveSelectedText();
         InternalInsert(clip);
-        Separate();
+        Line.Separate();
         FinishChange();
     }
 }
@@ -164,7 +260,7 @@ void TEdit::DeleteSelected()
     if (!hasSelectedText())
         return;
     RemoveSelectedText();
-    Separate();
+    Line.Separate();
     FinishChange();
 }
 
@@ -173,39 +269,40 @@ void TEdit::DeleteSelected()
 void TEdit::MoveCursor(int position, bool mark)
 {
     CommitPreedit();
-    if (position != Cursor)
-        Separate();
+    if (position != Line.Cursor)
+        Line.Separate();
     if (mark) {
-        int anchor = Cursor;
-        if (SelEnd > SelStart && Cursor == SelStart)
-            anchor = SelEnd;
-        else if (SelEnd > SelStart && Cursor == SelEnd)
-            anchor = SelStart;
-        SelStart = std::min(anchor, position);
-        SelEnd = std::max(anchor, position);
+        int anchor = Line.Cursor;
+        if (Line.SelEnd > Line.SelStart && Line.Cursor == Line.SelStart)
+            anchor = Line.SelEnd;
+        else if (Line.SelEnd > Line.SelStart && Line.Cursor == Line.SelEnd)
+            anchor = Line.SelStart;
+        Line.SelStart = std::min(anchor, position);
+        Line.SelEnd = std::max(anchor, position);
     } else {
-        SelStart = SelEnd = 0;
+        Line.SelStart = Line.SelEnd = 0;
     }
-    RememberScreenPosition(Cursor);
-    Cursor = position;
+    RememberScreenPosition(Line.Cursor);
+    Line.Cursor = position;
     FinishChange();
 }
 
 void TEdit::CursorForward(bool mark, int steps)
 {
-    MoveCursor(steps > 0 ? NextCursorPosition(Cursor) : PreviousCursorPosition(Cursor), mark);
+    MoveCursor(steps > 0 ? NextCursorPosition(Line.Cursor) : PreviousCursorPosition(Line.Cursor), mark);
 }
 
 void TEdit::Backspace()
 {
     if (hasSelectedText()) {
         RemoveSelectedText();
-    } else if (Cursor > 0) {
-        RememberScreenPosition(Cursor);
-        --Cursor;
-        if (Cursor > 0 && Content.at(Cursor).isLowSurrogate() && Content.at(Cursor - 1).isHighSurrogate()) {
+    } else if (Line.Cursor > 0) {
+        RememberScreenPosition(Line.Cursor);
+        --Line.Cursor;
+        if (Line.Cursor > 0 && Line.Content.at(Line.Cursor).isLowSurrogate()
+            && Line.Content.at(Line.Cursor - 1).isHighSurrogate()) {
             InternalDelete(true);
-            --Cursor;
+            --Line.Cursor;
         }
         InternalDelete(true);
     }
@@ -217,93 +314,62 @@ void TEdit::Delete()
     if (hasSelectedText()) {
         RemoveSelectedText();
     } else {
-        for (int n = NextCursorPosition(Cursor) - Cursor; n > 0; --n)
+        for (int n = NextCursorPosition(Line.Cursor) - Line.Cursor; n > 0; --n)
             InternalDelete(false);
     }
     FinishChange();
 }
 
-void TEdit::AddCommand(Command command)
-{
-    History.erase(History.begin() + UndoState, History.end());
-    if (SeparatorPending && UndoState > 0 && History.back().Type != CommandType::Separator) {
-        // QLineEdit records its caret after the first inserted character, which redo restores.
-        const int caret = command.Type == CommandType::Insert ? Cursor + 1 : Cursor;
-        History.push_back({ CommandType::Separator, caret, {}, SelStart, SelEnd });
-        ++UndoState;
-    }
-    SeparatorPending = false;
-    if (!History.empty()) {
-        Command &last = History.back();
-        const int lastLength = int(last.Text.size());
-        if (last.Type == command.Type && command.Type == CommandType::Insert
-            && last.Pos + lastLength == command.Pos) {
-            last.Text += command.Text;
-            return;
-        }
-        if (last.Type == command.Type && command.Type == CommandType::Remove
-            && command.Pos + command.Text.size() == last.Pos) {
-            last.Text.prepend(command.Text);
-            last.Pos = command.Pos;
-            return;
-        }
-        if (last.Type == command.Type && command.Type == CommandType::Delete && command.Pos == last.Pos) {
-            last.Text += command.Text;
-            return;
-        }
-    }
-    History.push_back(std::move(command));
-    ++UndoState;
-}
-
 void TEdit::InternalInsert(const QString &text)
 {
     if (hasSelectedText())
-        AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
+        Line.AddCommand({ CommandType::SetSelection, Line.Cursor, {}, Line.SelStart, Line.SelEnd });
     if (text.isEmpty())
         return;
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent event(this, Cursor, TextEditingRules::Excerpt(text, 0, int(text.size())));
+        QAccessibleTextInsertEvent event(
+            this, Line.Cursor, TextEditingRules::Excerpt(text, 0, int(text.size())));
         QAccessible::updateAccessibility(&event);
     }
-    InsertAt(Cursor, text);
-    AddCommand({ CommandType::Insert, Cursor, text });
-    Cursor += int(text.size());
+    InsertAt(Line.Cursor, text);
+    Line.AddCommand({ CommandType::Insert, Line.Cursor, text });
+    Line.Cursor += int(text.size());
 }
 
 void TEdit::InternalDelete(bool wasBackspace)
 {
-    if (Cursor >= Content.size())
+    if (Line.Cursor >= Line.Content.size())
         return;
     if (hasSelectedText())
-        AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
-    AddCommand({ wasBackspace ? CommandType::Remove : CommandType::Delete, Cursor, Content.mid(Cursor, 1) });
+        Line.AddCommand({ CommandType::SetSelection, Line.Cursor, {}, Line.SelStart, Line.SelEnd });
+    Line.AddCommand({ wasBackspace ? CommandType::Remove : CommandType::Delete, Line.Cursor,
+        Line.Content.mid(Line.Cursor, 1) });
     if (QAccessible::isActive()) {
-        QAccessibleTextRemoveEvent event(this, Cursor, Content.mid(Cursor, 1));
+        QAccessibleTextRemoveEvent event(this, Line.Cursor, Line.Content.mid(Line.Cursor, 1));
         QAccessible::updateAccessibility(&event);
     }
-    RemoveAt(Cursor, 1);
+    RemoveAt(Line.Cursor, 1);
 }
 
 void TEdit::RemoveSelectedText()
 {
-    if (SelStart >= SelEnd || SelEnd > Content.size())
+    if (Line.SelStart >= Line.SelEnd || Line.SelEnd > Line.Content.size())
         return;
-    Separate();
-    AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
-    const bool cursorInside = SelStart <= Cursor && Cursor < SelEnd;
-    const int length = SelEnd - SelStart;
-    AddCommand({ cursorInside ? CommandType::DeleteSelection : CommandType::RemoveSelection, SelStart,
-        Content.mid(SelStart, length) });
+    Line.Separate();
+    Line.AddCommand({ CommandType::SetSelection, Line.Cursor, {}, Line.SelStart, Line.SelEnd });
+    const bool cursorInside = Line.SelStart <= Line.Cursor && Line.Cursor < Line.SelEnd;
+    const int length = Line.SelEnd - Line.SelStart;
+    Line.AddCommand({ cursorInside ? CommandType::DeleteSelection : CommandType::RemoveSelection,
+        Line.SelStart, Line.Content.mid(Line.SelStart, length) });
     if (QAccessible::isActive()) {
         QAccessibleTextRemoveEvent event(
-            this, SelStart, TextEditingRules::Excerpt(Content, SelStart, length));
+            this, Line.SelStart, TextEditingRules::Excerpt(Line.Content, Line.SelStart, length));
         QAccessible::updateAccessibility(&event);
     }
-    RemoveAt(SelStart, length);
-    if (Cursor > SelStart)
-        Cursor -= std::min(Cursor, SelEnd) - SelStart;
-    SelStart = SelEnd = 0;
+    RemoveAt(Line.SelStart, length);
+    if (Line.Cursor > Line.SelStart)
+        Line.Cursor -= std::min(Line.Cursor, Line.SelEnd) - Line.SelStart;
+    Line.SelStart = Line.SelEnd = 0;
 }
 
 // Undo and redo walk the history as QLineEdit does and stop at the same places; a command here
@@ -311,16 +377,16 @@ void TEdit::RemoveSelectedText()
 // one would.
 void TEdit::InternalUndo()
 {
-    if (UndoState == 0)
+    if (Line.UndoState == 0)
         return;
-    SelStart = SelEnd = 0;
-    while (UndoState > 0) {
-        const Command &command = History[--UndoState];
+    Line.SelStart = Line.SelEnd = 0;
+    while (Line.UndoState > 0) {
+        const Command &command = Line.History[--Line.UndoState];
         const int length = int(command.Text.size());
         switch (command.Type) {
         case CommandType::Insert:
             RemoveAt(command.Pos, length);
-            Cursor = command.Pos;
+            Line.Cursor = command.Pos;
             break;
         case CommandType::SetSelection:
             RestoreSelection(command);
@@ -328,18 +394,18 @@ void TEdit::InternalUndo()
         case CommandType::Remove:
         case CommandType::RemoveSelection:
             InsertAt(command.Pos, command.Text);
-            Cursor = command.Pos + length;
+            Line.Cursor = command.Pos + length;
             break;
         case CommandType::Delete:
         case CommandType::DeleteSelection:
             InsertAt(command.Pos, command.Text);
-            Cursor = command.Pos;
+            Line.Cursor = command.Pos;
             break;
         case CommandType::Separator:
             continue;
         }
-        if (UndoState > 0) {
-            const CommandType next = History[UndoState - 1].Type;
+        if (Line.UndoState > 0) {
+            const CommandType next = Line.History[Line.UndoState - 1].Type;
             if (next != command.Type && next < CommandType::RemoveSelection
                 && (command.Type < CommandType::RemoveSelection || next == CommandType::Separator))
                 break;
@@ -349,15 +415,15 @@ void TEdit::InternalUndo()
 
 void TEdit::InternalRedo()
 {
-    if (UndoState >= int(History.size()))
+    if (Line.UndoState >= int(Line.History.size()))
         return;
-    SelStart = SelEnd = 0;
-    while (UndoState < int(History.size())) {
-        const Command &command = History[UndoState++];
+    Line.SelStart = Line.SelEnd = 0;
+    while (Line.UndoState < int(Line.History.size())) {
+        const Command &command = Line.History[Line.UndoState++];
         switch (command.Type) {
         case CommandType::Insert:
             InsertAt(command.Pos, command.Text);
-            Cursor = command.Pos + int(command.Text.size());
+            Line.Cursor = command.Pos + int(command.Text.size());
             break;
         case CommandType::SetSelection:
         case CommandType::Separator:
@@ -368,12 +434,12 @@ void TEdit::InternalRedo()
         case CommandType::RemoveSelection:
         case CommandType::DeleteSelection:
             RemoveAt(command.Pos, int(command.Text.size()));
-            SelStart = SelEnd = 0;
-            Cursor = command.Pos;
+            Line.SelStart = Line.SelEnd = 0;
+            Line.Cursor = command.Pos;
             break;
         }
-        if (UndoState < int(History.size())) {
-            const CommandType next = History[UndoState].Type;
+        if (Line.UndoState < int(Line.History.size())) {
+            const CommandType next = Line.History[Line.UndoState].Type;
             if (next != command.Type && command.Type < CommandType::RemoveSelection
                 && next != CommandType::Separator
                 && (next < CommandType::RemoveSelection || command.Type == CommandType::Separator))
@@ -384,22 +450,22 @@ void TEdit::InternalRedo()
 
 void TEdit::RestoreSelection(const Command &command)
 {
-    SelStart = command.SelStart;
-    SelEnd = command.SelEnd;
-    RememberScreenPosition(Cursor);
-    Cursor = command.Pos;
+    Line.SelStart = command.SelStart;
+    Line.SelEnd = command.SelEnd;
+    RememberScreenPosition(Line.Cursor);
+    Line.Cursor = command.Pos;
 }
 
 void TEdit::InsertAt(int position, const QString &text)
 {
     TextChanged(position, 0, int(text.size()));
-    Content.insert(position, text);
+    Line.Content.insert(position, text);
 }
 
 void TEdit::RemoveAt(int position, int length)
 {
     TextChanged(position, length, 0);
-    Content.remove(position, length);
+    Line.Content.remove(position, length);
 }
 
 // Called before the text changes: keeps the window's place in the text and the direction.
@@ -439,7 +505,7 @@ void TEdit::FinishChange()
 {
     if (FirstStrong < 0)
         UpdateDirection();
-    Cursor = std::clamp(Cursor, 0, int(Content.size()));
+    Line.Cursor = std::clamp(Line.Cursor, 0, int(Line.Content.size()));
     LayoutDirty = true;
     UpdateCursorVisible();
     update();
@@ -447,11 +513,11 @@ void TEdit::FinishChange()
     updateMicroFocus();
     if (QAccessible::isActive()) {
         if (hasSelectedText()) {
-            QAccessibleTextSelectionEvent event(this, SelStart, SelEnd);
-            event.setCursorPosition(Cursor);
+            QAccessibleTextSelectionEvent event(this, Line.SelStart, Line.SelEnd);
+            event.setCursorPosition(Line.Cursor);
             QAccessible::updateAccessibility(&event);
         } else {
-            QAccessibleTextCursorEvent event(this, Cursor);
+            QAccessibleTextCursorEvent event(this, Line.Cursor);
             QAccessible::updateAccessibility(&event);
         }
     }
@@ -463,12 +529,12 @@ void TEdit::UpdateDirection()
 {
     const bool before = RightToLeft;
     RightToLeft = false;
-    FirstStrong = int(Content.size());
-    for (int i = 0; i < Content.size(); ++i) {
-        const QChar c = Content.at(i);
+    FirstStrong = int(Line.Content.size());
+    for (int i = 0; i < Line.Content.size(); ++i) {
+        const QChar c = Line.Content.at(i);
         char32_t ucs4 = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < Content.size() && Content.at(i + 1).isLowSurrogate()) {
-            ucs4 = QChar::surrogateToUcs4(c, Content.at(i + 1));
+        if (c.isHighSurrogate() && i + 1 < Line.Content.size() && Line.Content.at(i + 1).isLowSurrogate()) {
+            ucs4 = QChar::surrogateToUcs4(c, Line.Content.at(i + 1));
             ++i;
         } else if (c.isSurrogate()) {
             // A lone half is read as U+FFFD, which is neutral; on its own its class would be L.
@@ -512,60 +578,13 @@ int TEdit::PreviousCursorPosition(int position) const
     return WindowStart + Layout.previousCursorPosition(position - WindowStart);
 }
 
-// QTextLayout's word moves: a run of word separators or of other characters, then blanks.
-bool TEdit::AtWordSeparator(int position) const
-{
-    return TextEditingRules::IsWordSeparator(Content.at(position));
-}
-
-bool TEdit::AtWhiteSpace(int position) const
-{
-    const QChar c = Content.at(position);
-    return ShownAsBlank(c) || c.isSpace();
-}
-
-int TEdit::NextWordPosition(int position) const
-{
-    const int size = int(Content.size());
-    if (position < 0 || position >= size)
-        return position;
-    if (AtWordSeparator(position)) {
-        ++position;
-        while (position < size && AtWordSeparator(position))
-            ++position;
-    } else {
-        while (position < size && !AtWhiteSpace(position) && !AtWordSeparator(position))
-            ++position;
-    }
-    while (position < size && AtWhiteSpace(position))
-        ++position;
-    return position;
-}
-
-int TEdit::PreviousWordPosition(int position) const
-{
-    if (position <= 0 || position > Content.size())
-        return position;
-    while (position > 0 && AtWhiteSpace(position - 1))
-        --position;
-    if (position > 0 && AtWordSeparator(position - 1)) {
-        --position;
-        while (position > 0 && AtWordSeparator(position - 1))
-            --position;
-    } else {
-        while (position > 0 && !AtWhiteSpace(position - 1) && !AtWordSeparator(position - 1))
-            --position;
-    }
-    return position;
-}
-
 void TEdit::SelectWordAt(int position)
 {
-    const int next = std::min(position + 1, int(Content.size()));
-    const int start = PreviousWordPosition(next);
+    const int next = std::min(position + 1, int(Line.Content.size()));
+    const int start = Line.PreviousWordPosition(next);
     MoveCursor(start, false);
-    int end = NextWordPosition(start);
-    while (end > position && Content.at(end - 1).isSpace())
+    int end = Line.NextWordPosition(start);
+    while (end > position && Line.Content.at(end - 1).isSpace())
         --end;
     MoveCursor(end, true);
 }

@@ -17,6 +17,7 @@
 // LineControl.cpp the model (text, selection, QLineEdit's undo commands, caret and word moves)
 // and LineWindow.cpp the window of the text laid out around the caret, which Qt lacks.
 
+#include "LineControl.h"
 #include "QtString.h"
 #include "TextAccessible.h"
 
@@ -37,11 +38,11 @@ class TEdit : public QWidget, public AccessibleTextSource
 public:
     TEdit(QWidget *parent, int left, int top, int width, int height, QStringView text);
 
-    UnicodeString Text() const { return ToUnicodeString(Content); }
+    UnicodeString Text() const { return ToUnicodeString(Line.Content); }
 
     void SetAccessibleName(QStringView name) { setAccessibleName(name.toString()); }
 
-    QString text() const { return Content; }
+    QString text() const { return Line.Content; }
 
     void setText(const QString &text);
     void insert(const QString &text);
@@ -49,15 +50,15 @@ public:
     void deselect();
     void setSelection(int start, int length);
 
-    bool hasSelectedText() const { return SelStart < SelEnd; }
+    bool hasSelectedText() const { return Line.HasSelectedText(); }
 
-    QString selectedText() const;
+    QString selectedText() const { return Line.SelectedText(); }
 
-    int selectionStart() const { return hasSelectedText() ? SelStart : -1; }
+    int selectionStart() const { return hasSelectedText() ? Line.SelStart : -1; }
 
-    int selectionEnd() const { return hasSelectedText() ? SelEnd : -1; }
+    int selectionEnd() const { return hasSelectedText() ? Line.SelEnd : -1; }
 
-    int cursorPosition() const { return Cursor; }
+    int cursorPosition() const { return Line.Cursor; }
 
     void setCursorPosition(int position);
     void undo();
@@ -66,9 +67,9 @@ public:
     void copy() const;
     void paste();
 
-    bool isUndoAvailable() const { return UndoState > 0; }
+    bool isUndoAvailable() const { return Line.IsUndoAvailable(); }
 
-    bool isRedoAvailable() const { return UndoState < int(History.size()); }
+    bool isRedoAvailable() const { return Line.IsRedoAvailable(); }
 
     QMenu *createStandardContextMenu();
     QRect cursorRect() const;
@@ -102,9 +103,9 @@ protected:
 
 private:
     // What the accessible interface reads and does.
-    const QString &ReaderText() const override { return Content; }
+    const QString &ReaderText() const override { return Line.Content; }
 
-    qsizetype ReaderCaret() const override { return Cursor; }
+    qsizetype ReaderCaret() const override { return Line.Cursor; }
 
     qsizetype ReaderAnchor() const override;
     void ReaderSelect(qsizetype start, qsizetype end) override;
@@ -120,29 +121,8 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> ReaderBoundary(
         qsizetype offset, QAccessible::TextBoundaryType type) const override;
 
-    // The kinds of QLineEdit's undo history, in its order: undo and redo stop between kinds the
-    // way it does. Runs of one kind that follow each other are kept as one command.
-    enum class CommandType {
-        Separator,
-        Insert,
-        Remove,
-        Delete,
-        RemoveSelection,
-        DeleteSelection,
-        SetSelection
-    };
-
-    struct Command
-    {
-        CommandType Type;
-        int Pos;
-        QString Text;
-        int SelStart = 0;
-        int SelEnd = 0;
-    };
-
-    // QLineEdit draws these as blanks, and its word moves take them as blanks.
-    static bool ShownAsBlank(QChar c);
+    using CommandType = LineControl::CommandType;
+    using Command = LineControl::Command;
 
     void InitStyleOption(QStyleOptionFrame *option) const;
     QRect LineRect() const;
@@ -159,12 +139,8 @@ private:
     int CursorX() const;
     int XToPos(int x) const;
     void RememberScreenPosition(int position);
-    bool AtWordSeparator(int position) const;
-    bool AtWhiteSpace(int position) const;
     int NextCursorPosition(int position) const;
     int PreviousCursorPosition(int position) const;
-    int NextWordPosition(int position) const;
-    int PreviousWordPosition(int position) const;
     void SelectWordAt(int position);
 
     void MoveCursor(int position, bool mark);
@@ -172,7 +148,6 @@ private:
     void Backspace();
     void Delete();
     void CommitPreedit();
-    void AddCommand(Command command);
     void InternalInsert(const QString &text);
     void InternalDelete(bool wasBackspace);
     void RemoveSelectedText();
@@ -183,8 +158,6 @@ private:
     void InsertAt(int position, const QString &text);
     void RemoveAt(int position, int length);
 
-    void Separate() { SeparatorPending = true; }
-
     void TextChanged(int position, int removed, int inserted);
     void FinishChange();
     void UpdateDirection();
@@ -194,15 +167,8 @@ private:
     void OverrideShortcut(QKeyEvent *event);
     void UpdateCursorVisible();
 
-    QString Content;
-    int Cursor = 0;
-    int SelStart = 0;
-    int SelEnd = 0;
+    LineControl Line;
     bool Entered = false;
-
-    std::vector<Command> History;
-    int UndoState = 0;
-    bool SeparatorPending = false;
 
     // Direction of the whole text, from its first strong character, as QLineEdit takes it.
     bool RightToLeft = false;

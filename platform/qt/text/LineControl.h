@@ -1,0 +1,76 @@
+#pragma once
+
+// The line edit's model, as QWidgetLineControl is QLineEdit's: the text, the caret and the
+// selection, QLineEdit's undo commands and its word moves. TEdit owns one; it lays the text out
+// around the caret, paints it, and turns keys, clicks and input methods into changes of it.
+
+#include <QString>
+
+#include <vector>
+
+class LineControl
+{
+public:
+    explicit LineControl(const QString &text)
+        : Content(text)
+        , Cursor(int(text.size()))
+    { }
+
+    bool HasSelectedText() const { return SelStart < SelEnd; }
+
+    QString SelectedText() const;
+
+    bool IsUndoAvailable() const { return UndoState > 0; }
+
+    bool IsRedoAvailable() const { return UndoState < int(History.size()); }
+
+    // QLineEdit draws these as blanks, and its word moves take them as blanks.
+    static bool ShownAsBlank(QChar c);
+    // QTextLayout's word moves: a run of word separators or of other characters, then blanks.
+    int NextWordPosition(int position) const;
+    int PreviousWordPosition(int position) const;
+
+    // The kinds of QLineEdit's undo history, in its order: undo and redo stop between kinds the
+    // way it does. Runs of one kind that follow each other are kept as one command.
+    enum class CommandType {
+        Separator,
+        Insert,
+        Remove,
+        Delete,
+        RemoveSelection,
+        DeleteSelection,
+        SetSelection
+    };
+
+    struct Command
+    {
+        CommandType Type;
+        int Pos;
+        QString Text;
+        int SelStart = 0;
+        int SelEnd = 0;
+    };
+
+    // Records a command after the last one undone, joined to the one before where QLineEdit
+    // joins them; a pending separator goes first.
+    void AddCommand(Command command);
+
+    // The next command starts a group of its own.
+    void Separate() { SeparatorPending = true; }
+
+    void ClearHistory();
+
+    QString Content;
+    int Cursor = 0;
+    int SelStart = 0;
+    int SelEnd = 0;
+
+    std::vector<Command> History;
+    int UndoState = 0;
+
+private:
+    bool AtWordSeparator(int position) const;
+    bool AtWhiteSpace(int position) const;
+
+    bool SeparatorPending = false;
+};
