@@ -112,6 +112,142 @@ int LineControl::PreviousWordPosition(int position) const
     return position;
 }
 
+void LineControl::Insert(const QString &text)
+{
+    if (HasSelectedText())
+        AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
+    if (text.isEmpty())
+        return;
+    Changes.Inserting(Cursor, text);
+    InsertAt(Cursor, text);
+    AddCommand({ CommandType::Insert, Cursor, text });
+    Cursor += int(text.size());
+}
+
+void LineControl::DeleteCharacter(bool wasBackspace)
+{
+    if (Cursor >= Content.size())
+        return;
+    if (HasSelectedText())
+        AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
+    AddCommand({ wasBackspace ? CommandType::Remove : CommandType::Delete, Cursor, Content.mid(Cursor, 1) });
+    Changes.Removing(Cursor, 1);
+    RemoveAt(Cursor, 1);
+}
+
+void LineControl::RemoveSelectedText()
+{
+    if (SelStart >= SelEnd || SelEnd > Content.size())
+        return;
+    Separate();
+    AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
+    const bool cursorInside = SelStart <= Cursor && Cursor < SelEnd;
+    const int length = SelEnd - SelStart;
+    AddCommand({ cursorInside ? CommandType::DeleteSelection : CommandType::RemoveSelection, SelStart,
+        Content.mid(SelStart, length) });
+    Changes.Removing(SelStart, length);
+    RemoveAt(SelStart, length);
+    if (Cursor > SelStart)
+        Cursor -= std::min(Cursor, SelEnd) - SelStart;
+    SelStart = SelEnd = 0;
+}
+
+// Undo and redo walk the history as QLineEdit does and stop at the same places; a command here
+// stands for a run of its single-character ones, which leave the caret where the run's last
+// one would.
+void LineControl::Undo()
+{
+    if (UndoState == 0)
+        return;
+    SelStart = SelEnd = 0;
+    while (UndoState > 0) {
+        const Command &command = History[--UndoState];
+        const int length = int(command.Text.size());
+        switch (command.Type) {
+        case CommandType::Insert:
+            RemoveAt(command.Pos, length);
+            Cursor = command.Pos;
+            break;
+        case CommandType::SetSelection:
+            RestoreSelection(command);
+            break;
+        case CommandType::Remove:
+        case CommandType::RemoveSelection:
+            InsertAt(command.Pos, command.Text);
+            Cursor = command.Pos + length;
+            break;
+        case CommandType::Delete:
+        case CommandType::DeleteSelection:
+            InsertAt(command.Pos, command.Text);
+            Cursor = command.Pos;
+            break;
+        case CommandType::Separator:
+            continue;
+        }
+        if (UndoState > 0) {
+            const CommandType next = History[UndoState - 1].Type;
+            if (next != command.Type && next < CommandType::RemoveSelection
+                && (command.Type < CommandType::RemoveSelection || next == CommandType::Separator))
+                break;
+        }
+    }
+}
+
+void LineControl::Redo()
+{
+    if (UndoState >= int(History.size()))
+        return;
+    SelStart = SelEnd = 0;
+    while (UndoState < int(History.size())) {
+        const Command &command = History[UndoState++];
+        switch (command.Type) {
+        case CommandType::Insert:
+            InsertAt(command.Pos, command.Text);
+            Cursor = command.Pos + int(command.Text.size());
+            break;
+        case CommandType::SetSelection:
+        case CommandType::Separator:
+            RestoreSelection(command);
+            break;
+        case CommandType::Remove:
+        case CommandType::Delete:
+        case CommandType::RemoveSelection:
+        case CommandType::DeleteSelection:
+            RemoveAt(command.Pos, int(command.Text.size()));
+            SelStart = SelEnd = 0;
+            Cursor = command.Pos;
+            break;
+        }
+        if (UndoState < int(History.size())) {
+            const CommandType next = History[UndoState].Type;
+            if (next != command.Type && command.Type < CommandType::RemoveSelection
+                && next != CommandType::Separator
+                && (next < CommandType::RemoveSelection || command.Type == CommandType::Separator))
+                break;
+        }
+    }
+}
+
+void LineControl::RestoreSelection(const Command &command)
+{
+    SelStart = command.SelStart;
+    SelEnd = command.SelEnd;
+    Changes.CaretMoving();
+    Cursor = command.Pos;
+}
+
+void LineControl::InsertAt(int position, const QString &text)
+{
+    Changes.TextChanging(position, 0, int(text.size()));
+    Content.insert(position, text);
+}
+
+void LineControl::RemoveAt(int position, int length)
+{
+    Changes.TextChanging(position, length, 0);
+    Content.remove(position, length);
+}
+
 // ---- The widget's text and selection, through the model
 
 void TEdit::setText(const QString &text)
@@ -145,8 +281,8 @@ void TEdit::setText(const QString &text)
 void TEdit::insert(const QString &text)
 {
     EnsureLayout();
-    RemoveSelectedText();
-    InternalInsert(text);
+    Line.RemoveSelectedText();
+    Line.Insert(text);
     FinishChange();
 }
 
@@ -206,7 +342,7 @@ void TEdit::undo()
 {
     EnsureLayout();
     CommitPreedit();
-    InternalUndo();
+    Line.Undo();
     FinishChange();
 }
 
@@ -214,7 +350,7 @@ void TEdit::redo()
 {
     EnsureLayout();
     CommitPreedit();
-    InternalRedo();
+    Line.Redo();
     FinishChange();
 }
 
@@ -247,8 +383,8 @@ void TEdit::Paste(QClipboard::Mode mode)
     const QString clip = QGuiApplication::clipboard()->text(mode);
     if (!clip.isEmpty() || hasSelectedText()) {
         Line.Separate();
-        RemoveSelectedText();
-        InternalInsert(clip);
+        Line.RemoveSelectedText();
+        Line.Insert(clip);
         Line.Separate();
         FinishChange();
     }
@@ -259,7 +395,7 @@ void TEdit::DeleteSelected()
     EnsureLayout();
     if (!hasSelectedText())
         return;
-    RemoveSelectedText();
+    Line.RemoveSelectedText();
     Line.Separate();
     FinishChange();
 }
@@ -295,16 +431,16 @@ void TEdit::CursorForward(bool mark, int steps)
 void TEdit::Backspace()
 {
     if (hasSelectedText()) {
-        RemoveSelectedText();
+        Line.RemoveSelectedText();
     } else if (Line.Cursor > 0) {
         RememberScreenPosition(Line.Cursor);
         --Line.Cursor;
         if (Line.Cursor > 0 && Line.Content.at(Line.Cursor).isLowSurrogate()
             && Line.Content.at(Line.Cursor - 1).isHighSurrogate()) {
-            InternalDelete(true);
+            Line.DeleteCharacter(true);
             --Line.Cursor;
         }
-        InternalDelete(true);
+        Line.DeleteCharacter(true);
     }
     FinishChange();
 }
@@ -312,164 +448,39 @@ void TEdit::Backspace()
 void TEdit::Delete()
 {
     if (hasSelectedText()) {
-        RemoveSelectedText();
+        Line.RemoveSelectedText();
     } else {
         for (int n = NextCursorPosition(Line.Cursor) - Line.Cursor; n > 0; --n)
-            InternalDelete(false);
+            Line.DeleteCharacter(false);
     }
     FinishChange();
 }
 
-void TEdit::InternalInsert(const QString &text)
+void TEdit::Inserting(int position, const QString &text)
 {
-    if (hasSelectedText())
-        Line.AddCommand({ CommandType::SetSelection, Line.Cursor, {}, Line.SelStart, Line.SelEnd });
-    if (text.isEmpty())
-        return;
     if (QAccessible::isActive()) {
         QAccessibleTextInsertEvent event(
-            this, Line.Cursor, TextEditingRules::Excerpt(text, 0, int(text.size())));
+            this, position, TextEditingRules::Excerpt(text, 0, int(text.size())));
         QAccessible::updateAccessibility(&event);
     }
-    InsertAt(Line.Cursor, text);
-    Line.AddCommand({ CommandType::Insert, Line.Cursor, text });
-    Line.Cursor += int(text.size());
 }
 
-void TEdit::InternalDelete(bool wasBackspace)
+void TEdit::Removing(int position, int length)
 {
-    if (Line.Cursor >= Line.Content.size())
-        return;
-    if (hasSelectedText())
-        Line.AddCommand({ CommandType::SetSelection, Line.Cursor, {}, Line.SelStart, Line.SelEnd });
-    Line.AddCommand({ wasBackspace ? CommandType::Remove : CommandType::Delete, Line.Cursor,
-        Line.Content.mid(Line.Cursor, 1) });
-    if (QAccessible::isActive()) {
-        QAccessibleTextRemoveEvent event(this, Line.Cursor, Line.Content.mid(Line.Cursor, 1));
-        QAccessible::updateAccessibility(&event);
-    }
-    RemoveAt(Line.Cursor, 1);
-}
-
-void TEdit::RemoveSelectedText()
-{
-    if (Line.SelStart >= Line.SelEnd || Line.SelEnd > Line.Content.size())
-        return;
-    Line.Separate();
-    Line.AddCommand({ CommandType::SetSelection, Line.Cursor, {}, Line.SelStart, Line.SelEnd });
-    const bool cursorInside = Line.SelStart <= Line.Cursor && Line.Cursor < Line.SelEnd;
-    const int length = Line.SelEnd - Line.SelStart;
-    Line.AddCommand({ cursorInside ? CommandType::DeleteSelection : CommandType::RemoveSelection,
-        Line.SelStart, Line.Content.mid(Line.SelStart, length) });
     if (QAccessible::isActive()) {
         QAccessibleTextRemoveEvent event(
-            this, Line.SelStart, TextEditingRules::Excerpt(Line.Content, Line.SelStart, length));
+            this, position, TextEditingRules::Excerpt(Line.Content, position, length));
         QAccessible::updateAccessibility(&event);
     }
-    RemoveAt(Line.SelStart, length);
-    if (Line.Cursor > Line.SelStart)
-        Line.Cursor -= std::min(Line.Cursor, Line.SelEnd) - Line.SelStart;
-    Line.SelStart = Line.SelEnd = 0;
 }
 
-// Undo and redo walk the history as QLineEdit does and stop at the same places; a command here
-// stands for a run of its single-character ones, which leave the caret where the run's last
-// one would.
-void TEdit::InternalUndo()
+void TEdit::CaretMoving()
 {
-    if (Line.UndoState == 0)
-        return;
-    Line.SelStart = Line.SelEnd = 0;
-    while (Line.UndoState > 0) {
-        const Command &command = Line.History[--Line.UndoState];
-        const int length = int(command.Text.size());
-        switch (command.Type) {
-        case CommandType::Insert:
-            RemoveAt(command.Pos, length);
-            Line.Cursor = command.Pos;
-            break;
-        case CommandType::SetSelection:
-            RestoreSelection(command);
-            break;
-        case CommandType::Remove:
-        case CommandType::RemoveSelection:
-            InsertAt(command.Pos, command.Text);
-            Line.Cursor = command.Pos + length;
-            break;
-        case CommandType::Delete:
-        case CommandType::DeleteSelection:
-            InsertAt(command.Pos, command.Text);
-            Line.Cursor = command.Pos;
-            break;
-        case CommandType::Separator:
-            continue;
-        }
-        if (Line.UndoState > 0) {
-            const CommandType next = Line.History[Line.UndoState - 1].Type;
-            if (next != command.Type && next < CommandType::RemoveSelection
-                && (command.Type < CommandType::RemoveSelection || next == CommandType::Separator))
-                break;
-        }
-    }
-}
-
-void TEdit::InternalRedo()
-{
-    if (Line.UndoState >= int(Line.History.size()))
-        return;
-    Line.SelStart = Line.SelEnd = 0;
-    while (Line.UndoState < int(Line.History.size())) {
-        const Command &command = Line.History[Line.UndoState++];
-        switch (command.Type) {
-        case CommandType::Insert:
-            InsertAt(command.Pos, command.Text);
-            Line.Cursor = command.Pos + int(command.Text.size());
-            break;
-        case CommandType::SetSelection:
-        case CommandType::Separator:
-            RestoreSelection(command);
-            break;
-        case CommandType::Remove:
-        case CommandType::Delete:
-        case CommandType::RemoveSelection:
-        case CommandType::DeleteSelection:
-            RemoveAt(command.Pos, int(command.Text.size()));
-            Line.SelStart = Line.SelEnd = 0;
-            Line.Cursor = command.Pos;
-            break;
-        }
-        if (Line.UndoState < int(Line.History.size())) {
-            const CommandType next = Line.History[Line.UndoState].Type;
-            if (next != command.Type && command.Type < CommandType::RemoveSelection
-                && next != CommandType::Separator
-                && (next < CommandType::RemoveSelection || command.Type == CommandType::Separator))
-                break;
-        }
-    }
-}
-
-void TEdit::RestoreSelection(const Command &command)
-{
-    Line.SelStart = command.SelStart;
-    Line.SelEnd = command.SelEnd;
     RememberScreenPosition(Line.Cursor);
-    Line.Cursor = command.Pos;
-}
-
-void TEdit::InsertAt(int position, const QString &text)
-{
-    TextChanged(position, 0, int(text.size()));
-    Line.Content.insert(position, text);
-}
-
-void TEdit::RemoveAt(int position, int length)
-{
-    TextChanged(position, length, 0);
-    Line.Content.remove(position, length);
 }
 
 // Called before the text changes: keeps the window's place in the text and the direction.
-void TEdit::TextChanged(int position, int removed, int inserted)
+void TEdit::TextChanging(int position, int removed, int inserted)
 {
     // QLineEdit's scroll counts from the line's left end, so the glyphs between that end and
     // the change keep their place: those before it in a left-to-right line, those after it in

@@ -11,9 +11,26 @@
 class LineControl
 {
 public:
-    explicit LineControl(const QString &text)
+    // What the widget is told of the model's changes, each before it is made.
+    class Listener
+    {
+    public:
+        // length removed at position, then inserted there; every change of the text
+        virtual void TextChanging(int position, int removed, int inserted) = 0;
+        // An undo or a redo moves the caret to a selection that it restores.
+        virtual void CaretMoving() = 0;
+        // An edit, not an undo or a redo, puts text in or takes it out.
+        virtual void Inserting(int position, const QString &text) = 0;
+        virtual void Removing(int position, int length) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
+    LineControl(const QString &text, Listener &changes)
         : Content(text)
         , Cursor(int(text.size()))
+        , Changes(changes)
     { }
 
     bool HasSelectedText() const { return SelStart < SelEnd; }
@@ -60,6 +77,16 @@ public:
 
     void ClearHistory();
 
+    // QLineEdit's edits: text put in at the caret, the character after it taken out (as the
+    // run of a Backspace where wasBackspace), the selected text taken out; each recorded in the
+    // history.
+    void Insert(const QString &text);
+    void DeleteCharacter(bool wasBackspace);
+    void RemoveSelectedText();
+    // Undo and redo walk the history as QLineEdit does and stop at the same places.
+    void Undo();
+    void Redo();
+
     QString Content;
     int Cursor = 0;
     int SelStart = 0;
@@ -72,5 +99,11 @@ private:
     bool AtWordSeparator(int position) const;
     bool AtWhiteSpace(int position) const;
 
+    void RestoreSelection(const Command &command);
+    // Every change of the text goes through these two, which tell the widget first.
+    void InsertAt(int position, const QString &text);
+    void RemoveAt(int position, int length);
+
+    Listener &Changes;
     bool SeparatorPending = false;
 };

@@ -25,7 +25,7 @@ constexpr int NeighbourhoodSize = 1024;
 
 TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringView text)
     : QWidget(parent)
-    , Line(text.toString())
+    , Line(text.toString(), *this)
 {
     // What QLineEdit sets up for itself.
     setFocusPolicy(Qt::StrongFocus);
@@ -464,7 +464,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     const bool gettingInput = !event->commitString().isEmpty() || event->preeditString() != Preedit
         || event->replacementLength() > 0;
     if (gettingInput)
-        RemoveSelectedText();
+        Line.RemoveSelectedText();
     RememberScreenPosition(Line.Cursor);
     const int size = int(Line.Content.size());
     int caret = Line.Cursor;
@@ -475,10 +475,10 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     if (event->replacementLength() > 0) {
         Line.SelStart = Line.Cursor;
         Line.SelEnd = std::min(Line.SelStart + event->replacementLength(), size);
-        RemoveSelectedText();
+        Line.RemoveSelectedText();
     }
     if (!event->commitString().isEmpty())
-        InternalInsert(event->commitString());
+        Line.Insert(event->commitString());
     Line.Cursor = std::clamp(caret, 0, int(Line.Content.size()));
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
         if (attribute.type != QInputMethodEvent::Selection)

@@ -31,7 +31,7 @@
 class QMenu;
 class QStyleOptionFrame;
 
-class TEdit : public QWidget, public AccessibleTextSource
+class TEdit : public QWidget, public AccessibleTextSource, private LineControl::Listener
 {
     Q_OBJECT
 
@@ -121,9 +121,6 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> ReaderBoundary(
         qsizetype offset, QAccessible::TextBoundaryType type) const override;
 
-    using CommandType = LineControl::CommandType;
-    using Command = LineControl::Command;
-
     void InitStyleOption(QStyleOptionFrame *option) const;
     QRect LineRect() const;
     void EnsureLayout() const;
@@ -148,17 +145,12 @@ private:
     void Backspace();
     void Delete();
     void CommitPreedit();
-    void InternalInsert(const QString &text);
-    void InternalDelete(bool wasBackspace);
-    void RemoveSelectedText();
-    void InternalUndo();
-    void InternalRedo();
-    void RestoreSelection(const Command &command);
-    // Every change of the text goes through these two, which keep the window in step.
-    void InsertAt(int position, const QString &text);
-    void RemoveAt(int position, int length);
 
-    void TextChanged(int position, int removed, int inserted);
+    // What the model tells of its changes: the window and assistive technology follow them.
+    void TextChanging(int position, int removed, int inserted) override;
+    void CaretMoving() override;
+    void Inserting(int position, const QString &text) override;
+    void Removing(int position, int length) override;
     void FinishChange();
     void UpdateDirection();
     void Paste(QClipboard::Mode mode);
