@@ -112,6 +112,96 @@ int LineControl::PreviousWordPosition(int position) const
     return position;
 }
 
+void LineControl::SetText(const QString &text)
+{
+    SelStart = SelEnd = 0;
+    Content = text;
+    ClearHistory();
+    Cursor = int(Content.size());
+}
+
+void LineControl::SelectAll()
+{
+    // As QLineEdit, which moves the caret from the start to the end: a group of typing ends
+    // here, even where the caret was at the end already.
+    if (!Content.isEmpty())
+        Separate();
+    SelStart = 0;
+    SelEnd = int(Content.size());
+    Changes.CaretMoving();
+    Cursor = SelEnd;
+}
+
+void LineControl::Deselect()
+{
+    SelStart = SelEnd = 0;
+}
+
+bool LineControl::SetSelection(int start, int length)
+{
+    const int size = int(Content.size());
+    if (start < 0 || start > size)
+        return false;
+    Changes.CaretMoving();
+    if (length > 0) {
+        SelStart = start;
+        SelEnd = std::min(start + length, size);
+        Cursor = SelEnd;
+    } else if (length < 0) {
+        SelStart = std::max(start + length, 0);
+        SelEnd = start;
+        Cursor = SelStart;
+    } else {
+        SelStart = SelEnd = 0;
+        Cursor = start;
+    }
+    return true;
+}
+
+void LineControl::MoveCursor(int position, bool mark)
+{
+    if (position != Cursor)
+        Separate();
+    if (mark) {
+        int anchor = Cursor;
+        if (SelEnd > SelStart && Cursor == SelStart)
+            anchor = SelEnd;
+        else if (SelEnd > SelStart && Cursor == SelEnd)
+            anchor = SelStart;
+        SelStart = std::min(anchor, position);
+        SelEnd = std::max(anchor, position);
+    } else {
+        SelStart = SelEnd = 0;
+    }
+    Changes.CaretMoving();
+    Cursor = position;
+}
+
+void LineControl::Backspace()
+{
+    if (HasSelectedText()) {
+        RemoveSelectedText();
+    } else if (Cursor > 0) {
+        Changes.CaretMoving();
+        --Cursor;
+        if (Cursor > 0 && Content.at(Cursor).isLowSurrogate() && Content.at(Cursor - 1).isHighSurrogate()) {
+            DeleteCharacter(true);
+            --Cursor;
+        }
+        DeleteCharacter(true);
+    }
+}
+
+void LineControl::Delete(int end)
+{
+    if (HasSelectedText()) {
+        RemoveSelectedText();
+    } else {
+        for (int n = end - Cursor; n > 0; --n)
+            DeleteCharacter(false);
+    }
+}
+
 void LineControl::Insert(const QString &text)
 {
     if (HasSelectedText())
@@ -257,10 +347,7 @@ void TEdit::setText(const QString &text)
     const QString old = Line.Content;
     Preedit.clear();
     PreeditFormats.clear();
-    Line.SelStart = Line.SelEnd = 0;
-    Line.Content = text;
-    Line.ClearHistory();
-    Line.Cursor = int(Line.Content.size());
+    Line.SetText(text);
     UpdateDirection();
     WindowMoves = true;
     if (QAccessible::isActive()) {
@@ -290,21 +377,14 @@ void TEdit::selectAll()
 {
     EnsureLayout();
     CommitPreedit();
-    // As QLineEdit, which moves the caret from the start to the end: a group of typing ends
-    // here, even where the caret was at the end already.
-    if (!Line.Content.isEmpty())
-        Line.Separate();
-    Line.SelStart = 0;
-    Line.SelEnd = int(Line.Content.size());
-    RememberScreenPosition(Line.Cursor);
-    Line.Cursor = Line.SelEnd;
+    Line.SelectAll();
     FinishChange();
 }
 
 void TEdit::deselect()
 {
     EnsureLayout();
-    Line.SelStart = Line.SelEnd = 0;
+    Line.Deselect();
     FinishChange();
 }
 
@@ -312,23 +392,8 @@ void TEdit::setSelection(int start, int length)
 {
     EnsureLayout();
     CommitPreedit();
-    const int size = int(Line.Content.size());
-    if (start < 0 || start > size)
-        return;
-    RememberScreenPosition(Line.Cursor);
-    if (length > 0) {
-        Line.SelStart = start;
-        Line.SelEnd = std::min(start + length, size);
-        Line.Cursor = Line.SelEnd;
-    } else if (length < 0) {
-        Line.SelStart = std::max(start + length, 0);
-        Line.SelEnd = start;
-        Line.Cursor = Line.SelStart;
-    } else {
-        Line.SelStart = Line.SelEnd = 0;
-        Line.Cursor = start;
-    }
-    FinishChange();
+    if (Line.SetSelection(start, length))
+        FinishChange();
 }
 
 void TEdit::setCursorPosition(int position)
@@ -405,21 +470,7 @@ void TEdit::DeleteSelected()
 void TEdit::MoveCursor(int position, bool mark)
 {
     CommitPreedit();
-    if (position != Line.Cursor)
-        Line.Separate();
-    if (mark) {
-        int anchor = Line.Cursor;
-        if (Line.SelEnd > Line.SelStart && Line.Cursor == Line.SelStart)
-            anchor = Line.SelEnd;
-        else if (Line.SelEnd > Line.SelStart && Line.Cursor == Line.SelEnd)
-            anchor = Line.SelStart;
-        Line.SelStart = std::min(anchor, position);
-        Line.SelEnd = std::max(anchor, position);
-    } else {
-        Line.SelStart = Line.SelEnd = 0;
-    }
-    RememberScreenPosition(Line.Cursor);
-    Line.Cursor = position;
+    Line.MoveCursor(position, mark);
     FinishChange();
 }
 
@@ -430,29 +481,15 @@ void TEdit::CursorForward(bool mark, int steps)
 
 void TEdit::Backspace()
 {
-    if (hasSelectedText()) {
-        Line.RemoveSelectedText();
-    } else if (Line.Cursor > 0) {
-        RememberScreenPosition(Line.Cursor);
-        --Line.Cursor;
-        if (Line.Cursor > 0 && Line.Content.at(Line.Cursor).isLowSurrogate()
-            && Line.Content.at(Line.Cursor - 1).isHighSurrogate()) {
-            Line.DeleteCharacter(true);
-            --Line.Cursor;
-        }
-        Line.DeleteCharacter(true);
-    }
+    Line.Backspace();
     FinishChange();
 }
 
 void TEdit::Delete()
 {
-    if (hasSelectedText()) {
-        Line.RemoveSelectedText();
-    } else {
-        for (int n = NextCursorPosition(Line.Cursor) - Line.Cursor; n > 0; --n)
-            Line.DeleteCharacter(false);
-    }
+    // The cluster after the caret ends where the laid-out window says; it is laid out only for
+    // that, as a layout may move the window.
+    Line.Delete(hasSelectedText() ? Line.Cursor : NextCursorPosition(Line.Cursor));
     FinishChange();
 }
 

@@ -15,9 +15,9 @@ public:
     class Listener
     {
     public:
-        // length removed at position, then inserted there; every change of the text
+        // Every change of the text: removed units taken out at position, inserted put in there.
         virtual void TextChanging(int position, int removed, int inserted) = 0;
-        // An undo or a redo moves the caret to a selection that it restores.
+        // The caret is about to move from where it stands.
         virtual void CaretMoving() = 0;
         // An edit, not an undo or a redo, puts text in or takes it out.
         virtual void Inserting(int position, const QString &text) = 0;
@@ -77,9 +77,22 @@ public:
 
     void ClearHistory();
 
-    // QLineEdit's edits: text put in at the caret, the character after it taken out (as the
+    // The text set afresh, with no history, the caret at its end.
+    void SetText(const QString &text);
+    // The caret and the selection as QLineEdit moves them; SetSelection takes a start in the
+    // text and a length that may be negative, and is false for a start outside the text.
+    void SelectAll();
+    void Deselect();
+    bool SetSelection(int start, int length);
+    // The caret moved to position, selecting from the selection's far end where mark.
+    void MoveCursor(int position, bool mark);
+
+    // QLineEdit's edits: Backspace and Delete up to end (the selection where there is one),
+    // text put in at the caret, the character after it taken out (as the
     // run of a Backspace where wasBackspace), the selected text taken out; each recorded in the
     // history.
+    void Backspace();
+    void Delete(int end);
     void Insert(const QString &text);
     void DeleteCharacter(bool wasBackspace);
     void RemoveSelectedText();
