@@ -390,3 +390,83 @@ int TEdit::PositionAt(QPoint point) const
         return -1;
     return XToPos(point.x());
 }
+
+// ---- The window follows the model's changes; characters from the laid-out window
+
+void TEdit::CaretMoving()
+{
+    RememberScreenPosition(Line.Cursor);
+}
+
+// Called before the text changes: keeps the window's place in the text and the direction.
+void TEdit::TextChanging(int position, int removed, int inserted)
+{
+    // QLineEdit's scroll counts from the line's left end, so the glyphs between that end and
+    // the change keep their place: those before it in a left-to-right line, those after it in
+    // a right-to-left one. The window's own left end stands for the line's, as its cut falls
+    // where the directions of the text around the change cannot move it; a change beyond that
+    // end keeps its own place. The remembered position follows the text through the change.
+    const bool inside = position >= WindowStart && position + removed <= WindowEnd;
+    if (inside)
+        RememberScreenPosition(RightToLeft ? WindowEnd : WindowStart);
+    else
+        RememberScreenPosition(RightToLeft ? position + removed : position);
+    const int delta = inserted - removed;
+    if (ReferencePos > position + removed)
+        ReferencePos += delta;
+    else if (ReferencePos >= position)
+        ReferencePos = RightToLeft ? position + inserted : position;
+    if (position >= WindowStart && position + removed <= WindowEnd) {
+        WindowEnd += delta;
+    } else if (position + removed <= WindowStart) {
+        WindowStart += delta;
+        WindowEnd += delta;
+    } else if (position < WindowEnd) {
+        WindowMoves = true;
+    }
+    LayoutDirty = true;
+    if (position <= FirstStrong) {
+        // The text changes after this call; the direction is taken again when it has.
+        FirstStrong = -1;
+    }
+}
+
+// The first strong character decides, as QString::isRightToLeft does; only a change before it
+// makes the text be read again.
+void TEdit::UpdateDirection()
+{
+    const bool before = RightToLeft;
+    RightToLeft = false;
+    FirstStrong = int(Line.Content.size());
+    for (int i = 0; i < Line.Content.size(); ++i) {
+        const QChar c = Line.Content.at(i);
+        char32_t ucs4 = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < Line.Content.size() && Line.Content.at(i + 1).isLowSurrogate()) {
+            ucs4 = QChar::surrogateToUcs4(c, Line.Content.at(i + 1));
+            ++i;
+        } else if (c.isSurrogate()) {
+            // A lone half is read as U+FFFD, which is neutral; on its own its class would be L.
+            continue;
+        }
+        const QChar::Direction direction = QChar::direction(ucs4);
+        if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
+            RightToLeft = direction != QChar::DirL;
+            FirstStrong = ucs4 > 0xFFFF ? i - 1 : i;
+            break;
+        }
+    }
+    if (RightToLeft != before)
+        WindowMoves = true;
+}
+
+int TEdit::NextCursorPosition(int position) const
+{
+    EnsureLayout();
+    return WindowStart + Layout.nextCursorPosition(position - WindowStart);
+}
+
+int TEdit::PreviousCursorPosition(int position) const
+{
+    EnsureLayout();
+    return WindowStart + Layout.previousCursorPosition(position - WindowStart);
+}

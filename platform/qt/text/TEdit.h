@@ -12,10 +12,12 @@
 // inserted and removed runs, not copies of the text. Text can be dropped on it, not dragged
 // out of it (QLineEdit does not either, unless told to).
 //
-// Its definitions lie in three files, as Qt divides QLineEdit: TEdit.cpp the widget (painting,
-// keys, mouse, focus, drops, the edit menu, input methods, what assistive tools read),
-// LineControl.cpp the model (text, selection, QLineEdit's undo commands, caret and word moves)
-// and LineWindow.cpp the window of the text laid out around the caret, which Qt lacks.
+// As Qt divides QLineEdit, the widget owns its model, a LineControl (text, selection, QLineEdit's
+// undo commands, word moves), and tells it what to do. Its definitions lie in three files:
+// TEdit.cpp the widget (painting, keys, mouse, focus, drops, the edit menu, input methods, what
+// assistive tools read), LineControl.cpp beside the model's own its calls on the model, and
+// LineWindow.cpp the window of the text laid out around the caret, which Qt lacks, and how it
+// follows the model's changes.
 
 #include "LineControl.h"
 #include "QtString.h"
