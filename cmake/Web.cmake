@@ -24,6 +24,9 @@ elseif(NOT EXISTS "${tables_tool}")
     message(FATAL_ERROR "WEB_TABLES_TOOL names no file: ${tables_tool}")
 endif()
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
+# C++ exceptions (the program reports what it catches) as WebAssembly's own, in every library of
+# the page: they make a smaller page than emscripten's emulation in JavaScript.
+add_compile_options(-fwasm-exceptions)
 # The browser compiles each function of the code when it is first called, on the page's thread:
 # -O2 with link-time optimisation inlines the start's small functions into a few (68 compiled
 # at the start, against 212 at -Oz), and emmalloc is the smaller allocator. Compressed, the code
@@ -70,9 +73,8 @@ add_custom_command(OUTPUT ${SITE_DIR}/AnalyzaZnaku.woff2
 add_custom_target(web_font ALL DEPENDS ${SITE_DIR}/AnalyzaZnaku.woff2)
 find_program(NODE node REQUIRED)
 
-add_subdirectory(platform/web)
+add_subdirectory(platform)
 add_dependencies(platform-web web_tables_files)
-add_library(platform-core ALIAS platform-web)
 add_subdirectory(analysis)
 
 include(CTest)
@@ -83,7 +85,6 @@ endif()
 # The page: ui/ as it is on the other platforms, and the site's folder with the page, its
 # scripts and wasm, the code page tables, the six texts, the icons, the web app's manifest and
 # its service worker.
-add_library(platform-controls ALIAS platform-web-controls)
 add_subdirectory(ui)
 
 add_executable(AnalyzaZnaku app/main.cpp)

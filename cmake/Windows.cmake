@@ -7,11 +7,7 @@ target_compile_definitions(project_options INTERFACE UNICODE _UNICODE NOMINMAX W
 target_link_options(project_options INTERFACE -Wl,--no-insert-timestamp)
 
 enable_language(RC)
-add_subdirectory(platform/win32)
-# The analysis and the window's code are the same on both platforms; they know the Win32
-# layer under the names of the platform's libraries.
-add_library(platform-core ALIAS platform-win32)
-add_library(platform-controls ALIAS platform-win32)
+add_subdirectory(platform)
 add_subdirectory(analysis)
 add_subdirectory(ui)
 

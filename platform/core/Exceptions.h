@@ -6,6 +6,7 @@
 #include "UnicodeString.h"
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
 class Exception : public std::exception
@@ -26,6 +27,12 @@ class EFOpenError : public Exception
 public:
     using Exception::Exception;
 };
+
+// The open error in the program's fixed wording, the same on every platform: Cannot open file
+// "<path>". <reason>, where the reason is the system's (or the browser's) text without the
+// blanks, control characters and full stops that it may end with; the report adds its own
+// full stop.
+EFOpenError FileOpenError(std::u16string_view path, std::u16string_view reason);
 
 // An operation that a control refused, such as a text longer than it can hold.
 class EInvalidOperation : public Exception

@@ -1,12 +1,13 @@
 #pragma once
 
 // Events of the controls: a handler takes the object that raised the event. Every handler runs
-// through Dispatch (TApplication.h), so that no exception of the program reaches the platform's
-// loop of messages or events. The base of every component, on a platform whose controls have
-// none of their own; Qt's layer has its own TNotifyEvent.h, on QObject.
+// through Dispatch (ApplicationBase.h), so that no exception of the program reaches the
+// platform's loop of messages or events.
 
 #include <functional>
 
+// The base of every component that raises events, beside the toolkit's own base where the
+// platform has one.
 class TObject
 {
 public:

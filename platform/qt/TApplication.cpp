@@ -62,7 +62,7 @@ public:
             if (!Application)
                 throw;
             try {
-                Application->HandleException(receiver);
+                Application->HandleException(dynamic_cast<TObject *>(receiver));
             } catch (const std::exception &exception) {
                 // Not even the report could be had: say so where a report can still go.
                 std::fprintf(stderr, "%s\n", exception.what());
@@ -166,12 +166,9 @@ QString TApplication::TitleFromFileName(const QString &fileName)
     return title.left(1) + title.mid(1).toLower();
 }
 
-void TApplication::FormCreated(TForm *form)
+void TApplication::Keep(TForm *form)
 {
     Forms.emplace_back(form);
-    form->AfterConstruction();
-    if (!MainForm)
-        MainForm = form;
 }
 
 void TApplication::Run()
@@ -181,23 +178,6 @@ void TApplication::Run()
         MainForm->show();
     }
     QApplication::exec();
-}
-
-void Dispatch(const TNotifyEvent &event, TObject *sender)
-{
-    if (!event)
-        return;
-    try {
-        event(sender);
-    } catch (const std::exception &) {
-        // The program's exceptions derive from std::exception too, as does std::bad_alloc.
-        Application->HandleException(sender);
-    }
-}
-
-void TApplication::HandleException(TObject * /*sender*/)
-{
-    ShowException(ExceptionBeingHandled());
 }
 
 void TApplication::StartFailed()

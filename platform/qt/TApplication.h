@@ -5,24 +5,21 @@
 // pseudo-random generator is seeded once here. Qt's own texts (context menus, dialog buttons)
 // are Czech whatever the locale, as the program's are.
 
-#include "Exceptions.h"
-#include "TNotifyEvent.h"
+#include "ApplicationBase.h"
 
 #include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QTranslator>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QApplication;
 class QWidget;
-class TForm;
 
-class TApplication
+class TApplication : public ApplicationBase
 {
 public:
     // Starts Qt with the command line. When no window system can be reached, prints the
@@ -31,43 +28,18 @@ public:
     TApplication(int &argc, char **argv);
     // Uses the QApplication that already runs, as a test program has one.
     TApplication();
-    ~TApplication();
+    ~TApplication() override;
 
-    TApplication(const TApplication &) = delete;
-    TApplication &operator=(const TApplication &) = delete;
+    // Handles messages until the main form is closed; SIGTERM closes it, too.
+    void Run() override;
 
-    // Kept for the program entry's fixed order; the constructor has already done the set-up.
-    void Initialize() { }
+    void ShowException(const Exception &exception) override;
 
-    // Creates a form of class T. The reference is assigned once the form is built and before
-    // OnCreate runs, so the form's handlers reach the form through it from OnCreate on. A form
-    // that cannot be built (out of memory, say) is a start-up failure: it is reported and the
-    // process ends with exit code 1.
-    template<class T> void CreateForm(T *&reference)
-    {
-        try {
-            reference = new T();
-        } catch (const std::exception &) {
-            StartFailed();
-        }
-        FormCreated(reference);
-    }
-
-    // Shows the main form and handles messages until it is closed; SIGTERM closes it, too.
-    void Run();
-
-    // Reports the exception being handled; call it only inside a catch block.
-    void HandleException(TObject *sender);
-    void ShowException(const Exception &exception);
-
-    // Under Qt every top-level window has a taskbar button of its own: this changes nothing.
-    bool MainFormOnTaskBar = false;
     QString Title;
     // Shown by the windows that have no icon of their own: the error report. It is not Qt's
     // application icon, which the window system would be handed, and so decoded, for every
     // new window before the window's own icon, the main window's included.
     QIcon Icon;
-    TForm *MainForm = nullptr;
 
     // When set, receives each error report (text, caption) instead of the message box, so
     // that tests see reports without a dialog.
@@ -79,9 +51,8 @@ public:
 
 private:
     void Start();
-    // Reports the exception being handled and ends the process with exit code 1.
-    [[noreturn]] void StartFailed();
-    void FormCreated(TForm *form);
+    [[noreturn]] void StartFailed() override;
+    void Keep(TForm *form) override;
 
     std::unique_ptr<QApplication> OwnApplication;
     // Declared after the QApplication it is installed in, so it is removed from it first.
@@ -90,7 +61,3 @@ private:
 };
 
 extern TApplication *Application;
-
-// Runs the handler, if any. An exception that it raises is handed to
-// Application->HandleException, and the caller goes on.
-void Dispatch(const TNotifyEvent &event, TObject *sender);

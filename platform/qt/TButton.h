@@ -7,7 +7,7 @@
 
 #include <QPushButton>
 
-class TButton : public QPushButton
+class TButton : public QPushButton, public TObject
 {
 public:
     TButton(QWidget *parent, int left, int top, int width, int height, QStringView caption);

@@ -15,22 +15,6 @@
 
 namespace {
 
-// The system's text for an error, without the trailing blanks, control characters and full
-// stops that some systems end it with; the error report adds its own full stop.
-QString SystemErrorText(int errorCode)
-{
-    QString text = QString::fromLocal8Bit(std::strerror(errorCode));
-    qsizetype length = text.size();
-    while (length > 0) {
-        const QChar last = text.at(length - 1);
-        if (!last.isSpace() && last.category() != QChar::Other_Control && last != u'.')
-            break;
-        --length;
-    }
-    text.truncate(length);
-    return text;
-}
-
 // The current directory as a path. Qt reads it into a buffer of PATH_MAX bytes and gives
 // "" when that fails, which would make "/name" of a relative name: a longer path is asked of
 // the system without that limit, and a directory that has been removed has no path, nor
@@ -128,6 +112,6 @@ EFOpenError TFileStream::OpenError(const QString &fileName, int errorCode)
             fullPath = directory + u'/' + fileName;
     }
     fullPath = QDir::cleanPath(fullPath);
-    return EFOpenError(ToUnicodeString(
-        QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, SystemErrorText(errorCode))));
+    return FileOpenError(
+        ToStringView(fullPath), ToStringView(QString::fromLocal8Bit(std::strerror(errorCode))));
 }

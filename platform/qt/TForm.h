@@ -15,7 +15,7 @@
 
 #include <optional>
 
-class TForm : public QWidget
+class TForm : public QWidget, public TObject
 {
 public:
     TForm();

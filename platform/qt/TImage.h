@@ -14,7 +14,7 @@
 #include <QImage>
 #include <QWidget>
 
-class TImage : public QWidget
+class TImage : public QWidget, public TObject
 {
 public:
     TImage(QWidget *parent, int left, int top, int width, int height);

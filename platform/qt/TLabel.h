@@ -11,7 +11,7 @@
 
 #include <QLabel>
 
-class TLabel : public QLabel
+class TLabel : public QLabel, public TObject
 {
 public:
     TLabel(QWidget *parent, int left, int top, int width, int height, QStringView caption);

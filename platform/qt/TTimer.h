@@ -7,7 +7,7 @@
 
 #include <QTimer>
 
-class TTimer : public QObject
+class TTimer : public QObject, public TObject
 {
 public:
     TTimer(QObject *owner, int interval);

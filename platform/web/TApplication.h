@@ -5,47 +5,26 @@
 // Application is one that lives as long as the page. Every handler runs through Dispatch,
 // which reports an exception in a modal dialog.
 
-#include "Exceptions.h"
-#include "TNotifyEvent.h"
+#include "ApplicationBase.h"
 #include "UnicodeString.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
-class TForm;
-
-class TApplication
+class TApplication : public ApplicationBase
 {
 public:
     TApplication(int &argc, char **argv);
-    ~TApplication();
-    TApplication(const TApplication &) = delete;
-    TApplication &operator=(const TApplication &) = delete;
+    ~TApplication() override;
 
-    void Initialize() { }
+    // The page lives on in the browser's event loop once the entry returns.
+    void Run() override;
+    // A modal dialog with a stop sign, the text with its full stop and one OK button, captioned
+    // Title; the page is inert while it is open, its timers run on.
+    void ShowException(const Exception &exception) override;
 
-    template<class T> void CreateForm(T *&reference)
-    {
-        try {
-            reference = new T();
-        } catch (...) {
-            StartFailed();
-        }
-        FormCreated(reference);
-    }
-
-    // Shows the window; the page lives on in the browser's event loop once the entry returns.
-    void Run();
-
-    void HandleException(TObject *sender);
-    // The error report: a modal dialog with a stop sign, the text with its full stop and one
-    // OK button, captioned Title; the page is inert while it is open, its timers run on.
-    void ShowException(const Exception &exception);
-
-    bool MainFormOnTaskBar = false;
-    UnicodeString Title;
-    TForm *MainForm = nullptr;
+    // What the desktop derives from the program file's name, AnalyzaZnaku.exe.
+    const UnicodeString Title = u"Analyzaznaku";
 
 private:
     struct PageTag
@@ -55,12 +34,12 @@ private:
     explicit TApplication(PageTag);
 
     // A failure outside every handler: the page shows the reason and stays as it is.
-    [[noreturn]] void StartFailed();
-    void FormCreated(TForm *form);
+    [[noreturn]] void StartFailed() override;
+    void Keep(TForm *form) override;
+    // The areas that the handler drew on are copied to the page.
+    void HandlerDone() override;
 
     std::vector<std::unique_ptr<TForm>> Forms;
 };
 
 extern TApplication *Application;
-
-void Dispatch(const TNotifyEvent &event, TObject *sender);

@@ -19,3 +19,12 @@ protected:
     void Changed(const PixelArea &area) override;
     TColor Resolve(TColor color) const override;
 };
+
+// The area of a canvas that a handler changed, copied to its element once the handler has ended
+// (PaintPending), as a window repaints after its message: one copy of the chart for a press,
+// not one a column.
+void MarkChanged(int element, const TCanvas &canvas, const PixelArea &area);
+void PaintPending();
+// Sizes the element to the canvas: the device pixels of its bitmap, the logical size as CSS
+// pixels; at a new device pixel ratio the canvas is drawn again at the device's resolution.
+void ShowCanvas(int element, TCanvas &canvas);

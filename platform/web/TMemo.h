@@ -4,23 +4,7 @@
 // bars; Tab moves the focus on.
 
 #include "TControl.h"
-
-class TMemo;
-
-class TMemoStrings
-{
-public:
-    explicit TMemoStrings(TMemo &memo)
-        : Memo(memo)
-    { }
-
-    // Sets the text once the file has come; a failure is reported then, and the memo keeps its
-    // text.
-    void LoadFromFile(const UnicodeString &fileName);
-
-private:
-    TMemo &Memo;
-};
+#include "TMemoStrings.h"
 
 class TMemo : public TWinControl
 {
@@ -31,8 +15,6 @@ public:
     // A text equal to the one set last changes nothing (caret, selection and scroll stay);
     // one of more than 16,777,216 units is refused with "Text exceeds memo capacity".
     void SetText(const UnicodeString &text);
-    // A text loaded from a file: set, and said by screen readers.
-    void SetLoadedText(const UnicodeString &text);
 
     void SetAccessibleName(std::u16string_view name) { SetAttribute("aria-label", name); }
 

@@ -44,11 +44,7 @@ EMSCRIPTEN_KEEPALIVE void FileArrived(int request, int answer)
 EFOpenError TakenFileFailure()
 {
     const UnicodeString url = TakenText(PageFileFailure(0));
-    // The browser's reason with its trailing blanks and full stops cut; the report adds its own.
-    UnicodeString reason = TakenText(PageFileFailure(1));
-    while (!reason.empty() && (reason.back() <= u' ' || reason.back() == u'.'))
-        reason.pop_back();
-    return EFOpenError(u"Cannot open file \"" + url + u"\". " + reason);
+    return FileOpenError(url, TakenText(PageFileFailure(1)));
 }
 
 UnicodeString TakenTextFile(int answer)

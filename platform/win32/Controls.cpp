@@ -1,5 +1,6 @@
 // The standard controls of the form: edit box, button, label, image and memo.
 
+#include "AnnouncedText.h"
 #include "Exceptions.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -227,5 +228,6 @@ void TMemo::SetText(const UnicodeString &text)
 
 void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    Memo.SetText(LoadTextFile(fileName));
+    const UnicodeString text = LoadTextFile(fileName);
+    ShowLoadedText(Memo, Memo.Owner(), text, text);
 }

@@ -73,12 +73,9 @@ void TApplication::StartFailed()
     LastResort();
 }
 
-void TApplication::FormCreated(TForm *form)
+void TApplication::Keep(TForm *form)
 {
     Forms.emplace_back(form);
-    if (!MainForm)
-        MainForm = form;
-    form->AfterConstruction();
 }
 
 void TApplication::Run()
@@ -99,11 +96,6 @@ void TApplication::Run()
     MainForm = nullptr;
 }
 
-void TApplication::HandleException(TObject *)
-{
-    ShowException(ExceptionBeingHandled());
-}
-
 void TApplication::ShowException(const Exception &exception)
 {
     const UnicodeString text = ReportText(exception.Message);
@@ -119,16 +111,4 @@ void TApplication::ShowException(const Exception &exception)
     if (!owner)
         owner = Window;
     MessageBoxW(owner, Wide(text), Wide(Title), MB_ICONSTOP | MB_OK);
-}
-
-void Dispatch(const TNotifyEvent &event, TObject *sender)
-{
-    if (!event)
-        return;
-    try {
-        event(sender);
-    } catch (...) {
-        if (Application)
-            Application->HandleException(sender);
-    }
 }

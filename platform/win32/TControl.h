@@ -32,6 +32,8 @@ public:
     // Puts the control at its place at the form's DPI, after a change of it.
     virtual void Place();
 
+    TForm *Owner() const { return Form; }
+
 protected:
     TWinControl(TForm *form, const char16_t *className, std::uint32_t style, std::uint32_t extendedStyle,
         int left, int top, int width, int height, const UnicodeString &text);

@@ -83,9 +83,11 @@ void TForm::AfterConstruction()
     Dispatch(OnCreate, this);
 }
 
+// Nothing is said before the window is shown, as on the other platforms: the start's text is
+// read in the memo.
 void TForm::Announce(std::u16string_view text)
 {
-    if (LiveRegion)
+    if (LiveRegion && IsWindowVisible(Window))
         LiveRegion->Say(text);
 }
 
@@ -270,12 +272,12 @@ std::intptr_t TForm::Message(unsigned message, std::uintptr_t wParam, std::intpt
     case WM_DPICHANGED:
         // No exception may leave a window procedure: a chart that finds no memory at the new
         // DPI is reported, as a handler's failure is.
-        try {
-            DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
-        } catch (...) {
-            if (Application)
-                Application->HandleException(this);
-        }
+        Dispatch(
+            [this, dpi = unsigned(HIWORD(wParam)), &suggested = *reinterpret_cast<const RECT *>(lParam)](
+                TObject *) {
+                DpiChanged(dpi, suggested);
+            },
+            this);
         return 0;
     case WM_TIMER:
         reinterpret_cast<TTimer *>(wParam)->Tick();

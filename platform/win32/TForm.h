@@ -48,7 +48,8 @@ public:
     // The system reads the standard controls and the caption by itself; this adds to them.
     void SetAccessibleDescription(std::u16string_view text) { Accessibility.SetDescription(Window, text); }
 
-    // Words for a screen reader to say now, after what it is saying.
+    // Words for a screen reader to say now, after what it is saying; nothing while the window is
+    // hidden.
     void Announce(std::u16string_view text);
 
     TNotifyEvent OnCreate;

@@ -4,25 +4,7 @@
 // scroll bars, no length limit of its own. Its Lines load a text file as its whole text.
 
 #include "TControl.h"
-
-class TMemo;
-
-class TMemoStrings
-{
-public:
-    explicit TMemoStrings(TMemo &memo)
-        : Memo(memo)
-    { }
-
-    // Reads the file whole, decoded by its byte-order mark, and makes it the memo's text. A
-    // text equal to the memo's changes nothing, caret and selection included. Raises
-    // EFOpenError when the file cannot be opened and EInvalidOperation ("Text exceeds memo
-    // capacity") when the control refuses the text; the memo then keeps its text.
-    void LoadFromFile(const UnicodeString &fileName);
-
-private:
-    TMemo &Memo;
-};
+#include "TMemoStrings.h"
 
 class TMemo : public TWinControl
 {

@@ -20,7 +20,7 @@ namespace {
         if (written > 0 && written < length)
             path = FromWide(full.data(), written);
     }
-    throw EFOpenError(u"Cannot open file \"" + path + u"\". " + SystemMessage(error));
+    throw FileOpenError(path, SystemMessage(error));
 }
 
 struct FileCloser

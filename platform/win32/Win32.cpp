@@ -10,8 +10,6 @@ UnicodeString SystemMessage(DWORD error)
         return {};
     UnicodeString message = FromWide(buffer, length);
     LocalFree(buffer);
-    while (!message.empty() && (message.back() <= u' ' || message.back() == u'.'))
-        message.pop_back();
     return message;
 }
 

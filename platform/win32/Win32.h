@@ -39,8 +39,7 @@ inline UnicodeString FromWide(const wchar_t *text, std::size_t length)
     return UnicodeString(reinterpret_cast<const char16_t *>(text), length);
 }
 
-// The system's message text for an error code, with trailing blanks, control characters and
-// full stops cut off; empty when the system has none.
+// The system's message text for an error code as it is; empty when the system has none.
 UnicodeString SystemMessage(DWORD error);
 
 // An owned GDI object, deleted with its holder.

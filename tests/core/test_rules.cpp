@@ -1,15 +1,20 @@
 // The rules every platform shares, on each platform's own string, code page and canvas: the
-// decoding of the explanation files, the report text's full stop, what is announced of a loaded
-// explanation, and the canvas's pixels.
+// decoding of the explanation files, the report text's full stop, the open error's wording,
+// what is announced of a loaded explanation, the dispatch of handlers, and the canvas's pixels.
 
 #include "AnnouncedText.h"
+#include "ApplicationBase.h"
 #include "CanvasRules.h"
 #include "Exceptions.h"
 #include "TestBitmap.h"
 #include "TextDecoding.h"
 
 #include <climits>
+#include <cstdlib>
+#include <exception>
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -145,6 +150,25 @@ TEST(ReportText, FullStopAfterACharacterAboveFullStop)
     };
     for (const auto &[message, text] : cases)
         EXPECT_EQ(ReportText(message), text);
+}
+
+// The open error's wording, with the system's reason cut after its last character that is no
+// blank, control character or full stop: systems end their texts with any of them.
+TEST(FileOpenError, WordingAndReasonCut)
+{
+    const std::pair<UnicodeString, UnicodeString> cases[] = {
+        { u"No such file or directory", u"No such file or directory" },
+        { u"The system cannot find the file specified.\r\n", u"The system cannot find the file specified" },
+        { u"Soubor nebyl nalezen. \u00A0\u3000", u"Soubor nebyl nalezen" },
+        { u"Reason\u0085\u009F\u007F\t", u"Reason" },
+        { u"v1.2 ...", u"v1.2" },
+        { u"...", u"" },
+        { u"", u"" },
+    };
+    for (const auto &[reason, cut] : cases) {
+        EXPECT_EQ(FileOpenError(u"C:\\texty\\t13_Lab1.txt", reason).Message,
+            u"Cannot open file \"C:\\texty\\t13_Lab1.txt\". " + cut);
+    }
 }
 
 // What a screen reader is handed of a loaded explanation: its first 4,096 units, each CR LF
@@ -353,6 +377,67 @@ TEST(Canvas, DeviceEdgesRoundHalfUp)
     EXPECT_EQ(column.Top, 236);
     EXPECT_EQ(column.Right, 158);
     EXPECT_EQ(column.Bottom, 281);
+}
+
+// The application object of the dispatch's test: it records the reports and the handlers done.
+class RecordingApplication : public ApplicationBase
+{
+public:
+    void Run() override { }
+
+    void ShowException(const Exception &exception) override { Reports.push_back(exception.Message); }
+
+    std::vector<UnicodeString> Reports;
+    int HandlersDone = 0;
+
+private:
+    [[noreturn]] void StartFailed() override { std::abort(); }
+
+    void Keep(TForm *) override { }
+
+    void HandlerDone() override { ++HandlersDone; }
+};
+
+// What a handler raises reaches the report as the program's exception, and the caller goes on
+// with the platform's step after a handler; what is no std::exception goes on to the caller.
+TEST(Dispatch, ReportsTheProgramsAndTheStandardExceptions)
+{
+    struct Case
+    {
+        std::exception_ptr Raised;
+        std::vector<UnicodeString> Reports;
+    };
+
+    RecordingApplication application;
+    const Case cases[] = {
+        { std::make_exception_ptr(EFOpenError(u"Cannot open file \"x\". Gone")),
+            { u"Cannot open file \"x\". Gone" } },
+        { std::make_exception_ptr(EInvalidOperation(u"Text exceeds memo capacity")),
+            { u"Text exceeds memo capacity" } },
+        { std::make_exception_ptr(std::bad_alloc()), { u"Out of memory" } },
+        { std::make_exception_ptr(std::runtime_error("vector")), { u"vector" } },
+        { nullptr, {} },
+    };
+    for (const Case &c : cases) {
+        application.Reports.clear();
+        Dispatch(
+            [&c](TObject *) {
+                if (c.Raised)
+                    std::rethrow_exception(c.Raised);
+            },
+            nullptr);
+        EXPECT_EQ(application.Reports, c.Reports);
+    }
+    EXPECT_EQ(application.HandlersDone, 5);
+
+    EXPECT_THROW(Dispatch(
+                     [](TObject *) {
+                         throw 42;
+                     },
+                     nullptr),
+        int);
+    Dispatch(TNotifyEvent(), nullptr);
+    EXPECT_EQ(application.HandlersDone, 5);
 }
 
 } // namespace

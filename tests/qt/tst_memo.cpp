@@ -5,6 +5,7 @@
 // main() starts the application object as the program does, with its own QApplication.
 
 #include "Comparison.h"
+#include "QtString.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TMemo.h"
@@ -121,7 +122,7 @@ int LoadUnderLimit(int argc, char **argv)
     setrlimit(RLIMIT_AS, &limit);
     Dispatch(
         [&memo, &large](TObject *) {
-            memo.Lines->LoadFromFile(large);
+            memo.Lines->LoadFromFile(ToUnicodeString(large));
         },
         nullptr);
     memo.repaint();
@@ -135,7 +136,7 @@ int LoadUnderLimit(int argc, char **argv)
     };
     Dispatch(
         [&memo, &small](TObject *) {
-            memo.Lines->LoadFromFile(small);
+            memo.Lines->LoadFromFile(ToUnicodeString(small));
         },
         nullptr);
     memo.repaint();
@@ -892,7 +893,7 @@ void TestMemo::LooksAsStock()
     // Neither has the focus, where the caret blinks.
     Form1->Edit1->setFocus();
     if (!fileName.isEmpty())
-        Form1->Memo1->Lines->LoadFromFile(fileName);
+        Form1->Memo1->Lines->LoadFromFile(ToUnicodeString(fileName));
     else
         Form1->Memo1->SetText(text);
     QVERIFY(Reports.isEmpty());

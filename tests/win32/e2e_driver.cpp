@@ -24,8 +24,9 @@
 //                        object, as a screen reader gets it (AccessibleObjectFromWindow)
 //   location N           "<left>,<top> <width>x<height>" of the N-th control's client object
 //                        as a screen reader gets it, in the main window's client area
-//   announced            presses Button1 and waits up to 5 s for the live region's change
-//                        event; prints the name of the object that it names
+//   announced press      presses Button1, or types Alt+DIGIT as alt does, and waits up to
+//   announced alt DIGIT  10 s for the live region's change event; prints the name of the
+//                        object that it names, each line feed as the two characters \n
 //   close                WM_CLOSE to the main window
 // Places and sizes are device pixels: the driver is aware of the monitor's DPI. Exit code 1
 // when a command fails.
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <oleacc.h>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -155,6 +157,22 @@ std::wstring AccessibleText(
 // The name of the object of the last live region change.
 std::wstring Announced;
 
+// Alt with a key, typed into the foreground window.
+void TypeAlt(HWND form, WORD key)
+{
+    SetForegroundWindow(form);
+    INPUT keys[4] = {};
+    for (INPUT &input : keys)
+        input.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_MENU;
+    keys[1].ki.wVk = key;
+    keys[2].ki.wVk = key;
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_MENU;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
+}
+
 void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
 {
     IAccessible *accessible = nullptr;
@@ -163,7 +181,9 @@ void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, 
         return;
     BSTR name = nullptr;
     if (SUCCEEDED(accessible->get_accName(which, &name)) && name) {
-        Announced.assign(name, SysStringLen(name));
+        Announced.clear();
+        for (const wchar_t c : std::wstring_view(name, SysStringLen(name)))
+            Announced += c == L'\n' ? std::wstring(L"\\n") : std::wstring(1, c);
         SysFreeString(name);
     }
     accessible->Release();
@@ -271,18 +291,7 @@ int wmain(int argc, wchar_t **argv)
             buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
             SendInput(2, buttons, sizeof(INPUT));
         } else if (command == L"alt" && i + 1 < argc) {
-            SetForegroundWindow(form);
-            const WORD key = WORD(argv[++i][0]);
-            INPUT keys[4] = {};
-            for (INPUT &input : keys)
-                input.type = INPUT_KEYBOARD;
-            keys[0].ki.wVk = VK_MENU;
-            keys[1].ki.wVk = key;
-            keys[2].ki.wVk = key;
-            keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-            keys[3].ki.wVk = VK_MENU;
-            keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-            SendInput(4, keys, sizeof(INPUT));
+            TypeAlt(form, WORD(argv[++i][0]));
             // The keys are handled before the next command reads the window.
             Sleep(500);
         } else if (command == L"key" && i + 1 < argc) {
@@ -338,7 +347,10 @@ int wmain(int argc, wchar_t **argv)
             ScreenToClient(form, &corner);
             Print(std::to_wstring(corner.x) + L"," + std::to_wstring(corner.y) + L" " + std::to_wstring(width)
                 + L"x" + std::to_wstring(height));
-        } else if (command == L"announced") {
+        } else if (command == L"announced" && i + 1 < argc) {
+            const std::wstring trigger = argv[++i];
+            if (trigger != L"press" && (trigger != L"alt" || i + 1 >= argc))
+                Fail(L"announced press or announced alt DIGIT");
             CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
             DWORD process = 0;
             GetWindowThreadProcessId(form, &process);
@@ -348,9 +360,12 @@ int wmain(int argc, wchar_t **argv)
             if (!hook)
                 Fail(L"no event hook");
             Announced.clear();
-            PostMessageW(Control(form, L"Button"), BM_CLICK, 0, 0);
+            if (trigger == L"press")
+                PostMessageW(Control(form, L"Button"), BM_CLICK, 0, 0);
+            else
+                TypeAlt(form, WORD(argv[++i][0]));
             // The events come as messages to this thread.
-            for (int tries = 0; Announced.empty() && tries < 500; ++tries) {
+            for (int tries = 0; Announced.empty() && tries < 1000; ++tries) {
                 MSG message;
                 while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
                     DispatchMessageW(&message);

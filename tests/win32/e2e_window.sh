@@ -185,7 +185,7 @@ expect "Image1 read" "Graf četnosti písmen|Alt+5 zobrazí vysvětlení." "$(dr
 expect "Edit1 read" "Text k analýze|-" "$(drive accessible 5)"
 expect "Button1 read" "Spuštění analýzy|-" "$(drive accessible 6)"
 expect "Memo1 read" "Zadání a vysvětlení|-" "$(drive accessible 7)"
-expect "nothing announced yet" "Static 1 0,0 0x0 " "$(line 9)"
+expect "nothing announced before the window is shown" "Static 1 0,0 0x0 " "$(line 9)"
 
 # The keyboard: Edit1 has the focus; Enter there does not press the button; Tab moves on to
 # Button1, whose Enter presses it; Tab leaves Memo1 for Edit1 again.
@@ -243,7 +243,15 @@ expect "credit cells' places and shades at 96 DPI" "ok" "$(head -1 "$work/credit
 # Another text, pressed: the change of the live region is signalled, with the new counts.
 drive settext "Ahoj, svete!"
 expect "announced with the event" "Počet znaků: 12. Počet samohlásek: 4. Počet souhlásek: 5. Počet jiných znaků: 3." \
-    "$(drive announced)"
+    "$(drive announced press)"
+
+# Alt+1 loads Label1's explanation, and the change of the live region is signalled with its text,
+# while the focus stays where it was.
+focus=$(drive focus)
+expect_start "Alt+1's explanation announced with the event" 'Počet znaků\n\nUdává, z kolika znaků' \
+    "$(drive announced alt 1)"
+expect_start "Alt+1 shows Label1's" 'Počet znaků\n' "$(memo)"
+expect "focus kept" "$focus" "$(drive focus)"
 
 # A click on Label2 and Alt+3 load their explanations.
 drive click 1

@@ -1,3 +1,5 @@
+#include "LineControl.h"
+
 #include "GraphemeEdge.h"
 #include "TEdit.h"
 #include "TextEditingRules.h"
@@ -9,221 +11,28 @@
 
 #include <algorithm>
 
-// ---- Text and selection
+// ---- The model: text, selection, undo commands and word moves
 
-void TEdit::setText(const QString &text)
+// QLineEdit draws these as blanks, so that fonts without their glyphs draw no boxes.
+bool LineControl::ShownAsBlank(QChar c)
 {
-    EnsureLayout();
-    RememberScreenPosition(0);
-    const QString old = Content;
-    Preedit.clear();
-    PreeditFormats.clear();
-    SelStart = SelEnd = 0;
-    Content = text;
+    return (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+        || c == QChar::ObjectReplacementCharacter;
+}
+
+QString LineControl::SelectedText() const
+{
+    return HasSelectedText() ? Content.mid(SelStart, SelEnd - SelStart) : QString();
+}
+
+void LineControl::ClearHistory()
+{
     History.clear();
     UndoState = 0;
     SeparatorPending = false;
-    Cursor = int(Content.size());
-    UpdateDirection();
-    WindowMoves = true;
-    if (QAccessible::isActive()) {
-        if (!old.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, 0, TextEditingRules::Excerpt(old, 0, int(old.size())));
-            QAccessible::updateAccessibility(&event);
-        }
-        if (!Content.isEmpty()) {
-            QAccessibleTextInsertEvent event(
-                this, 0, TextEditingRules::Excerpt(Content, 0, int(Content.size())));
-            event.setCursorPosition(Cursor);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
-    FinishChange();
 }
 
-void TEdit::insert(const QString &text)
-{
-    EnsureLayout();
-    RemoveSelectedText();
-    InternalInsert(text);
-    FinishChange();
-}
-
-void TEdit::selectAll()
-{
-    EnsureLayout();
-    CommitPreedit();
-    // As QLineEdit, which moves the caret from the start to the end: a group of typing ends
-    // here, even where the caret was at the end already.
-    if (!Content.isEmpty())
-        Separate();
-    SelStart = 0;
-    SelEnd = int(Content.size());
-    RememberScreenPosition(Cursor);
-    Cursor = SelEnd;
-    FinishChange();
-}
-
-void TEdit::deselect()
-{
-    EnsureLayout();
-    SelStart = SelEnd = 0;
-    FinishChange();
-}
-
-void TEdit::setSelection(int start, int length)
-{
-    EnsureLayout();
-    CommitPreedit();
-    const int size = int(Content.size());
-    if (start < 0 || start > size)
-        return;
-    RememberScreenPosition(Cursor);
-    if (length > 0) {
-        SelStart = start;
-        SelEnd = std::min(start + length, size);
-        Cursor = SelEnd;
-    } else if (length < 0) {
-        SelStart = std::max(start + length, 0);
-        SelEnd = start;
-        Cursor = SelStart;
-    } else {
-        SelStart = SelEnd = 0;
-        Cursor = start;
-    }
-    FinishChange();
-}
-
-QString TEdit::selectedText() const
-{
-    return hasSelectedText() ? Content.mid(SelStart, SelEnd - SelStart) : QString();
-}
-
-void TEdit::setCursorPosition(int position)
-{
-    EnsureLayout();
-    if (position <= Content.size())
-        MoveCursor(std::max(0, position), false);
-}
-
-void TEdit::undo()
-{
-    EnsureLayout();
-    CommitPreedit();
-    InternalUndo();
-    FinishChange();
-}
-
-void TEdit::redo()
-{
-    EnsureLayout();
-    CommitPreedit();
-    InternalRedo();
-    FinishChange();
-}
-
-void TEdit::cut()
-{
-    copy();
-    DeleteSelected();
-}
-
-void TEdit::copy() const
-{
-    CopyTo(QClipboard::Clipboard);
-}
-
-void TEdit::paste()
-{
-    Paste(QClipboard::Clipboard);
-}
-
-void TEdit::CopyTo(QClipboard::Mode mode) const
-{
-    const QString text = selectedText();
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text, mode);
-}
-
-void TEdit::Paste(QClipboard::Mode mode)
-{
-    EnsureLayout();
-    const QString clip = QGuiApplication::clipboard()->text(mode);
-    if (!clip.isEmpty() || hasSelectedText()) {
-        Separate();
-        RemoveSelectedText();
-        InternalInsert(clip);
-        Separate();
-        FinishChange();
-    }
-}
-
-void TEdit::DeleteSelected()
-{
-    EnsureLayout();
-    if (!hasSelectedText())
-        return;
-    RemoveSelectedText();
-    Separate();
-    FinishChange();
-}
-
-// ---- Editing, with QLineEdit's undo history
-
-void TEdit::MoveCursor(int position, bool mark)
-{
-    CommitPreedit();
-    if (position != Cursor)
-        Separate();
-    if (mark) {
-        int anchor = Cursor;
-        if (SelEnd > SelStart && Cursor == SelStart)
-            anchor = SelEnd;
-        else if (SelEnd > SelStart && Cursor == SelEnd)
-            anchor = SelStart;
-        SelStart = std::min(anchor, position);
-        SelEnd = std::max(anchor, position);
-    } else {
-        SelStart = SelEnd = 0;
-    }
-    RememberScreenPosition(Cursor);
-    Cursor = position;
-    FinishChange();
-}
-
-void TEdit::CursorForward(bool mark, int steps)
-{
-    MoveCursor(steps > 0 ? NextCursorPosition(Cursor) : PreviousCursorPosition(Cursor), mark);
-}
-
-void TEdit::Backspace()
-{
-    if (hasSelectedText()) {
-        RemoveSelectedText();
-    } else if (Cursor > 0) {
-        RememberScreenPosition(Cursor);
-        --Cursor;
-        if (Cursor > 0 && Content.at(Cursor).isLowSurrogate() && Content.at(Cursor - 1).isHighSurrogate()) {
-            InternalDelete(true);
-            --Cursor;
-        }
-        InternalDelete(true);
-    }
-    FinishChange();
-}
-
-void TEdit::Delete()
-{
-    if (hasSelectedText()) {
-        RemoveSelectedText();
-    } else {
-        for (int n = NextCursorPosition(Cursor) - Cursor; n > 0; --n)
-            InternalDelete(false);
-    }
-    FinishChange();
-}
-
-void TEdit::AddCommand(Command command)
+void LineControl::AddCommand(Command command)
 {
     History.erase(History.begin() + UndoState, History.end());
     if (SeparatorPending && UndoState > 0 && History.back().Type != CommandType::Separator) {
@@ -256,36 +65,167 @@ void TEdit::AddCommand(Command command)
     ++UndoState;
 }
 
-void TEdit::InternalInsert(const QString &text)
+// QTextLayout's word moves: a run of word separators or of other characters, then blanks.
+bool LineControl::AtWordSeparator(int position) const
 {
-    if (hasSelectedText())
+    return TextEditingRules::IsWordSeparator(Content.at(position));
+}
+
+bool LineControl::AtWhiteSpace(int position) const
+{
+    const QChar c = Content.at(position);
+    return ShownAsBlank(c) || c.isSpace();
+}
+
+int LineControl::NextWordPosition(int position) const
+{
+    const int size = int(Content.size());
+    if (position < 0 || position >= size)
+        return position;
+    if (AtWordSeparator(position)) {
+        ++position;
+        while (position < size && AtWordSeparator(position))
+            ++position;
+    } else {
+        while (position < size && !AtWhiteSpace(position) && !AtWordSeparator(position))
+            ++position;
+    }
+    while (position < size && AtWhiteSpace(position))
+        ++position;
+    return position;
+}
+
+int LineControl::PreviousWordPosition(int position) const
+{
+    if (position <= 0 || position > Content.size())
+        return position;
+    while (position > 0 && AtWhiteSpace(position - 1))
+        --position;
+    if (position > 0 && AtWordSeparator(position - 1)) {
+        --position;
+        while (position > 0 && AtWordSeparator(position - 1))
+            --position;
+    } else {
+        while (position > 0 && !AtWhiteSpace(position - 1) && !AtWordSeparator(position - 1))
+            --position;
+    }
+    return position;
+}
+
+void LineControl::SetText(const QString &text)
+{
+    SelStart = SelEnd = 0;
+    Content = text;
+    ClearHistory();
+    Cursor = int(Content.size());
+}
+
+void LineControl::SelectAll()
+{
+    // As QLineEdit, which moves the caret from the start to the end: a group of typing ends
+    // here, even where the caret was at the end already.
+    if (!Content.isEmpty())
+        Separate();
+    SelStart = 0;
+    SelEnd = int(Content.size());
+    Changes.CaretMoving();
+    Cursor = SelEnd;
+}
+
+void LineControl::Deselect()
+{
+    SelStart = SelEnd = 0;
+}
+
+bool LineControl::SetSelection(int start, int length)
+{
+    const int size = int(Content.size());
+    if (start < 0 || start > size)
+        return false;
+    Changes.CaretMoving();
+    if (length > 0) {
+        SelStart = start;
+        SelEnd = std::min(start + length, size);
+        Cursor = SelEnd;
+    } else if (length < 0) {
+        SelStart = std::max(start + length, 0);
+        SelEnd = start;
+        Cursor = SelStart;
+    } else {
+        SelStart = SelEnd = 0;
+        Cursor = start;
+    }
+    return true;
+}
+
+void LineControl::MoveCursor(int position, bool mark)
+{
+    if (position != Cursor)
+        Separate();
+    if (mark) {
+        int anchor = Cursor;
+        if (SelEnd > SelStart && Cursor == SelStart)
+            anchor = SelEnd;
+        else if (SelEnd > SelStart && Cursor == SelEnd)
+            anchor = SelStart;
+        SelStart = std::min(anchor, position);
+        SelEnd = std::max(anchor, position);
+    } else {
+        SelStart = SelEnd = 0;
+    }
+    Changes.CaretMoving();
+    Cursor = position;
+}
+
+void LineControl::Backspace()
+{
+    if (HasSelectedText()) {
+        RemoveSelectedText();
+    } else if (Cursor > 0) {
+        Changes.CaretMoving();
+        --Cursor;
+        if (Cursor > 0 && Content.at(Cursor).isLowSurrogate() && Content.at(Cursor - 1).isHighSurrogate()) {
+            DeleteCharacter(true);
+            --Cursor;
+        }
+        DeleteCharacter(true);
+    }
+}
+
+void LineControl::Delete(int end)
+{
+    if (HasSelectedText()) {
+        RemoveSelectedText();
+    } else {
+        for (int n = end - Cursor; n > 0; --n)
+            DeleteCharacter(false);
+    }
+}
+
+void LineControl::Insert(const QString &text)
+{
+    if (HasSelectedText())
         AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
     if (text.isEmpty())
         return;
-    if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent event(this, Cursor, TextEditingRules::Excerpt(text, 0, int(text.size())));
-        QAccessible::updateAccessibility(&event);
-    }
+    Changes.Inserting(Cursor, text);
     InsertAt(Cursor, text);
     AddCommand({ CommandType::Insert, Cursor, text });
     Cursor += int(text.size());
 }
 
-void TEdit::InternalDelete(bool wasBackspace)
+void LineControl::DeleteCharacter(bool wasBackspace)
 {
     if (Cursor >= Content.size())
         return;
-    if (hasSelectedText())
+    if (HasSelectedText())
         AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
     AddCommand({ wasBackspace ? CommandType::Remove : CommandType::Delete, Cursor, Content.mid(Cursor, 1) });
-    if (QAccessible::isActive()) {
-        QAccessibleTextRemoveEvent event(this, Cursor, Content.mid(Cursor, 1));
-        QAccessible::updateAccessibility(&event);
-    }
+    Changes.Removing(Cursor, 1);
     RemoveAt(Cursor, 1);
 }
 
-void TEdit::RemoveSelectedText()
+void LineControl::RemoveSelectedText()
 {
     if (SelStart >= SelEnd || SelEnd > Content.size())
         return;
@@ -295,11 +235,7 @@ void TEdit::RemoveSelectedText()
     const int length = SelEnd - SelStart;
     AddCommand({ cursorInside ? CommandType::DeleteSelection : CommandType::RemoveSelection, SelStart,
         Content.mid(SelStart, length) });
-    if (QAccessible::isActive()) {
-        QAccessibleTextRemoveEvent event(
-            this, SelStart, TextEditingRules::Excerpt(Content, SelStart, length));
-        QAccessible::updateAccessibility(&event);
-    }
+    Changes.Removing(SelStart, length);
     RemoveAt(SelStart, length);
     if (Cursor > SelStart)
         Cursor -= std::min(Cursor, SelEnd) - SelStart;
@@ -309,7 +245,7 @@ void TEdit::RemoveSelectedText()
 // Undo and redo walk the history as QLineEdit does and stop at the same places; a command here
 // stands for a run of its single-character ones, which leave the caret where the run's last
 // one would.
-void TEdit::InternalUndo()
+void LineControl::Undo()
 {
     if (UndoState == 0)
         return;
@@ -347,7 +283,7 @@ void TEdit::InternalUndo()
     }
 }
 
-void TEdit::InternalRedo()
+void LineControl::Redo()
 {
     if (UndoState >= int(History.size()))
         return;
@@ -382,56 +318,196 @@ void TEdit::InternalRedo()
     }
 }
 
-void TEdit::RestoreSelection(const Command &command)
+void LineControl::RestoreSelection(const Command &command)
 {
     SelStart = command.SelStart;
     SelEnd = command.SelEnd;
-    RememberScreenPosition(Cursor);
+    Changes.CaretMoving();
     Cursor = command.Pos;
 }
 
-void TEdit::InsertAt(int position, const QString &text)
+void LineControl::InsertAt(int position, const QString &text)
 {
-    TextChanged(position, 0, int(text.size()));
+    Changes.TextChanging(position, 0, int(text.size()));
     Content.insert(position, text);
 }
 
-void TEdit::RemoveAt(int position, int length)
+void LineControl::RemoveAt(int position, int length)
 {
-    TextChanged(position, length, 0);
+    Changes.TextChanging(position, length, 0);
     Content.remove(position, length);
 }
 
-// Called before the text changes: keeps the window's place in the text and the direction.
-void TEdit::TextChanged(int position, int removed, int inserted)
+// ---- The widget's text and selection, through the model
+
+void TEdit::setText(const QString &text)
 {
-    // QLineEdit's scroll counts from the line's left end, so the glyphs between that end and
-    // the change keep their place: those before it in a left-to-right line, those after it in
-    // a right-to-left one. The window's own left end stands for the line's, as its cut falls
-    // where the directions of the text around the change cannot move it; a change beyond that
-    // end keeps its own place. The remembered position follows the text through the change.
-    const bool inside = position >= WindowStart && position + removed <= WindowEnd;
-    if (inside)
-        RememberScreenPosition(RightToLeft ? WindowEnd : WindowStart);
-    else
-        RememberScreenPosition(RightToLeft ? position + removed : position);
-    const int delta = inserted - removed;
-    if (ReferencePos > position + removed)
-        ReferencePos += delta;
-    else if (ReferencePos >= position)
-        ReferencePos = RightToLeft ? position + inserted : position;
-    if (position >= WindowStart && position + removed <= WindowEnd) {
-        WindowEnd += delta;
-    } else if (position + removed <= WindowStart) {
-        WindowStart += delta;
-        WindowEnd += delta;
-    } else if (position < WindowEnd) {
-        WindowMoves = true;
+    EnsureLayout();
+    RememberScreenPosition(0);
+    const QString old = Line.Content;
+    Preedit.clear();
+    PreeditFormats.clear();
+    Line.SetText(text);
+    UpdateDirection();
+    WindowMoves = true;
+    if (QAccessible::isActive()) {
+        if (!old.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, 0, TextEditingRules::Excerpt(old, 0, int(old.size())));
+            QAccessible::updateAccessibility(&event);
+        }
+        if (!Line.Content.isEmpty()) {
+            QAccessibleTextInsertEvent event(
+                this, 0, TextEditingRules::Excerpt(Line.Content, 0, int(Line.Content.size())));
+            event.setCursorPosition(Line.Cursor);
+            QAccessible::updateAccessibility(&event);
+        }
     }
-    LayoutDirty = true;
-    if (position <= FirstStrong) {
-        // The text changes after this call; the direction is taken again when it has.
-        FirstStrong = -1;
+    FinishChange();
+}
+
+void TEdit::insert(const QString &text)
+{
+    EnsureLayout();
+    Line.RemoveSelectedText();
+    Line.Insert(text);
+    FinishChange();
+}
+
+void TEdit::selectAll()
+{
+    EnsureLayout();
+    CommitPreedit();
+    Line.SelectAll();
+    FinishChange();
+}
+
+void TEdit::deselect()
+{
+    EnsureLayout();
+    Line.Deselect();
+    FinishChange();
+}
+
+void TEdit::setSelection(int start, int length)
+{
+    EnsureLayout();
+    CommitPreedit();
+    if (Line.SetSelection(start, length))
+        FinishChange();
+}
+
+void TEdit::setCursorPosition(int position)
+{
+    EnsureLayout();
+    if (position <= Line.Content.size())
+        MoveCursor(std::max(0, position), false);
+}
+
+void TEdit::undo()
+{
+    EnsureLayout();
+    CommitPreedit();
+    Line.Undo();
+    FinishChange();
+}
+
+void TEdit::redo()
+{
+    EnsureLayout();
+    CommitPreedit();
+    Line.Redo();
+    FinishChange();
+}
+
+void TEdit::cut()
+{
+    copy();
+    DeleteSelected();
+}
+
+void TEdit::copy() const
+{
+    CopyTo(QClipboard::Clipboard);
+}
+
+void TEdit::paste()
+{
+    Paste(QClipboard::Clipboard);
+}
+
+void TEdit::CopyTo(QClipboard::Mode mode) const
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text, mode);
+}
+
+void TEdit::Paste(QClipboard::Mode mode)
+{
+    EnsureLayout();
+    const QString clip = QGuiApplication::clipboard()->text(mode);
+    if (!clip.isEmpty() || hasSelectedText()) {
+        Line.Separate();
+        Line.RemoveSelectedText();
+        Line.Insert(clip);
+        Line.Separate();
+        FinishChange();
+    }
+}
+
+void TEdit::DeleteSelected()
+{
+    EnsureLayout();
+    if (!hasSelectedText())
+        return;
+    Line.RemoveSelectedText();
+    Line.Separate();
+    FinishChange();
+}
+
+// ---- The widget's edits: the model changes, then the widget follows
+
+void TEdit::MoveCursor(int position, bool mark)
+{
+    CommitPreedit();
+    Line.MoveCursor(position, mark);
+    FinishChange();
+}
+
+void TEdit::CursorForward(bool mark, int steps)
+{
+    MoveCursor(steps > 0 ? NextCursorPosition(Line.Cursor) : PreviousCursorPosition(Line.Cursor), mark);
+}
+
+void TEdit::Backspace()
+{
+    Line.Backspace();
+    FinishChange();
+}
+
+void TEdit::Delete()
+{
+    // The cluster after the caret ends where the laid-out window says; it is laid out only for
+    // that, as a layout may move the window.
+    Line.Delete(hasSelectedText() ? Line.Cursor : NextCursorPosition(Line.Cursor));
+    FinishChange();
+}
+
+void TEdit::Inserting(int position, const QString &text)
+{
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent event(
+            this, position, TextEditingRules::Excerpt(text, 0, int(text.size())));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TEdit::Removing(int position, int length)
+{
+    if (QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent event(
+            this, position, TextEditingRules::Excerpt(Line.Content, position, length));
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -439,7 +515,7 @@ void TEdit::FinishChange()
 {
     if (FirstStrong < 0)
         UpdateDirection();
-    Cursor = std::clamp(Cursor, 0, int(Content.size()));
+    Line.Cursor = std::clamp(Line.Cursor, 0, int(Line.Content.size()));
     LayoutDirty = true;
     UpdateCursorVisible();
     update();
@@ -447,42 +523,14 @@ void TEdit::FinishChange()
     updateMicroFocus();
     if (QAccessible::isActive()) {
         if (hasSelectedText()) {
-            QAccessibleTextSelectionEvent event(this, SelStart, SelEnd);
-            event.setCursorPosition(Cursor);
+            QAccessibleTextSelectionEvent event(this, Line.SelStart, Line.SelEnd);
+            event.setCursorPosition(Line.Cursor);
             QAccessible::updateAccessibility(&event);
         } else {
-            QAccessibleTextCursorEvent event(this, Cursor);
+            QAccessibleTextCursorEvent event(this, Line.Cursor);
             QAccessible::updateAccessibility(&event);
         }
     }
-}
-
-// The first strong character decides, as QString::isRightToLeft does; only a change before it
-// makes the text be read again.
-void TEdit::UpdateDirection()
-{
-    const bool before = RightToLeft;
-    RightToLeft = false;
-    FirstStrong = int(Content.size());
-    for (int i = 0; i < Content.size(); ++i) {
-        const QChar c = Content.at(i);
-        char32_t ucs4 = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < Content.size() && Content.at(i + 1).isLowSurrogate()) {
-            ucs4 = QChar::surrogateToUcs4(c, Content.at(i + 1));
-            ++i;
-        } else if (c.isSurrogate()) {
-            // A lone half is read as U+FFFD, which is neutral; on its own its class would be L.
-            continue;
-        }
-        const QChar::Direction direction = QChar::direction(ucs4);
-        if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
-            RightToLeft = direction != QChar::DirL;
-            FirstStrong = ucs4 > 0xFFFF ? i - 1 : i;
-            break;
-        }
-    }
-    if (RightToLeft != before)
-        WindowMoves = true;
 }
 
 void TEdit::CommitPreedit()
@@ -498,74 +546,15 @@ void TEdit::CommitPreedit()
     LayoutDirty = true;
 }
 
-// ---- Caret moves over the text; characters from the laid-out window, words over the text
-
-int TEdit::NextCursorPosition(int position) const
-{
-    EnsureLayout();
-    return WindowStart + Layout.nextCursorPosition(position - WindowStart);
-}
-
-int TEdit::PreviousCursorPosition(int position) const
-{
-    EnsureLayout();
-    return WindowStart + Layout.previousCursorPosition(position - WindowStart);
-}
-
-// QTextLayout's word moves: a run of word separators or of other characters, then blanks.
-bool TEdit::AtWordSeparator(int position) const
-{
-    return TextEditingRules::IsWordSeparator(Content.at(position));
-}
-
-bool TEdit::AtWhiteSpace(int position) const
-{
-    const QChar c = Content.at(position);
-    return ShownAsBlank(c) || c.isSpace();
-}
-
-int TEdit::NextWordPosition(int position) const
-{
-    const int size = int(Content.size());
-    if (position < 0 || position >= size)
-        return position;
-    if (AtWordSeparator(position)) {
-        ++position;
-        while (position < size && AtWordSeparator(position))
-            ++position;
-    } else {
-        while (position < size && !AtWhiteSpace(position) && !AtWordSeparator(position))
-            ++position;
-    }
-    while (position < size && AtWhiteSpace(position))
-        ++position;
-    return position;
-}
-
-int TEdit::PreviousWordPosition(int position) const
-{
-    if (position <= 0 || position > Content.size())
-        return position;
-    while (position > 0 && AtWhiteSpace(position - 1))
-        --position;
-    if (position > 0 && AtWordSeparator(position - 1)) {
-        --position;
-        while (position > 0 && AtWordSeparator(position - 1))
-            --position;
-    } else {
-        while (position > 0 && !AtWhiteSpace(position - 1) && !AtWordSeparator(position - 1))
-            --position;
-    }
-    return position;
-}
+// ---- Words
 
 void TEdit::SelectWordAt(int position)
 {
-    const int next = std::min(position + 1, int(Content.size()));
-    const int start = PreviousWordPosition(next);
+    const int next = std::min(position + 1, int(Line.Content.size()));
+    const int start = Line.PreviousWordPosition(next);
     MoveCursor(start, false);
-    int end = NextWordPosition(start);
-    while (end > position && Content.at(end - 1).isSpace())
+    int end = Line.NextWordPosition(start);
+    while (end > position && Line.Content.at(end - 1).isSpace())
         --end;
     MoveCursor(end, true);
 }

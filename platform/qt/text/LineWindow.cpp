@@ -36,13 +36,6 @@ constexpr int FarAway = 100'000'000;
 
 } // namespace
 
-// QLineEdit draws these as blanks, so that fonts without their glyphs draw no boxes.
-bool TEdit::ShownAsBlank(QChar c)
-{
-    return (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
-        || c == QChar::ObjectReplacementCharacter;
-}
-
 // ---- The laid-out window
 
 void TEdit::RememberScreenPosition(int position)
@@ -65,7 +58,7 @@ void TEdit::RememberScreenPosition(int position)
         return;
     }
     const QString between
-        = before ? Content.mid(position, edge - position) : Content.mid(edge, position - edge);
+        = before ? Line.Content.mid(position, edge - position) : Line.Content.mid(edge, position - edge);
     const int distance = qRound(QFontMetricsF(font()).horizontalAdvance(between));
     const int edgeX = qRound(Layout.lineAt(0).cursorToX(edge - WindowStart)) - HScroll;
     ReferenceScreenX = leftwards ? edgeX - distance : edgeX + distance;
@@ -74,7 +67,7 @@ void TEdit::RememberScreenPosition(int position)
 // A window never starts or ends inside a surrogate pair or a letter with its marks.
 int TEdit::ClusterEdge(int position, bool forward) const
 {
-    return int(GraphemeEdge(Content, position, forward, LongestCluster));
+    return int(GraphemeEdge(Line.Content, position, forward, LongestCluster));
 }
 
 // The nearest place at or beyond position where the window may end without changing how the
@@ -84,16 +77,16 @@ int TEdit::ClusterEdge(int position, bool forward) const
 // reach the cut stays at position.
 int TEdit::BidiEdge(int position, bool forward) const
 {
-    const int size = int(Content.size());
+    const int size = int(Line.Content.size());
     const auto ownDirection = [this](int at, bool before) {
-        if (at <= 0 || at >= Content.size() + (before ? 1 : 0))
+        if (at <= 0 || at >= Line.Content.size() + (before ? 1 : 0))
             return false;
-        char32_t c = Content.at(before ? at - 1 : at).unicode();
-        if (before && QChar::isLowSurrogate(c) && at >= 2 && Content.at(at - 2).isHighSurrogate())
-            c = QChar::surrogateToUcs4(Content.at(at - 2), Content.at(at - 1));
-        else if (!before && QChar::isHighSurrogate(c) && at + 1 < Content.size()
-            && Content.at(at + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(Content.at(at), Content.at(at + 1));
+        char32_t c = Line.Content.at(before ? at - 1 : at).unicode();
+        if (before && QChar::isLowSurrogate(c) && at >= 2 && Line.Content.at(at - 2).isHighSurrogate())
+            c = QChar::surrogateToUcs4(Line.Content.at(at - 2), Line.Content.at(at - 1));
+        else if (!before && QChar::isHighSurrogate(c) && at + 1 < Line.Content.size()
+            && Line.Content.at(at + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(Line.Content.at(at), Line.Content.at(at + 1));
         const QChar::Direction direction = QChar::direction(c);
         return RightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
     };
@@ -113,7 +106,7 @@ int TEdit::BidiEdge(int position, bool forward) const
 int TEdit::BracketEdge(bool forward) const
 {
     const auto type = [this](int at) {
-        return u_getIntPropertyValue(Content.at(at).unicode(), UCHAR_BIDI_PAIRED_BRACKET_TYPE);
+        return u_getIntPropertyValue(Line.Content.at(at).unicode(), UCHAR_BIDI_PAIRED_BRACKET_TYPE);
     };
     // Looking forward, `opening` is an opening bracket and `closing` a closing one; looking
     // back, the other way round. First the brackets in the window whose partners lie beyond
@@ -140,7 +133,7 @@ int TEdit::BracketEdge(bool forward) const
     int farthest = edge;
     const int reach = LargestWindow - (WindowEnd - WindowStart);
     for (int at = forward ? WindowEnd : WindowStart - 1, taken = 0;
-         at >= 0 && at < Content.size() && taken < reach && unpaired > 0; at -= step, ++taken) {
+         at >= 0 && at < Line.Content.size() && taken < reach && unpaired > 0; at -= step, ++taken) {
         const int kind = type(at);
         if (kind == opening) {
             ++depth;
@@ -156,9 +149,9 @@ int TEdit::BracketEdge(bool forward) const
 
 void TEdit::BuildLayout() const
 {
-    QString shown = Content.mid(WindowStart, WindowEnd - WindowStart);
+    QString shown = Line.Content.mid(WindowStart, WindowEnd - WindowStart);
     for (QChar &c : shown) {
-        if (ShownAsBlank(c))
+        if (LineControl::ShownAsBlank(c))
             c = u' ';
     }
     Layout.clearLayout();
@@ -169,10 +162,10 @@ void TEdit::BuildLayout() const
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     Layout.setTextOption(option);
     if (!Preedit.isEmpty()) {
-        Layout.setPreeditArea(Cursor - WindowStart, Preedit);
+        Layout.setPreeditArea(Line.Cursor - WindowStart, Preedit);
         QList<QTextLayout::FormatRange> formats = PreeditFormats;
         for (QTextLayout::FormatRange &range : formats)
-            range.start += Cursor - WindowStart;
+            range.start += Line.Cursor - WindowStart;
         Layout.setFormats(formats);
     } else {
         Layout.setPreeditArea(-1, QString());
@@ -184,34 +177,35 @@ void TEdit::BuildLayout() const
     // Where the window's left end is a cut, its glyphs stand a part of a pixel right of where
     // they stand in the whole line. The text cut off there is measured with the window's first
     // cluster at that end, so that the pair kerned across the cut counts as in the whole line.
-    const int cutOff = RightToLeft ? int(Content.size()) - WindowEnd : WindowStart;
+    const int cutOff = RightToLeft ? int(Line.Content.size()) - WindowEnd : WindowStart;
     if (cutOff > 0 && cutOff <= MeasuredReach && Preedit.isEmpty() && WindowEnd > WindowStart) {
         const int next = RightToLeft ? Layout.previousCursorPosition(WindowEnd - WindowStart)
                                      : Layout.nextCursorPosition(0);
         const QString measured
-            = RightToLeft ? Content.mid(WindowStart + next) : Content.left(WindowStart + next);
+            = RightToLeft ? Line.Content.mid(WindowStart + next) : Line.Content.left(WindowStart + next);
         const qreal left = QFontMetricsF(font()).horizontalAdvance(measured) - line.cursorToX(next);
         line.setPosition(QPointF(left - std::floor(left), 0));
     }
     Ascent = qRound(line.ascent());
     // The height of the fonts that the text uses, fallbacks included, as QLineEdit measures it;
     // the line's own height leaves out the fallbacks'.
-    TextHeight
-        = fontMetrics().boundingRect(Content.mid(WindowStart, WindowEnd - WindowStart) + Preedit).height();
+    TextHeight = fontMetrics()
+                     .boundingRect(Line.Content.mid(WindowStart, WindowEnd - WindowStart) + Preedit)
+                     .height();
 }
 
 // A window of the text around the caret; the remembered screen position stays where it was.
 void TEdit::PlaceWindow() const
 {
-    const int size = int(Content.size());
+    const int size = int(Line.Content.size());
     if (size <= 2 * WindowSpan) {
         // A text no longer than a window is laid out whole, as QLineEdit lays it out: a cut
         // would move the glyphs after it by the part of a pixel that the text before it takes.
         WindowStart = 0;
         WindowEnd = size;
     } else {
-        WindowStart = BidiEdge(ClusterEdge(std::max(0, Cursor - WindowSpan), false), false);
-        WindowEnd = BidiEdge(ClusterEdge(std::min(size, Cursor + WindowSpan), true), true);
+        WindowStart = BidiEdge(ClusterEdge(std::max(0, Line.Cursor - WindowSpan), false), false);
+        WindowEnd = BidiEdge(ClusterEdge(std::min(size, Line.Cursor + WindowSpan), true), true);
         // The brackets taken in may have partners of their own farther out, and a partner is
         // looked for within reach of the window as it grows.
         for (bool grew = true; grew;) {
@@ -254,11 +248,11 @@ void TEdit::EnsureLayout() const
 {
     if (!LayoutDirty)
         return;
-    const int size = int(Content.size());
-    const bool nearCut = (WindowStart > 0 && Cursor - WindowStart < WindowMargin)
-        || (WindowEnd < size && WindowEnd - Cursor < WindowMargin);
+    const int size = int(Line.Content.size());
+    const bool nearCut = (WindowStart > 0 && Line.Cursor - WindowStart < WindowMargin)
+        || (WindowEnd < size && WindowEnd - Line.Cursor < WindowMargin);
     const bool cutShort = size <= 2 * WindowSpan && (WindowStart > 0 || WindowEnd < size);
-    if (WindowMoves || nearCut || cutShort || Cursor < WindowStart || Cursor > WindowEnd
+    if (WindowMoves || nearCut || cutShort || Line.Cursor < WindowStart || Line.Cursor > WindowEnd
         || WindowEnd - WindowStart > LargestWindow || BracketEdge(false) != WindowStart
         || BracketEdge(true) != WindowEnd)
         PlaceWindow();
@@ -266,7 +260,7 @@ void TEdit::EnsureLayout() const
         BuildLayout();
     UpdateScroll();
     if (VisiblePartPassesCut()) {
-        ReferencePos = Cursor;
+        ReferencePos = Line.Cursor;
         ReferenceScreenX = CursorX() - HScroll;
         PlaceWindow();
         UpdateScroll();
@@ -298,7 +292,7 @@ void TEdit::ApplyScrollRules() const
     const int width = LineRect().width();
     const int cix = CursorX();
     const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
-    const bool whole = WindowStart == 0 && WindowEnd == Content.size();
+    const bool whole = WindowStart == 0 && WindowEnd == Line.Content.size();
     if (whole && widthUsed <= width)
         HScroll = RightToLeft ? widthUsed - width + 1 : 0;
     else if (cix - HScroll >= width)
@@ -315,14 +309,14 @@ void TEdit::ApplyScrollRules() const
 // end.
 bool TEdit::HoldsLeftEnd() const
 {
-    return RightToLeft ? WindowEnd == Content.size() : WindowStart == 0;
+    return RightToLeft ? WindowEnd == Line.Content.size() : WindowStart == 0;
 }
 
 // Whether the box would show past an edge of the window that is not an end of the text.
 bool TEdit::VisiblePartPassesCut() const
 {
     const bool cutAtStart = WindowStart > 0;
-    const bool cutAtEnd = WindowEnd < Content.size();
+    const bool cutAtEnd = WindowEnd < Line.Content.size();
     const bool cutLeft = RightToLeft ? cutAtEnd : cutAtStart;
     const bool cutRight = RightToLeft ? cutAtStart : cutAtEnd;
     const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
@@ -331,7 +325,7 @@ bool TEdit::VisiblePartPassesCut() const
 
 int TEdit::CursorX() const
 {
-    return qRound(Layout.lineAt(0).cursorToX(Cursor - WindowStart));
+    return qRound(Layout.lineAt(0).cursorToX(Line.Cursor - WindowStart));
 }
 
 int TEdit::XToPos(int x) const
@@ -366,7 +360,7 @@ QRect TEdit::cursorRect() const
 {
     EnsureLayout();
     const QTextLine line = Layout.lineAt(0);
-    const int cursor = Cursor - WindowStart + (Preedit.isEmpty() ? 0 : PreeditCursor);
+    const int cursor = Line.Cursor - WindowStart + (Preedit.isEmpty() ? 0 : PreeditCursor);
     const int cix = qRound(line.cursorToX(cursor));
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
@@ -395,4 +389,84 @@ int TEdit::PositionAt(QPoint point) const
     if (!rect().contains(point))
         return -1;
     return XToPos(point.x());
+}
+
+// ---- The window follows the model's changes; characters from the laid-out window
+
+void TEdit::CaretMoving()
+{
+    RememberScreenPosition(Line.Cursor);
+}
+
+// Called before the text changes: keeps the window's place in the text and the direction.
+void TEdit::TextChanging(int position, int removed, int inserted)
+{
+    // QLineEdit's scroll counts from the line's left end, so the glyphs between that end and
+    // the change keep their place: those before it in a left-to-right line, those after it in
+    // a right-to-left one. The window's own left end stands for the line's, as its cut falls
+    // where the directions of the text around the change cannot move it; a change beyond that
+    // end keeps its own place. The remembered position follows the text through the change.
+    const bool inside = position >= WindowStart && position + removed <= WindowEnd;
+    if (inside)
+        RememberScreenPosition(RightToLeft ? WindowEnd : WindowStart);
+    else
+        RememberScreenPosition(RightToLeft ? position + removed : position);
+    const int delta = inserted - removed;
+    if (ReferencePos > position + removed)
+        ReferencePos += delta;
+    else if (ReferencePos >= position)
+        ReferencePos = RightToLeft ? position + inserted : position;
+    if (position >= WindowStart && position + removed <= WindowEnd) {
+        WindowEnd += delta;
+    } else if (position + removed <= WindowStart) {
+        WindowStart += delta;
+        WindowEnd += delta;
+    } else if (position < WindowEnd) {
+        WindowMoves = true;
+    }
+    LayoutDirty = true;
+    if (position <= FirstStrong) {
+        // The text changes after this call; the direction is taken again when it has.
+        FirstStrong = -1;
+    }
+}
+
+// The first strong character decides, as QString::isRightToLeft does; only a change before it
+// makes the text be read again.
+void TEdit::UpdateDirection()
+{
+    const bool before = RightToLeft;
+    RightToLeft = false;
+    FirstStrong = int(Line.Content.size());
+    for (int i = 0; i < Line.Content.size(); ++i) {
+        const QChar c = Line.Content.at(i);
+        char32_t ucs4 = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < Line.Content.size() && Line.Content.at(i + 1).isLowSurrogate()) {
+            ucs4 = QChar::surrogateToUcs4(c, Line.Content.at(i + 1));
+            ++i;
+        } else if (c.isSurrogate()) {
+            // A lone half is read as U+FFFD, which is neutral; on its own its class would be L.
+            continue;
+        }
+        const QChar::Direction direction = QChar::direction(ucs4);
+        if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
+            RightToLeft = direction != QChar::DirL;
+            FirstStrong = ucs4 > 0xFFFF ? i - 1 : i;
+            break;
+        }
+    }
+    if (RightToLeft != before)
+        WindowMoves = true;
+}
+
+int TEdit::NextCursorPosition(int position) const
+{
+    EnsureLayout();
+    return WindowStart + Layout.nextCursorPosition(position - WindowStart);
+}
+
+int TEdit::PreviousCursorPosition(int position) const
+{
+    EnsureLayout();
+    return WindowStart + Layout.previousCursorPosition(position - WindowStart);
 }

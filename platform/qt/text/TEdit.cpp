@@ -25,8 +25,7 @@ constexpr int NeighbourhoodSize = 1024;
 
 TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringView text)
     : QWidget(parent)
-    , Content(text.toString())
-    , Cursor(int(text.size()))
+    , Line(text.toString(), *this)
 {
     // What QLineEdit sets up for itself.
     setFocusPolicy(Qt::StrongFocus);
@@ -66,8 +65,8 @@ void TEdit::paintEvent(QPaintEvent * /*event*/)
     const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
     painter.setPen(palette.text().color());
     QList<QTextLayout::FormatRange> selections;
-    const int start = std::max(SelStart, WindowStart);
-    const int end = std::min(SelEnd, WindowEnd);
+    const int start = std::max(Line.SelStart, WindowStart);
+    const int end = std::min(Line.SelEnd, WindowEnd);
     if (hasSelectedText() && start < end) {
         QTextLayout::FormatRange range;
         range.start = start - WindowStart;
@@ -78,7 +77,7 @@ void TEdit::paintEvent(QPaintEvent * /*event*/)
     }
     Layout.draw(&painter, origin, selections, contents);
     if (CursorVisible && BlinkOn && !HideCursor) {
-        const int cursor = Cursor - WindowStart + (Preedit.isEmpty() ? 0 : PreeditCursor);
+        const int cursor = Line.Cursor - WindowStart + (Preedit.isEmpty() ? 0 : PreeditCursor);
         Layout.drawCursor(
             &painter, origin, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
     }
@@ -142,7 +141,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     // that binds a key to deleting the whole line.
     const bool x11Scheme = !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
     const int forward = RightToLeft ? -1 : 1;
-    const int size = int(Content.size());
+    const int size = int(Line.Content.size());
     bool unknown = false;
     if (event == QKeySequence::Undo) {
         undo();
@@ -162,7 +161,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
             Delete();
         }
     } else if (event == QKeySequence::DeleteEndOfLine) {
-        setSelection(Cursor, size);
+        setSelection(Line.Cursor, size);
         copy();
         Delete();
     } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
@@ -175,35 +174,39 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         MoveCursor(size, true);
     } else if (event == QKeySequence::MoveToNextChar) {
         if (hasSelectedText() && x11Scheme)
-            MoveCursor(SelEnd, false);
+            MoveCursor(Line.SelEnd, false);
         else
             CursorForward(false, forward);
     } else if (event == QKeySequence::SelectNextChar) {
         CursorForward(true, forward);
     } else if (event == QKeySequence::MoveToPreviousChar) {
         if (hasSelectedText() && x11Scheme)
-            MoveCursor(SelStart, false);
+            MoveCursor(Line.SelStart, false);
         else
             CursorForward(false, -forward);
     } else if (event == QKeySequence::SelectPreviousChar) {
         CursorForward(true, -forward);
     } else if (event == QKeySequence::MoveToNextWord) {
-        MoveCursor(RightToLeft ? PreviousWordPosition(Cursor) : NextWordPosition(Cursor), false);
+        MoveCursor(
+            RightToLeft ? Line.PreviousWordPosition(Line.Cursor) : Line.NextWordPosition(Line.Cursor), false);
     } else if (event == QKeySequence::MoveToPreviousWord) {
-        MoveCursor(RightToLeft ? NextWordPosition(Cursor) : PreviousWordPosition(Cursor), false);
+        MoveCursor(
+            RightToLeft ? Line.NextWordPosition(Line.Cursor) : Line.PreviousWordPosition(Line.Cursor), false);
     } else if (event == QKeySequence::SelectNextWord) {
-        MoveCursor(RightToLeft ? PreviousWordPosition(Cursor) : NextWordPosition(Cursor), true);
+        MoveCursor(
+            RightToLeft ? Line.PreviousWordPosition(Line.Cursor) : Line.NextWordPosition(Line.Cursor), true);
     } else if (event == QKeySequence::SelectPreviousWord) {
-        MoveCursor(RightToLeft ? NextWordPosition(Cursor) : PreviousWordPosition(Cursor), true);
+        MoveCursor(
+            RightToLeft ? Line.NextWordPosition(Line.Cursor) : Line.PreviousWordPosition(Line.Cursor), true);
     } else if (event == QKeySequence::Delete) {
         Delete();
     } else if (event == QKeySequence::DeleteEndOfWord) {
-        MoveCursor(NextWordPosition(Cursor), true);
+        MoveCursor(Line.NextWordPosition(Line.Cursor), true);
         Delete();
     } else if (event == QKeySequence::DeleteStartOfWord) {
         // A word move that selects nothing (at the start, or back to the anchor of a selection)
         // deletes nothing: Delete() would take the character after the caret.
-        MoveCursor(PreviousWordPosition(Cursor), true);
+        MoveCursor(Line.PreviousWordPosition(Line.Cursor), true);
         if (hasSelectedText())
             Delete();
     } else if (event == QKeySequence::DeleteCompleteLine) {
@@ -214,7 +217,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         if (event->key() == Qt::Key_Backspace) {
             // Ctrl with other modifiers: as Ctrl+Backspace. QLineEdit deletes the character
             // after the caret here when there is no word before it.
-            MoveCursor(PreviousWordPosition(Cursor), true);
+            MoveCursor(Line.PreviousWordPosition(Line.Cursor), true);
             if (hasSelectedText())
                 Delete();
         } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
@@ -273,9 +276,9 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     if (threshold > 0 && position.y() > PressY + threshold)
-        MoveCursor(rightToLeft ? 0 : int(Content.size()), true);
+        MoveCursor(rightToLeft ? 0 : int(Line.Content.size()), true);
     else if (threshold > 0 && position.y() + threshold < PressY)
-        MoveCursor(rightToLeft ? int(Content.size()) : 0, true);
+        MoveCursor(rightToLeft ? int(Line.Content.size()) : 0, true);
     else
         MoveCursor(XToPos(position.x()), true);
 }
@@ -379,8 +382,8 @@ void TEdit::OverrideShortcut(QKeyEvent *event)
 qsizetype TEdit::ReaderAnchor() const
 {
     if (!hasSelectedText())
-        return Cursor;
-    return Cursor == SelStart ? SelEnd : SelStart;
+        return Line.Cursor;
+    return Line.Cursor == Line.SelStart ? Line.SelEnd : Line.SelStart;
 }
 
 void TEdit::ReaderSelect(qsizetype start, qsizetype end)
@@ -415,7 +418,7 @@ std::optional<std::pair<qsizetype, qsizetype>> TEdit::ReaderBoundary(
 
 QMenu *TEdit::createStandardContextMenu()
 {
-    const bool whole = SelStart == 0 && SelEnd == Content.size();
+    const bool whole = Line.SelStart == 0 && Line.SelEnd == Line.Content.size();
     return TextEditingRules::EditMenu(this, "QLineEdit",
         { { isUndoAvailable(),
               [this] {
@@ -437,11 +440,11 @@ QMenu *TEdit::createStandardContextMenu()
                 [this] {
                     paste();
                 } },
-            { !Content.isEmpty() && hasSelectedText(),
+            { !Line.Content.isEmpty() && hasSelectedText(),
                 [this] {
                     DeleteSelected();
                 } },
-            { !Content.isEmpty() && !whole, [this] {
+            { !Line.Content.isEmpty() && !whole, [this] {
                  selectAll();
              } } });
 }
@@ -461,33 +464,33 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     const bool gettingInput = !event->commitString().isEmpty() || event->preeditString() != Preedit
         || event->replacementLength() > 0;
     if (gettingInput)
-        RemoveSelectedText();
-    RememberScreenPosition(Cursor);
-    const int size = int(Content.size());
-    int caret = Cursor;
+        Line.RemoveSelectedText();
+    RememberScreenPosition(Line.Cursor);
+    const int size = int(Line.Content.size());
+    int caret = Line.Cursor;
     if (event->replacementStart() <= 0)
         caret += int(event->commitString().size())
             - std::min(-event->replacementStart(), event->replacementLength());
-    Cursor = std::clamp(Cursor + event->replacementStart(), 0, size);
+    Line.Cursor = std::clamp(Line.Cursor + event->replacementStart(), 0, size);
     if (event->replacementLength() > 0) {
-        SelStart = Cursor;
-        SelEnd = std::min(SelStart + event->replacementLength(), size);
-        RemoveSelectedText();
+        Line.SelStart = Line.Cursor;
+        Line.SelEnd = std::min(Line.SelStart + event->replacementLength(), size);
+        Line.RemoveSelectedText();
     }
     if (!event->commitString().isEmpty())
-        InternalInsert(event->commitString());
-    Cursor = std::clamp(caret, 0, int(Content.size()));
+        Line.Insert(event->commitString());
+    Line.Cursor = std::clamp(caret, 0, int(Line.Content.size()));
     for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
         if (attribute.type != QInputMethodEvent::Selection)
             continue;
-        Cursor = std::clamp(attribute.start + attribute.length, 0, int(Content.size()));
+        Line.Cursor = std::clamp(attribute.start + attribute.length, 0, int(Line.Content.size()));
         if (attribute.length != 0) {
-            SelStart = std::clamp(attribute.start, 0, int(Content.size()));
-            SelEnd = Cursor;
-            if (SelEnd < SelStart)
-                std::swap(SelStart, SelEnd);
+            Line.SelStart = std::clamp(attribute.start, 0, int(Line.Content.size()));
+            Line.SelEnd = Line.Cursor;
+            if (Line.SelEnd < Line.SelStart)
+                std::swap(Line.SelStart, Line.SelEnd);
         } else {
-            SelStart = SelEnd = 0;
+            Line.SelStart = Line.SelEnd = 0;
         }
     }
     Preedit = event->preeditString();
@@ -511,8 +514,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // Input methods see the neighbourhood of the caret, not the whole text.
-    const int from = ClusterEdge(std::max(0, Cursor - NeighbourhoodSize), false);
-    const int to = ClusterEdge(std::min(int(Content.size()), Cursor + NeighbourhoodSize), true);
+    const int from = ClusterEdge(std::max(0, Line.Cursor - NeighbourhoodSize), false);
+    const int to = ClusterEdge(std::min(int(Line.Content.size()), Line.Cursor + NeighbourhoodSize), true);
     switch (query) {
     case Qt::ImEnabled:
         return isEnabled();
@@ -522,25 +525,25 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImAbsolutePosition:
-        return Cursor;
+        return Line.Cursor;
     case Qt::ImCursorPosition:
-        return Cursor - from;
+        return Line.Cursor - from;
     case Qt::ImSurroundingText:
-        return Content.mid(from, to - from);
+        return Line.Content.mid(from, to - from);
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImMaximumTextLength:
         return std::numeric_limits<int>::max();
     case Qt::ImAnchorPosition:
         if (!hasSelectedText())
-            return Cursor - from;
-        return std::clamp(SelStart == Cursor ? SelEnd : SelStart, from, to) - from;
+            return Line.Cursor - from;
+        return std::clamp(Line.SelStart == Line.Cursor ? Line.SelEnd : Line.SelStart, from, to) - from;
     case Qt::ImReadOnly:
         return false;
     case Qt::ImTextBeforeCursor:
-        return Content.mid(from, Cursor - from);
+        return Line.Content.mid(from, Line.Cursor - from);
     case Qt::ImTextAfterCursor:
-        return Content.mid(Cursor, to - Cursor);
+        return Line.Content.mid(Line.Cursor, to - Line.Cursor);
     default:
         return QWidget::inputMethodQuery(query);
     }

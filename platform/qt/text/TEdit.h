@@ -12,11 +12,14 @@
 // inserted and removed runs, not copies of the text. Text can be dropped on it, not dragged
 // out of it (QLineEdit does not either, unless told to).
 //
-// Its definitions lie in three files, as Qt divides QLineEdit: TEdit.cpp the widget (painting,
-// keys, mouse, focus, drops, the edit menu, input methods, what assistive tools read),
-// LineControl.cpp the model (text, selection, QLineEdit's undo commands, caret and word moves)
-// and LineWindow.cpp the window of the text laid out around the caret, which Qt lacks.
+// As Qt divides QLineEdit, the widget owns its model, a LineControl (text, selection, QLineEdit's
+// undo commands, word moves), and tells it what to do. Its definitions lie in three files:
+// TEdit.cpp the widget (painting, keys, mouse, focus, drops, the edit menu, input methods, what
+// assistive tools read), LineControl.cpp beside the model's own its calls on the model, and
+// LineWindow.cpp the window of the text laid out around the caret, which Qt lacks, and how it
+// follows the model's changes.
 
+#include "LineControl.h"
 #include "QtString.h"
 #include "TextAccessible.h"
 
@@ -30,18 +33,18 @@
 class QMenu;
 class QStyleOptionFrame;
 
-class TEdit : public QWidget, public AccessibleTextSource
+class TEdit : public QWidget, public AccessibleTextSource, private LineControl::Listener
 {
     Q_OBJECT
 
 public:
     TEdit(QWidget *parent, int left, int top, int width, int height, QStringView text);
 
-    UnicodeString Text() const { return ToUnicodeString(Content); }
+    UnicodeString Text() const { return ToUnicodeString(Line.Content); }
 
     void SetAccessibleName(QStringView name) { setAccessibleName(name.toString()); }
 
-    QString text() const { return Content; }
+    QString text() const { return Line.Content; }
 
     void setText(const QString &text);
     void insert(const QString &text);
@@ -49,15 +52,15 @@ public:
     void deselect();
     void setSelection(int start, int length);
 
-    bool hasSelectedText() const { return SelStart < SelEnd; }
+    bool hasSelectedText() const { return Line.HasSelectedText(); }
 
-    QString selectedText() const;
+    QString selectedText() const { return Line.SelectedText(); }
 
-    int selectionStart() const { return hasSelectedText() ? SelStart : -1; }
+    int selectionStart() const { return hasSelectedText() ? Line.SelStart : -1; }
 
-    int selectionEnd() const { return hasSelectedText() ? SelEnd : -1; }
+    int selectionEnd() const { return hasSelectedText() ? Line.SelEnd : -1; }
 
-    int cursorPosition() const { return Cursor; }
+    int cursorPosition() const { return Line.Cursor; }
 
     void setCursorPosition(int position);
     void undo();
@@ -66,9 +69,9 @@ public:
     void copy() const;
     void paste();
 
-    bool isUndoAvailable() const { return UndoState > 0; }
+    bool isUndoAvailable() const { return Line.IsUndoAvailable(); }
 
-    bool isRedoAvailable() const { return UndoState < int(History.size()); }
+    bool isRedoAvailable() const { return Line.IsRedoAvailable(); }
 
     QMenu *createStandardContextMenu();
     QRect cursorRect() const;
@@ -102,9 +105,9 @@ protected:
 
 private:
     // What the accessible interface reads and does.
-    const QString &ReaderText() const override { return Content; }
+    const QString &ReaderText() const override { return Line.Content; }
 
-    qsizetype ReaderCaret() const override { return Cursor; }
+    qsizetype ReaderCaret() const override { return Line.Cursor; }
 
     qsizetype ReaderAnchor() const override;
     void ReaderSelect(qsizetype start, qsizetype end) override;
@@ -119,30 +122,6 @@ private:
 
     std::optional<std::pair<qsizetype, qsizetype>> ReaderBoundary(
         qsizetype offset, QAccessible::TextBoundaryType type) const override;
-
-    // The kinds of QLineEdit's undo history, in its order: undo and redo stop between kinds the
-    // way it does. Runs of one kind that follow each other are kept as one command.
-    enum class CommandType {
-        Separator,
-        Insert,
-        Remove,
-        Delete,
-        RemoveSelection,
-        DeleteSelection,
-        SetSelection
-    };
-
-    struct Command
-    {
-        CommandType Type;
-        int Pos;
-        QString Text;
-        int SelStart = 0;
-        int SelEnd = 0;
-    };
-
-    // QLineEdit draws these as blanks, and its word moves take them as blanks.
-    static bool ShownAsBlank(QChar c);
 
     void InitStyleOption(QStyleOptionFrame *option) const;
     QRect LineRect() const;
@@ -159,12 +138,8 @@ private:
     int CursorX() const;
     int XToPos(int x) const;
     void RememberScreenPosition(int position);
-    bool AtWordSeparator(int position) const;
-    bool AtWhiteSpace(int position) const;
     int NextCursorPosition(int position) const;
     int PreviousCursorPosition(int position) const;
-    int NextWordPosition(int position) const;
-    int PreviousWordPosition(int position) const;
     void SelectWordAt(int position);
 
     void MoveCursor(int position, bool mark);
@@ -172,20 +147,12 @@ private:
     void Backspace();
     void Delete();
     void CommitPreedit();
-    void AddCommand(Command command);
-    void InternalInsert(const QString &text);
-    void InternalDelete(bool wasBackspace);
-    void RemoveSelectedText();
-    void InternalUndo();
-    void InternalRedo();
-    void RestoreSelection(const Command &command);
-    // Every change of the text goes through these two, which keep the window in step.
-    void InsertAt(int position, const QString &text);
-    void RemoveAt(int position, int length);
 
-    void Separate() { SeparatorPending = true; }
-
-    void TextChanged(int position, int removed, int inserted);
+    // What the model tells of its changes: the window and assistive technology follow them.
+    void TextChanging(int position, int removed, int inserted) override;
+    void CaretMoving() override;
+    void Inserting(int position, const QString &text) override;
+    void Removing(int position, int length) override;
     void FinishChange();
     void UpdateDirection();
     void Paste(QClipboard::Mode mode);
@@ -194,15 +161,8 @@ private:
     void OverrideShortcut(QKeyEvent *event);
     void UpdateCursorVisible();
 
-    QString Content;
-    int Cursor = 0;
-    int SelStart = 0;
-    int SelEnd = 0;
+    LineControl Line;
     bool Entered = false;
-
-    std::vector<Command> History;
-    int UndoState = 0;
-    bool SeparatorPending = false;
 
     // Direction of the whole text, from its first strong character, as QLineEdit takes it.
     bool RightToLeft = false;

@@ -6,12 +6,8 @@
 #include "TMemo.h"
 #include "TextFile.h"
 
-// The new text appears away from the focus, which stays where it is, so a screen reader is
-// told to read it out.
-void TMemoStrings::LoadFromFile(QStringView fileName)
+void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    const QString text = LoadTextFile(fileName.toString());
-    Memo.SetText(text);
-    if (auto *form = dynamic_cast<TForm *>(Memo.window()))
-        form->Announce(ToQString(AnnouncedText(ToStringView(text))));
+    const QString text = LoadTextFile(ToQString(fileName));
+    ShowLoadedText(Memo, dynamic_cast<TForm *>(Memo.window()), text, ToStringView(text));
 }

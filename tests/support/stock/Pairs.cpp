@@ -67,6 +67,15 @@ bool ScrollLimitStale(const QPlainTextEdit *memo)
     return bar->pageStep() != fromBottom || bar->maximum() != std::max(0, document->lineCount() - fromBottom);
 }
 
+// The text position that a click at the point of the view lands on. cursorForPosition() cuts
+// the view's offset to whole pixels first, which the clicks and the painting do not: where the
+// view's top stands a part of a pixel into a line, it may name the line above the one shown.
+int PositionAt(const QPlainTextEdit *memo, QPointF point)
+{
+    const QTextCursor cursor = memo->textCursor();
+    return cursor.block().position() + memo->inputMethodQuery(Qt::ImCursorPosition, point).toInt();
+}
+
 // The memo's selected text as QTextCursor gives it, paragraphs ended by U+2029; the caret's x
 // in the view.
 Snapshot SnapshotOf(const QPlainTextEdit *memo)
@@ -75,8 +84,8 @@ Snapshot SnapshotOf(const QPlainTextEdit *memo)
     return { memo->toPlainText(), cursor.position(), cursor.selectedText(),
         cursor.hasSelection() ? cursor.selectionStart() : -1, memo->document()->isUndoAvailable(),
         memo->document()->isRedoAvailable(), Clipboards::Read(), memo->cursorRect().x(),
-        memo->cursorForPosition(QPoint(1, 1)).position(), memo->horizontalScrollBar()->value(),
-        memo->document()->lineCount(), ScrollLimitStale(memo) };
+        PositionAt(memo, QPointF(1, 1)), memo->horizontalScrollBar()->value(), memo->document()->lineCount(),
+        ScrollLimitStale(memo) };
 }
 
 Snapshot SnapshotOf(const TMemo *memo)
