@@ -22,6 +22,7 @@
 // colour scheme (colorScheme) in every engine.
 
 const fs = require('fs');
+const WebKit = require('./WebKitDriver.js');
 
 const engines = ['chromium', 'firefox', 'webkit'];
 const emulated = ['deviceScaleFactor', 'isMobile', 'hasTouch', 'colorScheme'];
@@ -170,19 +171,9 @@ class FirefoxEngine {
     }
 }
 
-// The MiniBrowser of webkit2gtk-4.1, in the library folder of the machine's architecture.
-function miniBrowser() {
-    const found = fs.readdirSync('/usr/lib').map((folder) => '/usr/lib/' + folder + '/webkit2gtk-4.1/MiniBrowser')
-        .find((file) => fs.existsSync(file));
-    if (!found)
-        throw new Error('no MiniBrowser of webkit2gtk-4.1 under /usr/lib (package libwebkit2gtk-4.1-0)');
-    return found;
-}
-
 // WebKitGTK takes its language, its window scale (GDK_SCALE) and its colour scheme (GTK_THEME)
-// from the environment of WebKitWebDriver, which starts the MiniBrowser: one driver a language,
-// scale and scheme, a session
-// (a window) a page. WebDriver gives no console
+// from the environment of WebKitWebDriver, which starts the MiniBrowser (WebKitDriver.js): one
+// driver a language, scale and scheme, a session (a window) a page. WebDriver gives no console
 // log: the page's errors are those its window reports after the load.
 class WebKitEngine {
     constructor() {
@@ -195,8 +186,6 @@ class WebKitEngine {
     async serviceFor(locale, scale, colorScheme) {
         const key = locale + ' ' + scale + ' ' + colorScheme;
         if (!this.services.has(key)) {
-            const remote = require('selenium-webdriver/remote');
-            const port = await require('selenium-webdriver/net/portprober').findFreePort();
             const env = Object.assign({}, process.env, { LANG: locale.replace('-', '_') + '.UTF-8',
                 GDK_SCALE: String(scale) });
             // A dark GTK theme makes the pages dark.
@@ -206,22 +195,15 @@ class WebKitEngine {
             delete env.LANGUAGE;
             delete env.LC_ALL;
             delete env.LC_MESSAGES;
-            const service = new remote.DriverService('/usr/bin/WebKitWebDriver',
-                { port: port, loopback: true, args: ['--port=' + port], env: env });
-            this.services.set(key, { service: service, url: await service.start() });
+            this.services.set(key, await WebKit.service(env));
         }
         return this.services.get(key).url;
     }
 
     async open(url, options) {
         const { locale, width, height, deviceScaleFactor = 1, colorScheme } = options;
-        const { Builder, By, Key } = require('selenium-webdriver');
-        const service = await this.serviceFor(locale, deviceScaleFactor, colorScheme);
-        const driver = await new Builder().usingServer(service).withCapabilities({
-            browserName: 'MiniBrowser',
-            'webkitgtk:browserOptions': {
-                binary: miniBrowser(), args: ['--automation'] },
-        }).build();
+        const { By, Key } = require('selenium-webdriver');
+        const driver = await WebKit.session(await this.serviceFor(locale, deviceScaleFactor, colorScheme));
         const script = (fn) => 'return (' + fn + ')(arguments[0])';
         const evaluate = (fn, arg) => driver.executeScript(script(fn), arg);
         const viewport = async (w, h) => {
@@ -288,8 +270,8 @@ class WebKitEngine {
     }
 
     async stop() {
-        for (const { service } of this.services.values())
-            await service.kill();
+        for (const driverService of this.services.values())
+            await driverService.stop();
     }
 }
 
