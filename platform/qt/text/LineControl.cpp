@@ -1,23 +1,24 @@
 #include "LineControl.h"
 
-#include "GraphemeEdge.h"
-#include "TEdit.h"
 #include "TextEditingRules.h"
 
-#include <QAccessible>
-#include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
+#include <QInputMethod>
 
 #include <algorithm>
-
-// ---- The model: text, selection, undo commands and word moves
 
 // QLineEdit draws these as blanks, so that fonts without their glyphs draw no boxes.
 bool LineControl::ShownAsBlank(QChar c)
 {
     return (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
         || c == QChar::ObjectReplacementCharacter;
+}
+
+int LineControl::Anchor() const
+{
+    if (!HasSelectedText())
+        return CursorPosition;
+    return CursorPosition == SelStart ? SelEnd : SelStart;
 }
 
 QString LineControl::SelectedText() const
@@ -37,7 +38,7 @@ void LineControl::AddCommand(Command command)
     History.erase(History.begin() + UndoState, History.end());
     if (SeparatorPending && UndoState > 0 && History.back().Type != CommandType::Separator) {
         // QLineEdit records its caret after the first inserted character, which redo restores.
-        const int caret = command.Type == CommandType::Insert ? Cursor + 1 : Cursor;
+        const int caret = command.Type == CommandType::Insert ? CursorPosition + 1 : CursorPosition;
         History.push_back({ CommandType::Separator, caret, {}, SelStart, SelEnd });
         ++UndoState;
     }
@@ -114,10 +115,12 @@ int LineControl::PreviousWordPosition(int position) const
 
 void LineControl::SetText(const QString &text)
 {
+    PreeditText.clear();
+    PreeditLook.clear();
     SelStart = SelEnd = 0;
     Content = text;
     ClearHistory();
-    Cursor = int(Content.size());
+    CursorPosition = int(Content.size());
 }
 
 void LineControl::SelectAll()
@@ -129,7 +132,7 @@ void LineControl::SelectAll()
     SelStart = 0;
     SelEnd = int(Content.size());
     Changes.CaretMoving();
-    Cursor = SelEnd;
+    CursorPosition = SelEnd;
 }
 
 void LineControl::Deselect()
@@ -146,27 +149,27 @@ bool LineControl::SetSelection(int start, int length)
     if (length > 0) {
         SelStart = start;
         SelEnd = std::min(start + length, size);
-        Cursor = SelEnd;
+        CursorPosition = SelEnd;
     } else if (length < 0) {
         SelStart = std::max(start + length, 0);
         SelEnd = start;
-        Cursor = SelStart;
+        CursorPosition = SelStart;
     } else {
         SelStart = SelEnd = 0;
-        Cursor = start;
+        CursorPosition = start;
     }
     return true;
 }
 
 void LineControl::MoveCursor(int position, bool mark)
 {
-    if (position != Cursor)
+    if (position != CursorPosition)
         Separate();
     if (mark) {
-        int anchor = Cursor;
-        if (SelEnd > SelStart && Cursor == SelStart)
+        int anchor = CursorPosition;
+        if (SelEnd > SelStart && CursorPosition == SelStart)
             anchor = SelEnd;
-        else if (SelEnd > SelStart && Cursor == SelEnd)
+        else if (SelEnd > SelStart && CursorPosition == SelEnd)
             anchor = SelStart;
         SelStart = std::min(anchor, position);
         SelEnd = std::max(anchor, position);
@@ -174,19 +177,20 @@ void LineControl::MoveCursor(int position, bool mark)
         SelStart = SelEnd = 0;
     }
     Changes.CaretMoving();
-    Cursor = position;
+    CursorPosition = position;
 }
 
 void LineControl::Backspace()
 {
     if (HasSelectedText()) {
         RemoveSelectedText();
-    } else if (Cursor > 0) {
+    } else if (CursorPosition > 0) {
         Changes.CaretMoving();
-        --Cursor;
-        if (Cursor > 0 && Content.at(Cursor).isLowSurrogate() && Content.at(Cursor - 1).isHighSurrogate()) {
+        --CursorPosition;
+        if (CursorPosition > 0 && Content.at(CursorPosition).isLowSurrogate()
+            && Content.at(CursorPosition - 1).isHighSurrogate()) {
             DeleteCharacter(true);
-            --Cursor;
+            --CursorPosition;
         }
         DeleteCharacter(true);
     }
@@ -197,7 +201,7 @@ void LineControl::Delete(int end)
     if (HasSelectedText()) {
         RemoveSelectedText();
     } else {
-        for (int n = end - Cursor; n > 0; --n)
+        for (int n = end - CursorPosition; n > 0; --n)
             DeleteCharacter(false);
     }
 }
@@ -205,24 +209,25 @@ void LineControl::Delete(int end)
 void LineControl::Insert(const QString &text)
 {
     if (HasSelectedText())
-        AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
+        AddCommand({ CommandType::SetSelection, CursorPosition, {}, SelStart, SelEnd });
     if (text.isEmpty())
         return;
-    Changes.Inserting(Cursor, text);
-    InsertAt(Cursor, text);
-    AddCommand({ CommandType::Insert, Cursor, text });
-    Cursor += int(text.size());
+    Changes.Inserting(CursorPosition, text);
+    InsertAt(CursorPosition, text);
+    AddCommand({ CommandType::Insert, CursorPosition, text });
+    CursorPosition += int(text.size());
 }
 
 void LineControl::DeleteCharacter(bool wasBackspace)
 {
-    if (Cursor >= Content.size())
+    if (CursorPosition >= Content.size())
         return;
     if (HasSelectedText())
-        AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
-    AddCommand({ wasBackspace ? CommandType::Remove : CommandType::Delete, Cursor, Content.mid(Cursor, 1) });
-    Changes.Removing(Cursor, 1);
-    RemoveAt(Cursor, 1);
+        AddCommand({ CommandType::SetSelection, CursorPosition, {}, SelStart, SelEnd });
+    AddCommand({ wasBackspace ? CommandType::Remove : CommandType::Delete, CursorPosition,
+        Content.mid(CursorPosition, 1) });
+    Changes.Removing(CursorPosition, 1);
+    RemoveAt(CursorPosition, 1);
 }
 
 void LineControl::RemoveSelectedText()
@@ -230,15 +235,15 @@ void LineControl::RemoveSelectedText()
     if (SelStart >= SelEnd || SelEnd > Content.size())
         return;
     Separate();
-    AddCommand({ CommandType::SetSelection, Cursor, {}, SelStart, SelEnd });
-    const bool cursorInside = SelStart <= Cursor && Cursor < SelEnd;
+    AddCommand({ CommandType::SetSelection, CursorPosition, {}, SelStart, SelEnd });
+    const bool cursorInside = SelStart <= CursorPosition && CursorPosition < SelEnd;
     const int length = SelEnd - SelStart;
     AddCommand({ cursorInside ? CommandType::DeleteSelection : CommandType::RemoveSelection, SelStart,
         Content.mid(SelStart, length) });
     Changes.Removing(SelStart, length);
     RemoveAt(SelStart, length);
-    if (Cursor > SelStart)
-        Cursor -= std::min(Cursor, SelEnd) - SelStart;
+    if (CursorPosition > SelStart)
+        CursorPosition -= std::min(CursorPosition, SelEnd) - SelStart;
     SelStart = SelEnd = 0;
 }
 
@@ -256,7 +261,7 @@ void LineControl::Undo()
         switch (command.Type) {
         case CommandType::Insert:
             RemoveAt(command.Pos, length);
-            Cursor = command.Pos;
+            CursorPosition = command.Pos;
             break;
         case CommandType::SetSelection:
             RestoreSelection(command);
@@ -264,12 +269,12 @@ void LineControl::Undo()
         case CommandType::Remove:
         case CommandType::RemoveSelection:
             InsertAt(command.Pos, command.Text);
-            Cursor = command.Pos + length;
+            CursorPosition = command.Pos + length;
             break;
         case CommandType::Delete:
         case CommandType::DeleteSelection:
             InsertAt(command.Pos, command.Text);
-            Cursor = command.Pos;
+            CursorPosition = command.Pos;
             break;
         case CommandType::Separator:
             continue;
@@ -281,6 +286,7 @@ void LineControl::Undo()
                 break;
         }
     }
+    KeepCursorInText();
 }
 
 void LineControl::Redo()
@@ -293,7 +299,7 @@ void LineControl::Redo()
         switch (command.Type) {
         case CommandType::Insert:
             InsertAt(command.Pos, command.Text);
-            Cursor = command.Pos + int(command.Text.size());
+            CursorPosition = command.Pos + int(command.Text.size());
             break;
         case CommandType::SetSelection:
         case CommandType::Separator:
@@ -305,7 +311,7 @@ void LineControl::Redo()
         case CommandType::DeleteSelection:
             RemoveAt(command.Pos, int(command.Text.size()));
             SelStart = SelEnd = 0;
-            Cursor = command.Pos;
+            CursorPosition = command.Pos;
             break;
         }
         if (UndoState < int(History.size())) {
@@ -316,6 +322,14 @@ void LineControl::Redo()
                 break;
         }
     }
+    KeepCursorInText();
+}
+
+// A separator records QLineEdit's caret after the first character that its group inserts, which
+// a redo restores beyond the end of the text; ours stays in the text.
+void LineControl::KeepCursorInText()
+{
+    CursorPosition = std::clamp(CursorPosition, 0, int(Content.size()));
 }
 
 void LineControl::RestoreSelection(const Command &command)
@@ -323,7 +337,7 @@ void LineControl::RestoreSelection(const Command &command)
     SelStart = command.SelStart;
     SelEnd = command.SelEnd;
     Changes.CaretMoving();
-    Cursor = command.Pos;
+    CursorPosition = command.Pos;
 }
 
 void LineControl::InsertAt(int position, const QString &text)
@@ -338,223 +352,68 @@ void LineControl::RemoveAt(int position, int length)
     Content.remove(position, length);
 }
 
-// ---- The widget's text and selection, through the model
+// ---- Input methods: the commit string goes into the text, the pre-edit text is kept beside it
 
-void TEdit::setText(const QString &text)
+void LineControl::ProcessInputMethodEvent(const QInputMethodEvent &event)
 {
-    EnsureLayout();
-    RememberScreenPosition(0);
-    const QString old = Line.Content;
-    Preedit.clear();
-    PreeditFormats.clear();
-    Line.SetText(text);
-    UpdateDirection();
-    WindowMoves = true;
-    if (QAccessible::isActive()) {
-        if (!old.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, 0, TextEditingRules::Excerpt(old, 0, int(old.size())));
-            QAccessible::updateAccessibility(&event);
-        }
-        if (!Line.Content.isEmpty()) {
-            QAccessibleTextInsertEvent event(
-                this, 0, TextEditingRules::Excerpt(Line.Content, 0, int(Line.Content.size())));
-            event.setCursorPosition(Line.Cursor);
-            QAccessible::updateAccessibility(&event);
-        }
+    const bool gettingInput = !event.commitString().isEmpty() || event.preeditString() != PreeditText
+        || event.replacementLength() > 0;
+    if (gettingInput)
+        RemoveSelectedText();
+    Changes.CaretMoving();
+    const int size = int(Content.size());
+    int caret = CursorPosition;
+    if (event.replacementStart() <= 0)
+        caret += int(event.commitString().size())
+            - std::min(-event.replacementStart(), event.replacementLength());
+    CursorPosition = std::clamp(CursorPosition + event.replacementStart(), 0, size);
+    if (event.replacementLength() > 0) {
+        SelStart = CursorPosition;
+        SelEnd = std::min(SelStart + event.replacementLength(), size);
+        RemoveSelectedText();
     }
-    FinishChange();
-}
-
-void TEdit::insert(const QString &text)
-{
-    EnsureLayout();
-    Line.RemoveSelectedText();
-    Line.Insert(text);
-    FinishChange();
-}
-
-void TEdit::selectAll()
-{
-    EnsureLayout();
-    CommitPreedit();
-    Line.SelectAll();
-    FinishChange();
-}
-
-void TEdit::deselect()
-{
-    EnsureLayout();
-    Line.Deselect();
-    FinishChange();
-}
-
-void TEdit::setSelection(int start, int length)
-{
-    EnsureLayout();
-    CommitPreedit();
-    if (Line.SetSelection(start, length))
-        FinishChange();
-}
-
-void TEdit::setCursorPosition(int position)
-{
-    EnsureLayout();
-    if (position <= Line.Content.size())
-        MoveCursor(std::max(0, position), false);
-}
-
-void TEdit::undo()
-{
-    EnsureLayout();
-    CommitPreedit();
-    Line.Undo();
-    FinishChange();
-}
-
-void TEdit::redo()
-{
-    EnsureLayout();
-    CommitPreedit();
-    Line.Redo();
-    FinishChange();
-}
-
-void TEdit::cut()
-{
-    copy();
-    DeleteSelected();
-}
-
-void TEdit::copy() const
-{
-    CopyTo(QClipboard::Clipboard);
-}
-
-void TEdit::paste()
-{
-    Paste(QClipboard::Clipboard);
-}
-
-void TEdit::CopyTo(QClipboard::Mode mode) const
-{
-    const QString text = selectedText();
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text, mode);
-}
-
-void TEdit::Paste(QClipboard::Mode mode)
-{
-    EnsureLayout();
-    const QString clip = QGuiApplication::clipboard()->text(mode);
-    if (!clip.isEmpty() || hasSelectedText()) {
-        Line.Separate();
-        Line.RemoveSelectedText();
-        Line.Insert(clip);
-        Line.Separate();
-        FinishChange();
-    }
-}
-
-void TEdit::DeleteSelected()
-{
-    EnsureLayout();
-    if (!hasSelectedText())
-        return;
-    Line.RemoveSelectedText();
-    Line.Separate();
-    FinishChange();
-}
-
-// ---- The widget's edits: the model changes, then the widget follows
-
-void TEdit::MoveCursor(int position, bool mark)
-{
-    CommitPreedit();
-    Line.MoveCursor(position, mark);
-    FinishChange();
-}
-
-void TEdit::CursorForward(bool mark, int steps)
-{
-    MoveCursor(steps > 0 ? NextCursorPosition(Line.Cursor) : PreviousCursorPosition(Line.Cursor), mark);
-}
-
-void TEdit::Backspace()
-{
-    Line.Backspace();
-    FinishChange();
-}
-
-void TEdit::Delete()
-{
-    // The cluster after the caret ends where the laid-out window says; it is laid out only for
-    // that, as a layout may move the window.
-    Line.Delete(hasSelectedText() ? Line.Cursor : NextCursorPosition(Line.Cursor));
-    FinishChange();
-}
-
-void TEdit::Inserting(int position, const QString &text)
-{
-    if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent event(
-            this, position, TextEditingRules::Excerpt(text, 0, int(text.size())));
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-void TEdit::Removing(int position, int length)
-{
-    if (QAccessible::isActive()) {
-        QAccessibleTextRemoveEvent event(
-            this, position, TextEditingRules::Excerpt(Line.Content, position, length));
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-void TEdit::FinishChange()
-{
-    if (FirstStrong < 0)
-        UpdateDirection();
-    Line.Cursor = std::clamp(Line.Cursor, 0, int(Line.Content.size()));
-    LayoutDirty = true;
-    UpdateCursorVisible();
-    update();
-    // An input method's window follows the caret.
-    updateMicroFocus();
-    if (QAccessible::isActive()) {
-        if (hasSelectedText()) {
-            QAccessibleTextSelectionEvent event(this, Line.SelStart, Line.SelEnd);
-            event.setCursorPosition(Line.Cursor);
-            QAccessible::updateAccessibility(&event);
+    if (!event.commitString().isEmpty())
+        Insert(event.commitString());
+    CursorPosition = std::clamp(caret, 0, int(Content.size()));
+    for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+        if (attribute.type != QInputMethodEvent::Selection)
+            continue;
+        CursorPosition = std::clamp(attribute.start + attribute.length, 0, int(Content.size()));
+        if (attribute.length != 0) {
+            SelStart = std::clamp(attribute.start, 0, int(Content.size()));
+            SelEnd = CursorPosition;
+            if (SelEnd < SelStart)
+                std::swap(SelStart, SelEnd);
         } else {
-            QAccessibleTextCursorEvent event(this, Line.Cursor);
-            QAccessible::updateAccessibility(&event);
+            SelStart = SelEnd = 0;
+        }
+    }
+    PreeditText = event.preeditString();
+    PreeditCaret = int(PreeditText.size());
+    CursorHidden = false;
+    PreeditLook.clear();
+    for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            PreeditCaret = attribute.start;
+            CursorHidden = attribute.length == 0;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                PreeditLook.append({ attribute.start, attribute.length, format });
         }
     }
 }
 
-void TEdit::CommitPreedit()
+bool LineControl::CommitPreedit()
 {
-    if (Preedit.isEmpty())
-        return;
+    if (PreeditText.isEmpty())
+        return false;
+    // The input method may commit the text with an event of its own.
     QGuiApplication::inputMethod()->commit();
-    if (Preedit.isEmpty())
-        return;
-    Preedit.clear();
-    PreeditCursor = 0;
-    PreeditFormats.clear();
-    LayoutDirty = true;
-}
-
-// ---- Words
-
-void TEdit::SelectWordAt(int position)
-{
-    const int next = std::min(position + 1, int(Line.Content.size()));
-    const int start = Line.PreviousWordPosition(next);
-    MoveCursor(start, false);
-    int end = Line.NextWordPosition(start);
-    while (end > position && Line.Content.at(end - 1).isSpace())
-        --end;
-    MoveCursor(end, true);
+    if (PreeditText.isEmpty())
+        return false;
+    PreeditText.clear();
+    PreeditCaret = 0;
+    PreeditLook.clear();
+    return true;
 }

@@ -58,7 +58,7 @@ void TEdit::RememberScreenPosition(int position)
         return;
     }
     const QString between
-        = before ? Line.Content.mid(position, edge - position) : Line.Content.mid(edge, position - edge);
+        = before ? Line.Text().mid(position, edge - position) : Line.Text().mid(edge, position - edge);
     const int distance = qRound(QFontMetricsF(font()).horizontalAdvance(between));
     const int edgeX = qRound(Layout.lineAt(0).cursorToX(edge - WindowStart)) - HScroll;
     ReferenceScreenX = leftwards ? edgeX - distance : edgeX + distance;
@@ -67,7 +67,7 @@ void TEdit::RememberScreenPosition(int position)
 // A window never starts or ends inside a surrogate pair or a letter with its marks.
 int TEdit::ClusterEdge(int position, bool forward) const
 {
-    return int(GraphemeEdge(Line.Content, position, forward, LongestCluster));
+    return int(GraphemeEdge(Line.Text(), position, forward, LongestCluster));
 }
 
 // The nearest place at or beyond position where the window may end without changing how the
@@ -77,16 +77,16 @@ int TEdit::ClusterEdge(int position, bool forward) const
 // reach the cut stays at position.
 int TEdit::BidiEdge(int position, bool forward) const
 {
-    const int size = int(Line.Content.size());
+    const int size = int(Line.Text().size());
     const auto ownDirection = [this](int at, bool before) {
-        if (at <= 0 || at >= Line.Content.size() + (before ? 1 : 0))
+        if (at <= 0 || at >= Line.Text().size() + (before ? 1 : 0))
             return false;
-        char32_t c = Line.Content.at(before ? at - 1 : at).unicode();
-        if (before && QChar::isLowSurrogate(c) && at >= 2 && Line.Content.at(at - 2).isHighSurrogate())
-            c = QChar::surrogateToUcs4(Line.Content.at(at - 2), Line.Content.at(at - 1));
-        else if (!before && QChar::isHighSurrogate(c) && at + 1 < Line.Content.size()
-            && Line.Content.at(at + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(Line.Content.at(at), Line.Content.at(at + 1));
+        char32_t c = Line.Text().at(before ? at - 1 : at).unicode();
+        if (before && QChar::isLowSurrogate(c) && at >= 2 && Line.Text().at(at - 2).isHighSurrogate())
+            c = QChar::surrogateToUcs4(Line.Text().at(at - 2), Line.Text().at(at - 1));
+        else if (!before && QChar::isHighSurrogate(c) && at + 1 < Line.Text().size()
+            && Line.Text().at(at + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(Line.Text().at(at), Line.Text().at(at + 1));
         const QChar::Direction direction = QChar::direction(c);
         return RightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
     };
@@ -106,7 +106,7 @@ int TEdit::BidiEdge(int position, bool forward) const
 int TEdit::BracketEdge(bool forward) const
 {
     const auto type = [this](int at) {
-        return u_getIntPropertyValue(Line.Content.at(at).unicode(), UCHAR_BIDI_PAIRED_BRACKET_TYPE);
+        return u_getIntPropertyValue(Line.Text().at(at).unicode(), UCHAR_BIDI_PAIRED_BRACKET_TYPE);
     };
     // Looking forward, `opening` is an opening bracket and `closing` a closing one; looking
     // back, the other way round. First the brackets in the window whose partners lie beyond
@@ -133,7 +133,7 @@ int TEdit::BracketEdge(bool forward) const
     int farthest = edge;
     const int reach = LargestWindow - (WindowEnd - WindowStart);
     for (int at = forward ? WindowEnd : WindowStart - 1, taken = 0;
-         at >= 0 && at < Line.Content.size() && taken < reach && unpaired > 0; at -= step, ++taken) {
+         at >= 0 && at < Line.Text().size() && taken < reach && unpaired > 0; at -= step, ++taken) {
         const int kind = type(at);
         if (kind == opening) {
             ++depth;
@@ -149,7 +149,7 @@ int TEdit::BracketEdge(bool forward) const
 
 void TEdit::BuildLayout() const
 {
-    QString shown = Line.Content.mid(WindowStart, WindowEnd - WindowStart);
+    QString shown = Line.Text().mid(WindowStart, WindowEnd - WindowStart);
     for (QChar &c : shown) {
         if (LineControl::ShownAsBlank(c))
             c = u' ';
@@ -161,11 +161,11 @@ void TEdit::BuildLayout() const
     option.setTextDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     Layout.setTextOption(option);
-    if (!Preedit.isEmpty()) {
-        Layout.setPreeditArea(Line.Cursor - WindowStart, Preedit);
-        QList<QTextLayout::FormatRange> formats = PreeditFormats;
+    if (!Line.Preedit().isEmpty()) {
+        Layout.setPreeditArea(Line.Cursor() - WindowStart, Line.Preedit());
+        QList<QTextLayout::FormatRange> formats = Line.PreeditFormats();
         for (QTextLayout::FormatRange &range : formats)
-            range.start += Line.Cursor - WindowStart;
+            range.start += Line.Cursor() - WindowStart;
         Layout.setFormats(formats);
     } else {
         Layout.setPreeditArea(-1, QString());
@@ -177,12 +177,12 @@ void TEdit::BuildLayout() const
     // Where the window's left end is a cut, its glyphs stand a part of a pixel right of where
     // they stand in the whole line. The text cut off there is measured with the window's first
     // cluster at that end, so that the pair kerned across the cut counts as in the whole line.
-    const int cutOff = RightToLeft ? int(Line.Content.size()) - WindowEnd : WindowStart;
-    if (cutOff > 0 && cutOff <= MeasuredReach && Preedit.isEmpty() && WindowEnd > WindowStart) {
+    const int cutOff = RightToLeft ? int(Line.Text().size()) - WindowEnd : WindowStart;
+    if (cutOff > 0 && cutOff <= MeasuredReach && Line.Preedit().isEmpty() && WindowEnd > WindowStart) {
         const int next = RightToLeft ? Layout.previousCursorPosition(WindowEnd - WindowStart)
                                      : Layout.nextCursorPosition(0);
         const QString measured
-            = RightToLeft ? Line.Content.mid(WindowStart + next) : Line.Content.left(WindowStart + next);
+            = RightToLeft ? Line.Text().mid(WindowStart + next) : Line.Text().left(WindowStart + next);
         const qreal left = QFontMetricsF(font()).horizontalAdvance(measured) - line.cursorToX(next);
         line.setPosition(QPointF(left - std::floor(left), 0));
     }
@@ -190,22 +190,22 @@ void TEdit::BuildLayout() const
     // The height of the fonts that the text uses, fallbacks included, as QLineEdit measures it;
     // the line's own height leaves out the fallbacks'.
     TextHeight = fontMetrics()
-                     .boundingRect(Line.Content.mid(WindowStart, WindowEnd - WindowStart) + Preedit)
+                     .boundingRect(Line.Text().mid(WindowStart, WindowEnd - WindowStart) + Line.Preedit())
                      .height();
 }
 
 // A window of the text around the caret; the remembered screen position stays where it was.
 void TEdit::PlaceWindow() const
 {
-    const int size = int(Line.Content.size());
+    const int size = int(Line.Text().size());
     if (size <= 2 * WindowSpan) {
         // A text no longer than a window is laid out whole, as QLineEdit lays it out: a cut
         // would move the glyphs after it by the part of a pixel that the text before it takes.
         WindowStart = 0;
         WindowEnd = size;
     } else {
-        WindowStart = BidiEdge(ClusterEdge(std::max(0, Line.Cursor - WindowSpan), false), false);
-        WindowEnd = BidiEdge(ClusterEdge(std::min(size, Line.Cursor + WindowSpan), true), true);
+        WindowStart = BidiEdge(ClusterEdge(std::max(0, Line.Cursor() - WindowSpan), false), false);
+        WindowEnd = BidiEdge(ClusterEdge(std::min(size, Line.Cursor() + WindowSpan), true), true);
         // The brackets taken in may have partners of their own farther out, and a partner is
         // looked for within reach of the window as it grows.
         for (bool grew = true; grew;) {
@@ -248,11 +248,11 @@ void TEdit::EnsureLayout() const
 {
     if (!LayoutDirty)
         return;
-    const int size = int(Line.Content.size());
-    const bool nearCut = (WindowStart > 0 && Line.Cursor - WindowStart < WindowMargin)
-        || (WindowEnd < size && WindowEnd - Line.Cursor < WindowMargin);
+    const int size = int(Line.Text().size());
+    const bool nearCut = (WindowStart > 0 && Line.Cursor() - WindowStart < WindowMargin)
+        || (WindowEnd < size && WindowEnd - Line.Cursor() < WindowMargin);
     const bool cutShort = size <= 2 * WindowSpan && (WindowStart > 0 || WindowEnd < size);
-    if (WindowMoves || nearCut || cutShort || Line.Cursor < WindowStart || Line.Cursor > WindowEnd
+    if (WindowMoves || nearCut || cutShort || Line.Cursor() < WindowStart || Line.Cursor() > WindowEnd
         || WindowEnd - WindowStart > LargestWindow || BracketEdge(false) != WindowStart
         || BracketEdge(true) != WindowEnd)
         PlaceWindow();
@@ -260,7 +260,7 @@ void TEdit::EnsureLayout() const
         BuildLayout();
     UpdateScroll();
     if (VisiblePartPassesCut()) {
-        ReferencePos = Line.Cursor;
+        ReferencePos = Line.Cursor();
         ReferenceScreenX = CursorX() - HScroll;
         PlaceWindow();
         UpdateScroll();
@@ -292,7 +292,7 @@ void TEdit::ApplyScrollRules() const
     const int width = LineRect().width();
     const int cix = CursorX();
     const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
-    const bool whole = WindowStart == 0 && WindowEnd == Line.Content.size();
+    const bool whole = WindowStart == 0 && WindowEnd == Line.Text().size();
     if (whole && widthUsed <= width)
         HScroll = RightToLeft ? widthUsed - width + 1 : 0;
     else if (cix - HScroll >= width)
@@ -309,14 +309,14 @@ void TEdit::ApplyScrollRules() const
 // end.
 bool TEdit::HoldsLeftEnd() const
 {
-    return RightToLeft ? WindowEnd == Line.Content.size() : WindowStart == 0;
+    return RightToLeft ? WindowEnd == Line.Text().size() : WindowStart == 0;
 }
 
 // Whether the box would show past an edge of the window that is not an end of the text.
 bool TEdit::VisiblePartPassesCut() const
 {
     const bool cutAtStart = WindowStart > 0;
-    const bool cutAtEnd = WindowEnd < Line.Content.size();
+    const bool cutAtEnd = WindowEnd < Line.Text().size();
     const bool cutLeft = RightToLeft ? cutAtEnd : cutAtStart;
     const bool cutRight = RightToLeft ? cutAtStart : cutAtEnd;
     const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
@@ -325,7 +325,7 @@ bool TEdit::VisiblePartPassesCut() const
 
 int TEdit::CursorX() const
 {
-    return qRound(Layout.lineAt(0).cursorToX(Line.Cursor - WindowStart));
+    return qRound(Layout.lineAt(0).cursorToX(Line.Cursor() - WindowStart));
 }
 
 int TEdit::XToPos(int x) const
@@ -360,7 +360,7 @@ QRect TEdit::cursorRect() const
 {
     EnsureLayout();
     const QTextLine line = Layout.lineAt(0);
-    const int cursor = Line.Cursor - WindowStart + (Preedit.isEmpty() ? 0 : PreeditCursor);
+    const int cursor = Line.Cursor() - WindowStart + (Line.Preedit().isEmpty() ? 0 : Line.PreeditCursor());
     const int cix = qRound(line.cursorToX(cursor));
     QStyleOptionFrame panel;
     InitStyleOption(&panel);
@@ -395,7 +395,7 @@ int TEdit::PositionAt(QPoint point) const
 
 void TEdit::CaretMoving()
 {
-    RememberScreenPosition(Line.Cursor);
+    RememberScreenPosition(Line.Cursor());
 }
 
 // Called before the text changes: keeps the window's place in the text and the direction.
@@ -437,12 +437,12 @@ void TEdit::UpdateDirection()
 {
     const bool before = RightToLeft;
     RightToLeft = false;
-    FirstStrong = int(Line.Content.size());
-    for (int i = 0; i < Line.Content.size(); ++i) {
-        const QChar c = Line.Content.at(i);
+    FirstStrong = int(Line.Text().size());
+    for (int i = 0; i < Line.Text().size(); ++i) {
+        const QChar c = Line.Text().at(i);
         char32_t ucs4 = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < Line.Content.size() && Line.Content.at(i + 1).isLowSurrogate()) {
-            ucs4 = QChar::surrogateToUcs4(c, Line.Content.at(i + 1));
+        if (c.isHighSurrogate() && i + 1 < Line.Text().size() && Line.Text().at(i + 1).isLowSurrogate()) {
+            ucs4 = QChar::surrogateToUcs4(c, Line.Text().at(i + 1));
             ++i;
         } else if (c.isSurrogate()) {
             // A lone half is read as U+FFFD, which is neutral; on its own its class would be L.

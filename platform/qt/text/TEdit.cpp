@@ -48,6 +48,218 @@ TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringV
     TextAccessible::Register();
 }
 
+// ---- The widget's text and selection, through the model
+
+void TEdit::setText(const QString &text)
+{
+    EnsureLayout();
+    RememberScreenPosition(0);
+    const QString old = Line.Text();
+    Line.SetText(text);
+    UpdateDirection();
+    WindowMoves = true;
+    if (QAccessible::isActive()) {
+        if (!old.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, 0, TextEditingRules::Excerpt(old, 0, int(old.size())));
+            QAccessible::updateAccessibility(&event);
+        }
+        if (!Line.Text().isEmpty()) {
+            QAccessibleTextInsertEvent event(
+                this, 0, TextEditingRules::Excerpt(Line.Text(), 0, int(Line.Text().size())));
+            event.setCursorPosition(Line.Cursor());
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    FinishChange();
+}
+
+void TEdit::insert(const QString &text)
+{
+    EnsureLayout();
+    Line.RemoveSelectedText();
+    Line.Insert(text);
+    FinishChange();
+}
+
+void TEdit::selectAll()
+{
+    EnsureLayout();
+    CommitPreedit();
+    Line.SelectAll();
+    FinishChange();
+}
+
+void TEdit::deselect()
+{
+    EnsureLayout();
+    Line.Deselect();
+    FinishChange();
+}
+
+void TEdit::setSelection(int start, int length)
+{
+    EnsureLayout();
+    CommitPreedit();
+    if (Line.SetSelection(start, length))
+        FinishChange();
+}
+
+void TEdit::setCursorPosition(int position)
+{
+    EnsureLayout();
+    if (position <= Line.Text().size())
+        MoveCursor(std::max(0, position), false);
+}
+
+void TEdit::undo()
+{
+    EnsureLayout();
+    CommitPreedit();
+    Line.Undo();
+    FinishChange();
+}
+
+void TEdit::redo()
+{
+    EnsureLayout();
+    CommitPreedit();
+    Line.Redo();
+    FinishChange();
+}
+
+void TEdit::cut()
+{
+    copy();
+    DeleteSelected();
+}
+
+void TEdit::copy() const
+{
+    CopyTo(QClipboard::Clipboard);
+}
+
+void TEdit::paste()
+{
+    Paste(QClipboard::Clipboard);
+}
+
+void TEdit::CopyTo(QClipboard::Mode mode) const
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text, mode);
+}
+
+void TEdit::Paste(QClipboard::Mode mode)
+{
+    EnsureLayout();
+    const QString clip = QGuiApplication::clipboard()->text(mode);
+    if (!clip.isEmpty() || hasSelectedText()) {
+        Line.Separate();
+        Line.RemoveSelectedText();
+        Line.Insert(clip);
+        Line.Separate();
+        FinishChange();
+    }
+}
+
+void TEdit::DeleteSelected()
+{
+    EnsureLayout();
+    if (!hasSelectedText())
+        return;
+    Line.RemoveSelectedText();
+    Line.Separate();
+    FinishChange();
+}
+
+// ---- The widget's edits: the model changes, then the widget follows
+
+void TEdit::MoveCursor(int position, bool mark)
+{
+    CommitPreedit();
+    Line.MoveCursor(position, mark);
+    FinishChange();
+}
+
+void TEdit::CursorForward(bool mark, int steps)
+{
+    MoveCursor(steps > 0 ? NextCursorPosition(Line.Cursor()) : PreviousCursorPosition(Line.Cursor()), mark);
+}
+
+void TEdit::Backspace()
+{
+    Line.Backspace();
+    FinishChange();
+}
+
+void TEdit::Delete()
+{
+    // The cluster after the caret ends where the laid-out window says; it is laid out only for
+    // that, as a layout may move the window.
+    Line.Delete(hasSelectedText() ? Line.Cursor() : NextCursorPosition(Line.Cursor()));
+    FinishChange();
+}
+
+void TEdit::Inserting(int position, const QString &text)
+{
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent event(
+            this, position, TextEditingRules::Excerpt(text, 0, int(text.size())));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TEdit::Removing(int position, int length)
+{
+    if (QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent event(
+            this, position, TextEditingRules::Excerpt(Line.Text(), position, length));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TEdit::FinishChange()
+{
+    if (FirstStrong < 0)
+        UpdateDirection();
+    Q_ASSERT(Line.Cursor() >= 0 && Line.Cursor() <= Line.Text().size());
+    LayoutDirty = true;
+    UpdateCursorVisible();
+    update();
+    // An input method's window follows the caret.
+    updateMicroFocus();
+    if (QAccessible::isActive()) {
+        if (hasSelectedText()) {
+            QAccessibleTextSelectionEvent event(this, Line.SelectionStart(), Line.SelectionEnd());
+            event.setCursorPosition(Line.Cursor());
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextCursorEvent event(this, Line.Cursor());
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void TEdit::CommitPreedit()
+{
+    if (Line.CommitPreedit())
+        LayoutDirty = true;
+}
+
+// ---- Words
+
+void TEdit::SelectWordAt(int position)
+{
+    const int next = std::min(position + 1, int(Line.Text().size()));
+    const int start = Line.PreviousWordPosition(next);
+    MoveCursor(start, false);
+    int end = Line.NextWordPosition(start);
+    while (end > position && Line.Text().at(end - 1).isSpace())
+        --end;
+    MoveCursor(end, true);
+}
+
 // ---- Painting
 
 void TEdit::paintEvent(QPaintEvent * /*event*/)
@@ -65,8 +277,8 @@ void TEdit::paintEvent(QPaintEvent * /*event*/)
     const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
     painter.setPen(palette.text().color());
     QList<QTextLayout::FormatRange> selections;
-    const int start = std::max(Line.SelStart, WindowStart);
-    const int end = std::min(Line.SelEnd, WindowEnd);
+    const int start = std::max(Line.SelectionStart(), WindowStart);
+    const int end = std::min(Line.SelectionEnd(), WindowEnd);
     if (hasSelectedText() && start < end) {
         QTextLayout::FormatRange range;
         range.start = start - WindowStart;
@@ -76,8 +288,9 @@ void TEdit::paintEvent(QPaintEvent * /*event*/)
         selections.append(range);
     }
     Layout.draw(&painter, origin, selections, contents);
-    if (CursorVisible && BlinkOn && !HideCursor) {
-        const int cursor = Line.Cursor - WindowStart + (Preedit.isEmpty() ? 0 : PreeditCursor);
+    if (CursorVisible && BlinkOn && !Line.HidesCursor()) {
+        const int cursor
+            = Line.Cursor() - WindowStart + (Line.Preedit().isEmpty() ? 0 : Line.PreeditCursor());
         Layout.drawCursor(
             &painter, origin, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
     }
@@ -141,7 +354,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     // that binds a key to deleting the whole line.
     const bool x11Scheme = !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
     const int forward = RightToLeft ? -1 : 1;
-    const int size = int(Line.Content.size());
+    const int size = int(Line.Text().size());
     bool unknown = false;
     if (event == QKeySequence::Undo) {
         undo();
@@ -161,7 +374,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
             Delete();
         }
     } else if (event == QKeySequence::DeleteEndOfLine) {
-        setSelection(Line.Cursor, size);
+        setSelection(Line.Cursor(), size);
         copy();
         Delete();
     } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
@@ -174,39 +387,43 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         MoveCursor(size, true);
     } else if (event == QKeySequence::MoveToNextChar) {
         if (hasSelectedText() && x11Scheme)
-            MoveCursor(Line.SelEnd, false);
+            MoveCursor(Line.SelectionEnd(), false);
         else
             CursorForward(false, forward);
     } else if (event == QKeySequence::SelectNextChar) {
         CursorForward(true, forward);
     } else if (event == QKeySequence::MoveToPreviousChar) {
         if (hasSelectedText() && x11Scheme)
-            MoveCursor(Line.SelStart, false);
+            MoveCursor(Line.SelectionStart(), false);
         else
             CursorForward(false, -forward);
     } else if (event == QKeySequence::SelectPreviousChar) {
         CursorForward(true, -forward);
     } else if (event == QKeySequence::MoveToNextWord) {
         MoveCursor(
-            RightToLeft ? Line.PreviousWordPosition(Line.Cursor) : Line.NextWordPosition(Line.Cursor), false);
+            RightToLeft ? Line.PreviousWordPosition(Line.Cursor()) : Line.NextWordPosition(Line.Cursor()),
+            false);
     } else if (event == QKeySequence::MoveToPreviousWord) {
         MoveCursor(
-            RightToLeft ? Line.NextWordPosition(Line.Cursor) : Line.PreviousWordPosition(Line.Cursor), false);
+            RightToLeft ? Line.NextWordPosition(Line.Cursor()) : Line.PreviousWordPosition(Line.Cursor()),
+            false);
     } else if (event == QKeySequence::SelectNextWord) {
         MoveCursor(
-            RightToLeft ? Line.PreviousWordPosition(Line.Cursor) : Line.NextWordPosition(Line.Cursor), true);
+            RightToLeft ? Line.PreviousWordPosition(Line.Cursor()) : Line.NextWordPosition(Line.Cursor()),
+            true);
     } else if (event == QKeySequence::SelectPreviousWord) {
         MoveCursor(
-            RightToLeft ? Line.NextWordPosition(Line.Cursor) : Line.PreviousWordPosition(Line.Cursor), true);
+            RightToLeft ? Line.NextWordPosition(Line.Cursor()) : Line.PreviousWordPosition(Line.Cursor()),
+            true);
     } else if (event == QKeySequence::Delete) {
         Delete();
     } else if (event == QKeySequence::DeleteEndOfWord) {
-        MoveCursor(Line.NextWordPosition(Line.Cursor), true);
+        MoveCursor(Line.NextWordPosition(Line.Cursor()), true);
         Delete();
     } else if (event == QKeySequence::DeleteStartOfWord) {
         // A word move that selects nothing (at the start, or back to the anchor of a selection)
         // deletes nothing: Delete() would take the character after the caret.
-        MoveCursor(Line.PreviousWordPosition(Line.Cursor), true);
+        MoveCursor(Line.PreviousWordPosition(Line.Cursor()), true);
         if (hasSelectedText())
             Delete();
     } else if (event == QKeySequence::DeleteCompleteLine) {
@@ -217,7 +434,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         if (event->key() == Qt::Key_Backspace) {
             // Ctrl with other modifiers: as Ctrl+Backspace. QLineEdit deletes the character
             // after the caret here when there is no word before it.
-            MoveCursor(Line.PreviousWordPosition(Line.Cursor), true);
+            MoveCursor(Line.PreviousWordPosition(Line.Cursor()), true);
             if (hasSelectedText())
                 Delete();
         } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
@@ -276,9 +493,9 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     if (threshold > 0 && position.y() > PressY + threshold)
-        MoveCursor(rightToLeft ? 0 : int(Line.Content.size()), true);
+        MoveCursor(rightToLeft ? 0 : int(Line.Text().size()), true);
     else if (threshold > 0 && position.y() + threshold < PressY)
-        MoveCursor(rightToLeft ? int(Line.Content.size()) : 0, true);
+        MoveCursor(rightToLeft ? int(Line.Text().size()) : 0, true);
     else
         MoveCursor(XToPos(position.x()), true);
 }
@@ -381,9 +598,7 @@ void TEdit::OverrideShortcut(QKeyEvent *event)
 
 qsizetype TEdit::ReaderAnchor() const
 {
-    if (!hasSelectedText())
-        return Line.Cursor;
-    return Line.Cursor == Line.SelStart ? Line.SelEnd : Line.SelStart;
+    return Line.Anchor();
 }
 
 void TEdit::ReaderSelect(qsizetype start, qsizetype end)
@@ -418,7 +633,7 @@ std::optional<std::pair<qsizetype, qsizetype>> TEdit::ReaderBoundary(
 
 QMenu *TEdit::createStandardContextMenu()
 {
-    const bool whole = Line.SelStart == 0 && Line.SelEnd == Line.Content.size();
+    const bool whole = Line.SelectionStart() == 0 && Line.SelectionEnd() == Line.Text().size();
     return TextEditingRules::EditMenu(this, "QLineEdit",
         { { isUndoAvailable(),
               [this] {
@@ -440,11 +655,11 @@ QMenu *TEdit::createStandardContextMenu()
                 [this] {
                     paste();
                 } },
-            { !Line.Content.isEmpty() && hasSelectedText(),
+            { !Line.Text().isEmpty() && hasSelectedText(),
                 [this] {
                     DeleteSelected();
                 } },
-            { !Line.Content.isEmpty() && !whole, [this] {
+            { !Line.Text().isEmpty() && !whole, [this] {
                  selectAll();
              } } });
 }
@@ -461,52 +676,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent *event)
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     EnsureLayout();
-    const bool gettingInput = !event->commitString().isEmpty() || event->preeditString() != Preedit
-        || event->replacementLength() > 0;
-    if (gettingInput)
-        Line.RemoveSelectedText();
-    RememberScreenPosition(Line.Cursor);
-    const int size = int(Line.Content.size());
-    int caret = Line.Cursor;
-    if (event->replacementStart() <= 0)
-        caret += int(event->commitString().size())
-            - std::min(-event->replacementStart(), event->replacementLength());
-    Line.Cursor = std::clamp(Line.Cursor + event->replacementStart(), 0, size);
-    if (event->replacementLength() > 0) {
-        Line.SelStart = Line.Cursor;
-        Line.SelEnd = std::min(Line.SelStart + event->replacementLength(), size);
-        Line.RemoveSelectedText();
-    }
-    if (!event->commitString().isEmpty())
-        Line.Insert(event->commitString());
-    Line.Cursor = std::clamp(caret, 0, int(Line.Content.size()));
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type != QInputMethodEvent::Selection)
-            continue;
-        Line.Cursor = std::clamp(attribute.start + attribute.length, 0, int(Line.Content.size()));
-        if (attribute.length != 0) {
-            Line.SelStart = std::clamp(attribute.start, 0, int(Line.Content.size()));
-            Line.SelEnd = Line.Cursor;
-            if (Line.SelEnd < Line.SelStart)
-                std::swap(Line.SelStart, Line.SelEnd);
-        } else {
-            Line.SelStart = Line.SelEnd = 0;
-        }
-    }
-    Preedit = event->preeditString();
-    PreeditCursor = int(Preedit.size());
-    HideCursor = false;
-    PreeditFormats.clear();
-    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
-        if (attribute.type == QInputMethodEvent::Cursor) {
-            PreeditCursor = attribute.start;
-            HideCursor = attribute.length == 0;
-        } else if (attribute.type == QInputMethodEvent::TextFormat) {
-            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-            if (format.isValid())
-                PreeditFormats.append({ attribute.start, attribute.length, format });
-        }
-    }
+    Line.ProcessInputMethodEvent(*event);
     LayoutDirty = true;
     FinishChange();
 }
@@ -514,8 +684,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // Input methods see the neighbourhood of the caret, not the whole text.
-    const int from = ClusterEdge(std::max(0, Line.Cursor - NeighbourhoodSize), false);
-    const int to = ClusterEdge(std::min(int(Line.Content.size()), Line.Cursor + NeighbourhoodSize), true);
+    const int from = ClusterEdge(std::max(0, Line.Cursor() - NeighbourhoodSize), false);
+    const int to = ClusterEdge(std::min(int(Line.Text().size()), Line.Cursor() + NeighbourhoodSize), true);
     switch (query) {
     case Qt::ImEnabled:
         return isEnabled();
@@ -525,25 +695,23 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImAbsolutePosition:
-        return Line.Cursor;
+        return Line.Cursor();
     case Qt::ImCursorPosition:
-        return Line.Cursor - from;
+        return Line.Cursor() - from;
     case Qt::ImSurroundingText:
-        return Line.Content.mid(from, to - from);
+        return Line.Text().mid(from, to - from);
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImMaximumTextLength:
         return std::numeric_limits<int>::max();
     case Qt::ImAnchorPosition:
-        if (!hasSelectedText())
-            return Line.Cursor - from;
-        return std::clamp(Line.SelStart == Line.Cursor ? Line.SelEnd : Line.SelStart, from, to) - from;
+        return std::clamp(Line.Anchor(), from, to) - from;
     case Qt::ImReadOnly:
         return false;
     case Qt::ImTextBeforeCursor:
-        return Line.Content.mid(from, Line.Cursor - from);
+        return Line.Text().mid(from, Line.Cursor() - from);
     case Qt::ImTextAfterCursor:
-        return Line.Content.mid(Line.Cursor, to - Line.Cursor);
+        return Line.Text().mid(Line.Cursor(), to - Line.Cursor());
     default:
         return QWidget::inputMethodQuery(query);
     }

@@ -40,11 +40,11 @@ class TEdit : public QWidget, public AccessibleTextSource, private LineControl::
 public:
     TEdit(QWidget *parent, int left, int top, int width, int height, QStringView text);
 
-    UnicodeString Text() const { return ToUnicodeString(Line.Content); }
+    UnicodeString Text() const { return ToUnicodeString(Line.Text()); }
 
     void SetAccessibleName(QStringView name) { setAccessibleName(name.toString()); }
 
-    QString text() const { return Line.Content; }
+    QString text() const { return Line.Text(); }
 
     void setText(const QString &text);
     void insert(const QString &text);
@@ -56,11 +56,11 @@ public:
 
     QString selectedText() const { return Line.SelectedText(); }
 
-    int selectionStart() const { return hasSelectedText() ? Line.SelStart : -1; }
+    int selectionStart() const { return hasSelectedText() ? Line.SelectionStart() : -1; }
 
-    int selectionEnd() const { return hasSelectedText() ? Line.SelEnd : -1; }
+    int selectionEnd() const { return hasSelectedText() ? Line.SelectionEnd() : -1; }
 
-    int cursorPosition() const { return Line.Cursor; }
+    int cursorPosition() const { return Line.Cursor(); }
 
     void setCursorPosition(int position);
     void undo();
@@ -105,9 +105,9 @@ protected:
 
 private:
     // What the accessible interface reads and does.
-    const QString &ReaderText() const override { return Line.Content; }
+    const QString &ReaderText() const override { return Line.Text(); }
 
-    qsizetype ReaderCaret() const override { return Line.Cursor; }
+    qsizetype ReaderCaret() const override { return Line.Cursor(); }
 
     qsizetype ReaderAnchor() const override;
     void ReaderSelect(qsizetype start, qsizetype end) override;
@@ -167,11 +167,6 @@ private:
     // Direction of the whole text, from its first strong character, as QLineEdit takes it.
     bool RightToLeft = false;
     int FirstStrong = 0;
-
-    QString Preedit;
-    int PreeditCursor = -1;
-    bool HideCursor = false;
-    QList<QTextLayout::FormatRange> PreeditFormats;
 
     // The laid-out window [WindowStart, WindowEnd) of the text and the horizontal scroll in the
     // window's layout coordinates. A screen position remembered before a change lets the window
