@@ -1,10 +1,12 @@
+#include "LineWindow.h"
+
 #include "GraphemeEdge.h"
-#include "TEdit.h"
-#include "TextEditingRules.h"
+#include "LineControl.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFrame>
+#include <QWidget>
 
 #include <unicode/uchar.h>
 
@@ -36,9 +38,23 @@ constexpr int FarAway = 100'000'000;
 
 } // namespace
 
+LineWindow::LineWindow(const QWidget &widget, const LineControl &line)
+    : Widget(widget)
+    , Line(line)
+{
+    Layout.setCacheEnabled(true);
+    UpdateDirection();
+    // Scrolled as an unscrolled QLineEdit that was given this text: the left end of the line at
+    // the box's left edge, which for a right-to-left text is its logical end.
+    LeftEndShown = true;
+    HScroll = 0;
+    ReferencePos = 0;
+    ReferenceScreenX = 0;
+}
+
 // ---- The laid-out window
 
-void TEdit::RememberScreenPosition(int position)
+void LineWindow::RememberScreenPosition(int position)
 {
     if (ReferencePos >= 0 || LayoutDirty)
         return;
@@ -52,20 +68,20 @@ void TEdit::RememberScreenPosition(int position)
     // farther, a place far beyond the box's edge.
     const bool before = position < WindowStart;
     const int edge = before ? WindowStart : WindowEnd;
-    const bool leftwards = before != RightToLeft;
+    const bool leftwards = before != IsRightToLeft;
     if (std::abs(position - edge) > MeasuredReach) {
         ReferenceScreenX = leftwards ? -FarAway : FarAway;
         return;
     }
     const QString between
         = before ? Line.Text().mid(position, edge - position) : Line.Text().mid(edge, position - edge);
-    const int distance = qRound(QFontMetricsF(font()).horizontalAdvance(between));
+    const int distance = qRound(QFontMetricsF(Widget.font()).horizontalAdvance(between));
     const int edgeX = qRound(Layout.lineAt(0).cursorToX(edge - WindowStart)) - HScroll;
     ReferenceScreenX = leftwards ? edgeX - distance : edgeX + distance;
 }
 
 // A window never starts or ends inside a surrogate pair or a letter with its marks.
-int TEdit::ClusterEdge(int position, bool forward) const
+int LineWindow::ClusterEdge(int position, bool forward) const
 {
     return int(GraphemeEdge(Line.Text(), position, forward, LongestCluster));
 }
@@ -75,7 +91,7 @@ int TEdit::ClusterEdge(int position, bool forward) const
 // other direction cut by the window would be laid out as if it were shorter, which moves the
 // text on its other side by the width of the part left out. Where there is no such place within
 // reach the cut stays at position.
-int TEdit::BidiEdge(int position, bool forward) const
+int LineWindow::BidiEdge(int position, bool forward) const
 {
     const int size = int(Line.Text().size());
     const auto ownDirection = [this](int at, bool before) {
@@ -88,7 +104,8 @@ int TEdit::BidiEdge(int position, bool forward) const
             && Line.Text().at(at + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(Line.Text().at(at), Line.Text().at(at + 1));
         const QChar::Direction direction = QChar::direction(c);
-        return RightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
+        return IsRightToLeft ? direction == QChar::DirR || direction == QChar::DirAL
+                             : direction == QChar::DirL;
     };
     const int step = forward ? 1 : -1;
     for (int at = position, reach = 0; at > 0 && at < size && reach < BidiReach; at += step, ++reach) {
@@ -103,7 +120,7 @@ int TEdit::BidiEdge(int position, bool forward) const
 // partner may take another direction and stand elsewhere. So a cut of the window moves to take
 // in the partners of the brackets inside it that lie beyond it, when they are near; it returns
 // where the window's start (forward: end) has to be.
-int TEdit::BracketEdge(bool forward) const
+int LineWindow::BracketEdge(bool forward) const
 {
     const auto type = [this](int at) {
         return u_getIntPropertyValue(Line.Text().at(at).unicode(), UCHAR_BIDI_PAIRED_BRACKET_TYPE);
@@ -147,7 +164,7 @@ int TEdit::BracketEdge(bool forward) const
     return farthest;
 }
 
-void TEdit::BuildLayout() const
+void LineWindow::BuildLayout()
 {
     QString shown = Line.Text().mid(WindowStart, WindowEnd - WindowStart);
     for (QChar &c : shown) {
@@ -156,9 +173,9 @@ void TEdit::BuildLayout() const
     }
     Layout.clearLayout();
     Layout.setText(shown);
-    Layout.setFont(font());
+    Layout.setFont(Widget.font());
     QTextOption option;
-    option.setTextDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(IsRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     Layout.setTextOption(option);
     if (!Line.Preedit().isEmpty()) {
@@ -177,25 +194,25 @@ void TEdit::BuildLayout() const
     // Where the window's left end is a cut, its glyphs stand a part of a pixel right of where
     // they stand in the whole line. The text cut off there is measured with the window's first
     // cluster at that end, so that the pair kerned across the cut counts as in the whole line.
-    const int cutOff = RightToLeft ? int(Line.Text().size()) - WindowEnd : WindowStart;
+    const int cutOff = IsRightToLeft ? int(Line.Text().size()) - WindowEnd : WindowStart;
     if (cutOff > 0 && cutOff <= MeasuredReach && Line.Preedit().isEmpty() && WindowEnd > WindowStart) {
-        const int next = RightToLeft ? Layout.previousCursorPosition(WindowEnd - WindowStart)
-                                     : Layout.nextCursorPosition(0);
+        const int next = IsRightToLeft ? Layout.previousCursorPosition(WindowEnd - WindowStart)
+                                       : Layout.nextCursorPosition(0);
         const QString measured
-            = RightToLeft ? Line.Text().mid(WindowStart + next) : Line.Text().left(WindowStart + next);
-        const qreal left = QFontMetricsF(font()).horizontalAdvance(measured) - line.cursorToX(next);
+            = IsRightToLeft ? Line.Text().mid(WindowStart + next) : Line.Text().left(WindowStart + next);
+        const qreal left = QFontMetricsF(Widget.font()).horizontalAdvance(measured) - line.cursorToX(next);
         line.setPosition(QPointF(left - std::floor(left), 0));
     }
     Ascent = qRound(line.ascent());
     // The height of the fonts that the text uses, fallbacks included, as QLineEdit measures it;
     // the line's own height leaves out the fallbacks'.
-    TextHeight = fontMetrics()
+    TextHeight = Widget.fontMetrics()
                      .boundingRect(Line.Text().mid(WindowStart, WindowEnd - WindowStart) + Line.Preedit())
                      .height();
 }
 
 // A window of the text around the caret; the remembered screen position stays where it was.
-void TEdit::PlaceWindow() const
+void LineWindow::PlaceWindow()
 {
     const int size = int(Line.Text().size());
     if (size <= 2 * WindowSpan) {
@@ -226,7 +243,7 @@ void TEdit::PlaceWindow() const
     if (LeftEndShown && HoldsLeftEnd()) {
         // Both windows begin at the line's left end, from which QLineEdit counts its scroll,
         // whatever changed between them (the direction too): the scroll stays as it was.
-    } else if (LeftEndShown && LaidOutRightToLeft != RightToLeft) {
+    } else if (LeftEndShown && LaidOutRightToLeft != IsRightToLeft) {
         // The direction turned and the line's new left end lies thousands of pixels away: in
         // QLineEdit the caret is far beyond the right edge of the scroll it keeps.
         HScroll = cix - width + 1;
@@ -237,14 +254,14 @@ void TEdit::PlaceWindow() const
         // A place that was far beyond an edge of the box stays there while the whole text is
         // laid out (a long text cut short): the scrolling rules then bring the line back.
         HScroll = qRound(Layout.lineAt(0).cursorToX(ReferencePos - WindowStart)) - ReferenceScreenX;
-    } else if ((ReferencePos < WindowStart) != RightToLeft) {
+    } else if ((ReferencePos < WindowStart) != IsRightToLeft) {
         HScroll = cix - width + 1;
     } else {
         HScroll = cix;
     }
 }
 
-void TEdit::EnsureLayout() const
+void LineWindow::EnsureLayout()
 {
     if (!LayoutDirty)
         return;
@@ -269,7 +286,7 @@ void TEdit::EnsureLayout() const
     LayoutDirty = false;
     WindowMoves = false;
     LeftEndShown = HoldsLeftEnd();
-    LaidOutRightToLeft = RightToLeft;
+    LaidOutRightToLeft = IsRightToLeft;
     ReferencePos = -1;
 }
 
@@ -277,7 +294,7 @@ void TEdit::EnsureLayout() const
 // window holds the whole text. QLineEdit applies them once on every paint, and the blinking
 // caret repaints it, so what stays on its screen is where they come to rest, after at most
 // three rounds.
-void TEdit::UpdateScroll() const
+void LineWindow::UpdateScroll()
 {
     for (int round = 0; round < 4; ++round) {
         const int before = HScroll;
@@ -287,14 +304,14 @@ void TEdit::UpdateScroll() const
     }
 }
 
-void TEdit::ApplyScrollRules() const
+void LineWindow::ApplyScrollRules()
 {
     const int width = LineRect().width();
     const int cix = CursorX();
     const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
     const bool whole = WindowStart == 0 && WindowEnd == Line.Text().size();
     if (whole && widthUsed <= width)
-        HScroll = RightToLeft ? widthUsed - width + 1 : 0;
+        HScroll = IsRightToLeft ? widthUsed - width + 1 : 0;
     else if (cix - HScroll >= width)
         HScroll = cix - width + 1;
     else if (cix - HScroll < 0 && HScroll < widthUsed)
@@ -307,70 +324,73 @@ void TEdit::ApplyScrollRules() const
 
 // Whether the window holds the line's visual left end: the text's start or, right to left, its
 // end.
-bool TEdit::HoldsLeftEnd() const
+bool LineWindow::HoldsLeftEnd() const
 {
-    return RightToLeft ? WindowEnd == Line.Text().size() : WindowStart == 0;
+    return IsRightToLeft ? WindowEnd == Line.Text().size() : WindowStart == 0;
 }
 
 // Whether the box would show past an edge of the window that is not an end of the text.
-bool TEdit::VisiblePartPassesCut() const
+bool LineWindow::VisiblePartPassesCut() const
 {
     const bool cutAtStart = WindowStart > 0;
     const bool cutAtEnd = WindowEnd < Line.Text().size();
-    const bool cutLeft = RightToLeft ? cutAtEnd : cutAtStart;
-    const bool cutRight = RightToLeft ? cutAtStart : cutAtEnd;
+    const bool cutLeft = IsRightToLeft ? cutAtEnd : cutAtStart;
+    const bool cutRight = IsRightToLeft ? cutAtStart : cutAtEnd;
     const int widthUsed = qRound(Layout.lineAt(0).naturalTextWidth()) + 1;
     return (cutLeft && HScroll < 0) || (cutRight && HScroll + LineRect().width() > widthUsed);
 }
 
-int TEdit::CursorX() const
+int LineWindow::CursorX() const
 {
     return qRound(Layout.lineAt(0).cursorToX(Line.Cursor() - WindowStart));
 }
 
-int TEdit::XToPos(int x) const
+int LineWindow::XToPos(int x)
 {
     EnsureLayout();
     const int inLayout = x - LineRect().x() + HScroll;
     return WindowStart + Layout.lineAt(0).xToCursor(inLayout, QTextLine::CursorBetweenCharacters);
 }
 
-void TEdit::InitStyleOption(QStyleOptionFrame *option) const
+QStyleOptionFrame LineWindow::FrameOption() const
 {
-    option->initFrom(this);
-    option->rect = contentsRect();
-    option->lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
-    option->midLineWidth = 0;
-    option->state |= QStyle::State_Sunken;
-    option->features = QStyleOptionFrame::None;
+    QStyleOptionFrame option;
+    option.initFrom(&Widget);
+    option.rect = Widget.contentsRect();
+    option.lineWidth = Widget.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &Widget);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    return option;
 }
 
 // The line of text inside the frame, placed as QLineEdit places it.
-QRect TEdit::LineRect() const
+QRect LineWindow::LineRect() const
 {
-    QStyleOptionFrame panel;
-    InitStyleOption(&panel);
-    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    const int height = std::max(TextHeight, fontMetrics().height());
+    const QStyleOptionFrame panel = FrameOption();
+    const QRect r = Widget.style()->subElementRect(QStyle::SE_LineEditContents, &panel, &Widget);
+    const int height = std::max(TextHeight, Widget.fontMetrics().height());
     const int top = r.y() + (r.height() - height + 1) / 2;
     return { r.x() + HorizontalMargin, top, r.width() - 2 * HorizontalMargin, height };
 }
 
-QRect TEdit::cursorRect() const
+QPoint LineWindow::Origin() const
+{
+    return LineRect().topLeft() - QPoint(HScroll, Ascent - Widget.fontMetrics().ascent());
+}
+
+QRect LineWindow::CursorRect()
 {
     EnsureLayout();
     const QTextLine line = Layout.lineAt(0);
     const int cursor = Line.Cursor() - WindowStart + (Line.Preedit().isEmpty() ? 0 : Line.PreeditCursor());
     const int cix = qRound(line.cursorToX(cursor));
-    QStyleOptionFrame panel;
-    InitStyleOption(&panel);
-    const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
-    const QRect lineRect = LineRect();
-    const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
-    return QRect(cix - 5, 0, width + 9, qRound(line.height()) + 1).translated(origin);
+    const QStyleOptionFrame panel = FrameOption();
+    const int width = Widget.style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, &Widget);
+    return QRect(cix - 5, 0, width + 9, qRound(line.height()) + 1).translated(Origin());
 }
 
-QRect TEdit::CharacterRect(int position) const
+QRect LineWindow::CharacterRect(int position)
 {
     EnsureLayout();
     if (position < WindowStart || position >= WindowEnd)
@@ -378,28 +398,47 @@ QRect TEdit::CharacterRect(int position) const
     const QTextLine line = Layout.lineAt(0);
     const qreal x1 = line.cursorToX(position - WindowStart);
     const qreal x2 = line.cursorToX(NextCursorPosition(position) - WindowStart);
-    const QRect lineRect = LineRect();
-    const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
     return QRect(qRound(std::min(x1, x2)), 0, qRound(std::abs(x2 - x1)), qRound(line.height()))
-        .translated(origin);
+        .translated(Origin());
 }
 
-int TEdit::PositionAt(QPoint point) const
+void LineWindow::Draw(QPainter &painter, const QRect &clip, bool withCursor) const
 {
-    if (!rect().contains(point))
-        return -1;
-    return XToPos(point.x());
+    const QPalette palette = Widget.palette();
+    const QPoint origin = Origin();
+    painter.setPen(palette.text().color());
+    QList<QTextLayout::FormatRange> selections;
+    const int start = std::max(Line.SelectionStart(), WindowStart);
+    const int end = std::min(Line.SelectionEnd(), WindowEnd);
+    if (Line.HasSelectedText() && start < end) {
+        QTextLayout::FormatRange range;
+        range.start = start - WindowStart;
+        range.length = end - start;
+        range.format.setBackground(palette.brush(QPalette::Highlight));
+        range.format.setForeground(palette.brush(QPalette::HighlightedText));
+        selections.append(range);
+    }
+    Layout.draw(&painter, origin, selections, clip);
+    if (withCursor) {
+        const QStyleOptionFrame panel = FrameOption();
+        const int cursor
+            = Line.Cursor() - WindowStart + (Line.Preedit().isEmpty() ? 0 : Line.PreeditCursor());
+        Layout.drawCursor(&painter, origin, cursor,
+            Widget.style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, &Widget));
+    }
 }
 
-// ---- The window follows the model's changes; characters from the laid-out window
+// ---- The window follows the model's changes
 
-void TEdit::CaretMoving()
+void LineWindow::Changed()
 {
-    RememberScreenPosition(Line.Cursor());
+    if (FirstStrong < 0)
+        UpdateDirection();
+    LayoutDirty = true;
 }
 
 // Called before the text changes: keeps the window's place in the text and the direction.
-void TEdit::TextChanging(int position, int removed, int inserted)
+void LineWindow::TextChanging(int position, int removed, int inserted)
 {
     // QLineEdit's scroll counts from the line's left end, so the glyphs between that end and
     // the change keep their place: those before it in a left-to-right line, those after it in
@@ -408,14 +447,14 @@ void TEdit::TextChanging(int position, int removed, int inserted)
     // end keeps its own place. The remembered position follows the text through the change.
     const bool inside = position >= WindowStart && position + removed <= WindowEnd;
     if (inside)
-        RememberScreenPosition(RightToLeft ? WindowEnd : WindowStart);
+        RememberScreenPosition(IsRightToLeft ? WindowEnd : WindowStart);
     else
-        RememberScreenPosition(RightToLeft ? position + removed : position);
+        RememberScreenPosition(IsRightToLeft ? position + removed : position);
     const int delta = inserted - removed;
     if (ReferencePos > position + removed)
         ReferencePos += delta;
     else if (ReferencePos >= position)
-        ReferencePos = RightToLeft ? position + inserted : position;
+        ReferencePos = IsRightToLeft ? position + inserted : position;
     if (position >= WindowStart && position + removed <= WindowEnd) {
         WindowEnd += delta;
     } else if (position + removed <= WindowStart) {
@@ -433,10 +472,10 @@ void TEdit::TextChanging(int position, int removed, int inserted)
 
 // The first strong character decides, as QString::isRightToLeft does; only a change before it
 // makes the text be read again.
-void TEdit::UpdateDirection()
+void LineWindow::UpdateDirection()
 {
-    const bool before = RightToLeft;
-    RightToLeft = false;
+    const bool before = IsRightToLeft;
+    IsRightToLeft = false;
     FirstStrong = int(Line.Text().size());
     for (int i = 0; i < Line.Text().size(); ++i) {
         const QChar c = Line.Text().at(i);
@@ -450,22 +489,22 @@ void TEdit::UpdateDirection()
         }
         const QChar::Direction direction = QChar::direction(ucs4);
         if (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL) {
-            RightToLeft = direction != QChar::DirL;
+            IsRightToLeft = direction != QChar::DirL;
             FirstStrong = ucs4 > 0xFFFF ? i - 1 : i;
             break;
         }
     }
-    if (RightToLeft != before)
+    if (IsRightToLeft != before)
         WindowMoves = true;
 }
 
-int TEdit::NextCursorPosition(int position) const
+int LineWindow::NextCursorPosition(int position)
 {
     EnsureLayout();
     return WindowStart + Layout.nextCursorPosition(position - WindowStart);
 }
 
-int TEdit::PreviousCursorPosition(int position) const
+int LineWindow::PreviousCursorPosition(int position)
 {
     EnsureLayout();
     return WindowStart + Layout.previousCursorPosition(position - WindowStart);

@@ -26,6 +26,7 @@ constexpr int NeighbourhoodSize = 1024;
 TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringView text)
     : QWidget(parent)
     , Line(text.toString(), *this)
+    , Window(*this, Line)
 {
     // What QLineEdit sets up for itself.
     setFocusPolicy(Qt::StrongFocus);
@@ -36,14 +37,6 @@ TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringV
     setMouseTracking(true);
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
-    Layout.setCacheEnabled(true);
-    UpdateDirection();
-    // Scrolled as an unscrolled QLineEdit that was given this text: the left end of the line at
-    // the box's left edge, which for a right-to-left text is its logical end.
-    LeftEndShown = true;
-    HScroll = 0;
-    ReferencePos = 0;
-    ReferenceScreenX = 0;
     setGeometry(left, top, width, height);
     TextAccessible::Register();
 }
@@ -52,12 +45,12 @@ TEdit::TEdit(QWidget *parent, int left, int top, int width, int height, QStringV
 
 void TEdit::setText(const QString &text)
 {
-    EnsureLayout();
-    RememberScreenPosition(0);
+    Window.EnsureLayout();
+    Window.RememberScreenPosition(0);
     const QString old = Line.Text();
     Line.SetText(text);
-    UpdateDirection();
-    WindowMoves = true;
+    Window.UpdateDirection();
+    Window.PlaceAfresh();
     if (QAccessible::isActive()) {
         if (!old.isEmpty()) {
             QAccessibleTextRemoveEvent event(this, 0, TextEditingRules::Excerpt(old, 0, int(old.size())));
@@ -75,7 +68,7 @@ void TEdit::setText(const QString &text)
 
 void TEdit::insert(const QString &text)
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     Line.RemoveSelectedText();
     Line.Insert(text);
     FinishChange();
@@ -83,7 +76,7 @@ void TEdit::insert(const QString &text)
 
 void TEdit::selectAll()
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     CommitPreedit();
     Line.SelectAll();
     FinishChange();
@@ -91,14 +84,14 @@ void TEdit::selectAll()
 
 void TEdit::deselect()
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     Line.Deselect();
     FinishChange();
 }
 
 void TEdit::setSelection(int start, int length)
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     CommitPreedit();
     if (Line.SetSelection(start, length))
         FinishChange();
@@ -106,14 +99,14 @@ void TEdit::setSelection(int start, int length)
 
 void TEdit::setCursorPosition(int position)
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     if (position <= Line.Text().size())
         MoveCursor(std::max(0, position), false);
 }
 
 void TEdit::undo()
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     CommitPreedit();
     Line.Undo();
     FinishChange();
@@ -121,7 +114,7 @@ void TEdit::undo()
 
 void TEdit::redo()
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     CommitPreedit();
     Line.Redo();
     FinishChange();
@@ -152,7 +145,7 @@ void TEdit::CopyTo(QClipboard::Mode mode) const
 
 void TEdit::Paste(QClipboard::Mode mode)
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     const QString clip = QGuiApplication::clipboard()->text(mode);
     if (!clip.isEmpty() || hasSelectedText()) {
         Line.Separate();
@@ -165,7 +158,7 @@ void TEdit::Paste(QClipboard::Mode mode)
 
 void TEdit::DeleteSelected()
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     if (!hasSelectedText())
         return;
     Line.RemoveSelectedText();
@@ -184,7 +177,9 @@ void TEdit::MoveCursor(int position, bool mark)
 
 void TEdit::CursorForward(bool mark, int steps)
 {
-    MoveCursor(steps > 0 ? NextCursorPosition(Line.Cursor()) : PreviousCursorPosition(Line.Cursor()), mark);
+    MoveCursor(
+        steps > 0 ? Window.NextCursorPosition(Line.Cursor()) : Window.PreviousCursorPosition(Line.Cursor()),
+        mark);
 }
 
 void TEdit::Backspace()
@@ -197,7 +192,7 @@ void TEdit::Delete()
 {
     // The cluster after the caret ends where the laid-out window says; it is laid out only for
     // that, as a layout may move the window.
-    Line.Delete(hasSelectedText() ? Line.Cursor() : NextCursorPosition(Line.Cursor()));
+    Line.Delete(hasSelectedText() ? Line.Cursor() : Window.NextCursorPosition(Line.Cursor()));
     FinishChange();
 }
 
@@ -221,10 +216,8 @@ void TEdit::Removing(int position, int length)
 
 void TEdit::FinishChange()
 {
-    if (FirstStrong < 0)
-        UpdateDirection();
+    Window.Changed();
     Q_ASSERT(Line.Cursor() >= 0 && Line.Cursor() <= Line.Text().size());
-    LayoutDirty = true;
     UpdateCursorVisible();
     update();
     // An input method's window follows the caret.
@@ -244,7 +237,7 @@ void TEdit::FinishChange()
 void TEdit::CommitPreedit()
 {
     if (Line.CommitPreedit())
-        LayoutDirty = true;
+        Window.Invalidate();
 }
 
 // ---- Words
@@ -264,36 +257,13 @@ void TEdit::SelectWordAt(int position)
 
 void TEdit::paintEvent(QPaintEvent * /*event*/)
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     QPainter painter(this);
-    const QPalette palette = this->palette();
-    QStyleOptionFrame panel;
-    InitStyleOption(&panel);
+    const QStyleOptionFrame panel = Window.FrameOption();
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
     painter.setClipRect(contents);
-
-    const QRect lineRect = LineRect();
-    const QPoint origin = lineRect.topLeft() - QPoint(HScroll, Ascent - fontMetrics().ascent());
-    painter.setPen(palette.text().color());
-    QList<QTextLayout::FormatRange> selections;
-    const int start = std::max(Line.SelectionStart(), WindowStart);
-    const int end = std::min(Line.SelectionEnd(), WindowEnd);
-    if (hasSelectedText() && start < end) {
-        QTextLayout::FormatRange range;
-        range.start = start - WindowStart;
-        range.length = end - start;
-        range.format.setBackground(palette.brush(QPalette::Highlight));
-        range.format.setForeground(palette.brush(QPalette::HighlightedText));
-        selections.append(range);
-    }
-    Layout.draw(&painter, origin, selections, contents);
-    if (CursorVisible && BlinkOn && !Line.HidesCursor()) {
-        const int cursor
-            = Line.Cursor() - WindowStart + (Line.Preedit().isEmpty() ? 0 : Line.PreeditCursor());
-        Layout.drawCursor(
-            &painter, origin, cursor, style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
-    }
+    Window.Draw(painter, contents, CursorVisible && BlinkOn && !Line.HidesCursor());
 }
 
 void TEdit::SetBlinking(bool on)
@@ -308,8 +278,7 @@ void TEdit::SetBlinking(bool on)
 
 void TEdit::UpdateCursorVisible()
 {
-    QStyleOptionFrame option;
-    InitStyleOption(&option);
+    const QStyleOptionFrame option = Window.FrameOption();
     const bool visible = hasFocus()
         && (!hasSelectedText() || style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, &option, this));
     if (visible != CursorVisible) {
@@ -333,8 +302,8 @@ void TEdit::timerEvent(QTimerEvent *event)
 void TEdit::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        WindowMoves = true;
-        LayoutDirty = true;
+        Window.PlaceAfresh();
+        Window.Invalidate();
         update();
     }
     QWidget::changeEvent(event);
@@ -344,7 +313,7 @@ void TEdit::changeEvent(QEvent *event)
 
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
         QGuiApplication::inputMethod()->commit();
         event->ignore();
@@ -353,7 +322,7 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     // The X11 keyboard scheme, whose Ctrl+Shift+Insert pastes the primary selection, is the one
     // that binds a key to deleting the whole line.
     const bool x11Scheme = !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
-    const int forward = RightToLeft ? -1 : 1;
+    const int forward = Window.RightToLeft() ? -1 : 1;
     const int size = int(Line.Text().size());
     bool unknown = false;
     if (event == QKeySequence::Undo) {
@@ -400,20 +369,20 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     } else if (event == QKeySequence::SelectPreviousChar) {
         CursorForward(true, -forward);
     } else if (event == QKeySequence::MoveToNextWord) {
-        MoveCursor(
-            RightToLeft ? Line.PreviousWordPosition(Line.Cursor()) : Line.NextWordPosition(Line.Cursor()),
+        MoveCursor(Window.RightToLeft() ? Line.PreviousWordPosition(Line.Cursor())
+                                        : Line.NextWordPosition(Line.Cursor()),
             false);
     } else if (event == QKeySequence::MoveToPreviousWord) {
-        MoveCursor(
-            RightToLeft ? Line.NextWordPosition(Line.Cursor()) : Line.PreviousWordPosition(Line.Cursor()),
+        MoveCursor(Window.RightToLeft() ? Line.NextWordPosition(Line.Cursor())
+                                        : Line.PreviousWordPosition(Line.Cursor()),
             false);
     } else if (event == QKeySequence::SelectNextWord) {
-        MoveCursor(
-            RightToLeft ? Line.PreviousWordPosition(Line.Cursor()) : Line.NextWordPosition(Line.Cursor()),
+        MoveCursor(Window.RightToLeft() ? Line.PreviousWordPosition(Line.Cursor())
+                                        : Line.NextWordPosition(Line.Cursor()),
             true);
     } else if (event == QKeySequence::SelectPreviousWord) {
-        MoveCursor(
-            RightToLeft ? Line.NextWordPosition(Line.Cursor()) : Line.PreviousWordPosition(Line.Cursor()),
+        MoveCursor(Window.RightToLeft() ? Line.NextWordPosition(Line.Cursor())
+                                        : Line.PreviousWordPosition(Line.Cursor()),
             true);
     } else if (event == QKeySequence::Delete) {
         Delete();
@@ -479,8 +448,8 @@ void TEdit::mousePressEvent(QMouseEvent *event)
         selectAll();
         return;
     }
-    EnsureLayout();
-    MoveCursor(XToPos(position.x()), event->modifiers() & Qt::ShiftModifier);
+    Window.EnsureLayout();
+    MoveCursor(Window.XToPos(position.x()), event->modifiers() & Qt::ShiftModifier);
     PressY = position.y();
 }
 
@@ -488,7 +457,7 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    EnsureLayout();
+    Window.EnsureLayout();
     const QPoint position = event->position().toPoint();
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
@@ -497,7 +466,7 @@ void TEdit::mouseMoveEvent(QMouseEvent *event)
     else if (threshold > 0 && position.y() + threshold < PressY)
         MoveCursor(rightToLeft ? int(Line.Text().size()) : 0, true);
     else
-        MoveCursor(XToPos(position.x()), true);
+        MoveCursor(Window.XToPos(position.x()), true);
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -516,9 +485,9 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    EnsureLayout();
+    Window.EnsureLayout();
     CommitPreedit();
-    SelectWordAt(XToPos(event->position().toPoint().x()));
+    SelectWordAt(Window.XToPos(event->position().toPoint().x()));
     TripleClickTimer.start(QApplication::doubleClickInterval(), this);
     TripleClickPos = event->position().toPoint();
 }
@@ -535,8 +504,8 @@ void TEdit::dragMoveEvent(QDragMoveEvent *event)
     if (!event->mimeData()->hasText())
         return;
     event->acceptProposedAction();
-    EnsureLayout();
-    MoveCursor(XToPos(event->position().toPoint().x()), false);
+    Window.EnsureLayout();
+    MoveCursor(Window.XToPos(event->position().toPoint().x()), false);
 }
 
 void TEdit::dropEvent(QDropEvent *event)
@@ -546,8 +515,8 @@ void TEdit::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    EnsureLayout();
-    MoveCursor(XToPos(event->position().toPoint().x()), false);
+    Window.EnsureLayout();
+    MoveCursor(Window.XToPos(event->position().toPoint().x()), false);
     event->acceptProposedAction();
     insert(text);
 }
@@ -675,17 +644,17 @@ void TEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    EnsureLayout();
+    Window.EnsureLayout();
     Line.ProcessInputMethodEvent(*event);
-    LayoutDirty = true;
     FinishChange();
 }
 
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // Input methods see the neighbourhood of the caret, not the whole text.
-    const int from = ClusterEdge(std::max(0, Line.Cursor() - NeighbourhoodSize), false);
-    const int to = ClusterEdge(std::min(int(Line.Text().size()), Line.Cursor() + NeighbourhoodSize), true);
+    const int from = Window.ClusterEdge(std::max(0, Line.Cursor() - NeighbourhoodSize), false);
+    const int to
+        = Window.ClusterEdge(std::min(int(Line.Text().size()), Line.Cursor() + NeighbourhoodSize), true);
     switch (query) {
     case Qt::ImEnabled:
         return isEnabled();
@@ -715,4 +684,11 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     default:
         return QWidget::inputMethodQuery(query);
     }
+}
+
+int TEdit::PositionAt(QPoint point) const
+{
+    if (!rect().contains(point))
+        return -1;
+    return Window.XToPos(point.x());
 }

@@ -12,26 +12,22 @@
 // inserted and removed runs, not copies of the text. Text can be dropped on it, not dragged
 // out of it (QLineEdit does not either, unless told to).
 //
-// As Qt divides QLineEdit, the widget owns its model, a LineControl (text, selection, QLineEdit's
-// undo commands, word moves), and tells it what to do. Its definitions lie in three files:
-// TEdit.cpp the widget (painting, keys, mouse, focus, drops, the edit menu, input methods, what
-// assistive tools read), LineControl.cpp beside the model's own its calls on the model, and
-// LineWindow.cpp the window of the text laid out around the caret, which Qt lacks, and how it
-// follows the model's changes.
+// As Qt divides QLineEdit, the widget owns its model, a LineControl (text, selection, the input
+// method's pre-edit text, QLineEdit's undo commands, word moves), and tells it what to do; it
+// also owns the LineWindow of the text laid out around the caret, which Qt lacks, tells it of
+// the model's changes and asks it where things stand. The widget itself paints, reads keys,
+// the mouse, focus, drops, the edit menu and input methods, and tells assistive tools.
 
 #include "LineControl.h"
+#include "LineWindow.h"
 #include "QtString.h"
 #include "TextAccessible.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
-#include <QTextLayout>
 #include <QWidget>
 
-#include <vector>
-
 class QMenu;
-class QStyleOptionFrame;
 
 class TEdit : public QWidget, public AccessibleTextSource, private LineControl::Listener
 {
@@ -74,7 +70,9 @@ public:
     bool isRedoAvailable() const { return Line.IsRedoAvailable(); }
 
     QMenu *createStandardContextMenu();
-    QRect cursorRect() const;
+
+    QRect cursorRect() const { return Window.CursorRect(); }
+
     // Removes the selected text, as the context menu's Delete does.
     void DeleteSelected();
 
@@ -82,7 +80,8 @@ public:
 
     // For the accessible interface: the pixel box of a character and the character at a point,
     // both in widget coordinates; -1 and an empty box outside the laid-out window.
-    QRect CharacterRect(int position) const;
+    QRect CharacterRect(int position) const { return Window.CharacterRect(position); }
+
     int PositionAt(QPoint point) const;
 
 protected:
@@ -123,23 +122,6 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> ReaderBoundary(
         qsizetype offset, QAccessible::TextBoundaryType type) const override;
 
-    void InitStyleOption(QStyleOptionFrame *option) const;
-    QRect LineRect() const;
-    void EnsureLayout() const;
-    void PlaceWindow() const;
-    void BuildLayout() const;
-    void UpdateScroll() const;
-    void ApplyScrollRules() const;
-    bool VisiblePartPassesCut() const;
-    bool HoldsLeftEnd() const;
-    int ClusterEdge(int position, bool forward) const;
-    int BidiEdge(int position, bool forward) const;
-    int BracketEdge(bool forward) const;
-    int CursorX() const;
-    int XToPos(int x) const;
-    void RememberScreenPosition(int position);
-    int NextCursorPosition(int position) const;
-    int PreviousCursorPosition(int position) const;
     void SelectWordAt(int position);
 
     void MoveCursor(int position, bool mark);
@@ -149,12 +131,16 @@ private:
     void CommitPreedit();
 
     // What the model tells of its changes: the window and assistive technology follow them.
-    void TextChanging(int position, int removed, int inserted) override;
-    void CaretMoving() override;
+    void TextChanging(int position, int removed, int inserted) override
+    {
+        Window.TextChanging(position, removed, inserted);
+    }
+
+    void CaretMoving() override { Window.RememberScreenPosition(Line.Cursor()); }
+
     void Inserting(int position, const QString &text) override;
     void Removing(int position, int length) override;
     void FinishChange();
-    void UpdateDirection();
     void Paste(QClipboard::Mode mode);
     void CopyTo(QClipboard::Mode mode) const;
     void SetBlinking(bool on);
@@ -162,30 +148,9 @@ private:
     void UpdateCursorVisible();
 
     LineControl Line;
+    // Laid out when first asked, by the queries too.
+    mutable LineWindow Window;
     bool Entered = false;
-
-    // Direction of the whole text, from its first strong character, as QLineEdit takes it.
-    bool RightToLeft = false;
-    int FirstStrong = 0;
-
-    // The laid-out window [WindowStart, WindowEnd) of the text and the horizontal scroll in the
-    // window's layout coordinates. A screen position remembered before a change lets the window
-    // move without the visible text jumping.
-    mutable QTextLayout Layout;
-    mutable int WindowStart = 0;
-    mutable int WindowEnd = 0;
-    mutable bool LayoutDirty = true;
-    mutable bool WindowMoves = true;
-    mutable int HScroll = 0;
-    mutable int Ascent = 0;
-    mutable int CursorScreenX = 0;
-    mutable int TextHeight = 0;
-    // Whether the last laid-out window held the line's left end, where its layout's x and
-    // QLineEdit's agree.
-    mutable bool LeftEndShown = false;
-    mutable bool LaidOutRightToLeft = false;
-    mutable int ReferencePos = -1;
-    mutable int ReferenceScreenX = 0;
 
     bool CursorVisible = false;
     bool BlinkOn = true;
