@@ -1,14 +1,16 @@
 #pragma once
 
-// What the application object of every platform shares: the creation of forms, the report of
-// an exception that a handler raises, and the dispatch of every handler through it. Each
-// platform's TApplication (TApplication.h) derives from it and adds its start, its message
-// loop and how it shows a report.
+// What the application object of every platform shares: the creation of forms and their
+// keeping, the report of an exception that a handler raises, and the dispatch of every handler
+// through it. Each platform's TApplication (TApplication.h) derives from it and adds its start,
+// its message loop and how it shows a report.
 
 #include "Exceptions.h"
 #include "TNotifyEvent.h"
 
 #include <exception>
+#include <memory>
+#include <vector>
 
 class TForm;
 
@@ -60,8 +62,14 @@ protected:
     // Reports the exception being handled where a report can still go and ends the process
     // with exit code 1; nothing of the half-built window runs on.
     [[noreturn]] virtual void StartFailed() = 0;
-    // Takes a new form into the application's keeping.
-    virtual void Keep(TForm *form) = 0;
+
+    // Takes a new form into the application's keeping: it is the application's, destroyed with
+    // it or by DestroyForms. A platform whose forms may be destroyed by others keeps them its own
+    // way.
+    virtual void Keep(TObject *form) { Forms.emplace_back(form); }
+
+    // Destroys the forms in the application's keeping.
+    void DestroyForms() { Forms.clear(); }
 
     // What the platform does once a handler is done, whether it ended or raised.
     virtual void HandlerDone() { }
@@ -69,6 +77,8 @@ protected:
 private:
     friend void Dispatch(const TNotifyEvent &event, TObject *sender);
     static inline ApplicationBase *Running = nullptr;
+
+    std::vector<std::unique_ptr<TObject>> Forms;
 };
 
 // Runs the handler, if any. An exception that it raises (the program's, std::bad_alloc as "Out

@@ -166,9 +166,9 @@ QString TApplication::TitleFromFileName(const QString &fileName)
     return title.left(1) + title.mid(1).toLower();
 }
 
-void TApplication::Keep(TForm *form)
+void TApplication::Keep(TObject *form)
 {
-    Forms.emplace_back(form);
+    Forms.emplace_back(static_cast<TForm *>(form));
 }
 
 void TApplication::Run()

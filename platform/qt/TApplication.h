@@ -52,7 +52,9 @@ public:
 private:
     void Start();
     [[noreturn]] void StartFailed() override;
-    void Keep(TForm *form) override;
+    // The forms are widgets that others may destroy (a test destroys its window): kept by
+    // guarded pointers, so that one destroyed already is passed over.
+    void Keep(TObject *form) override;
 
     std::unique_ptr<QApplication> OwnApplication;
     // Declared after the QApplication it is installed in, so it is removed from it first.

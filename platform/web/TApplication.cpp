@@ -10,6 +10,7 @@
 
 TApplication *Application = nullptr;
 
+// The handle goes with the entry; the page's object and its window stay.
 TApplication::TApplication(int &, char **)
 {
     Application = new TApplication(PageTag {});
@@ -19,9 +20,6 @@ TApplication::TApplication(PageTag)
 {
     Randomize();
 }
-
-// The handle goes with the entry; the page's object and its window stay.
-TApplication::~TApplication() = default;
 
 void TApplication::ShowException(const Exception &exception)
 {
@@ -37,11 +35,6 @@ void TApplication::StartFailed()
     // Nothing else runs; the page keeps showing the reason.
     emscripten_force_exit(1);
     std::abort();
-}
-
-void TApplication::Keep(TForm *form)
-{
-    Forms.emplace_back(form);
 }
 
 void TApplication::HandlerDone()

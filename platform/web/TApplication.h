@@ -8,14 +8,10 @@
 #include "ApplicationBase.h"
 #include "UnicodeString.h"
 
-#include <memory>
-#include <vector>
-
 class TApplication : public ApplicationBase
 {
 public:
     TApplication(int &argc, char **argv);
-    ~TApplication() override;
 
     // The page lives on in the browser's event loop once the entry returns.
     void Run() override;
@@ -35,11 +31,8 @@ private:
 
     // A failure outside every handler: the page shows the reason and stays as it is.
     [[noreturn]] void StartFailed() override;
-    void Keep(TForm *form) override;
     // The areas that the handler drew on are copied to the page.
     void HandlerDone() override;
-
-    std::vector<std::unique_ptr<TForm>> Forms;
 };
 
 extern TApplication *Application;

@@ -52,7 +52,7 @@ TApplication::TApplication(int &, char **)
 
 TApplication::~TApplication()
 {
-    Forms.clear();
+    DestroyForms();
     if (Window)
         DestroyWindow(Window);
     if (Application == this)
@@ -73,11 +73,6 @@ void TApplication::StartFailed()
     LastResort();
 }
 
-void TApplication::Keep(TForm *form)
-{
-    Forms.emplace_back(form);
-}
-
 void TApplication::Run()
 {
     if (!MainForm)
@@ -92,7 +87,7 @@ void TApplication::Run()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    Forms.clear();
+    DestroyForms();
     MainForm = nullptr;
 }
 

@@ -7,8 +7,6 @@
 #include "UnicodeString.h"
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 struct HWND__;
 
@@ -33,11 +31,9 @@ public:
 
 private:
     [[noreturn]] void StartFailed() override;
-    void Keep(TForm *form) override;
 
     // The owner of error reports while no window of the program is active; never shown.
     HWND__ *Window = nullptr;
-    std::vector<std::unique_ptr<TForm>> Forms;
 };
 
 extern TApplication *Application;

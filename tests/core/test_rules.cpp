@@ -393,8 +393,6 @@ public:
 private:
     [[noreturn]] void StartFailed() override { std::abort(); }
 
-    void Keep(TForm *) override { }
-
     void HandlerDone() override { ++HandlersDone; }
 };
 
