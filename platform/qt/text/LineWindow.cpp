@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -47,9 +46,7 @@ LineWindow::LineWindow(const QWidget &widget, const LineControl &line)
     // Scrolled as an unscrolled QLineEdit that was given this text: the left end of the line at
     // the box's left edge, which for a right-to-left text is its logical end.
     LeftEndShown = true;
-    HScroll = 0;
     ReferencePos = 0;
-    ReferenceScreenX = 0;
 }
 
 // ---- The laid-out window
