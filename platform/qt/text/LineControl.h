@@ -5,11 +5,12 @@
 // TEdit owns one; it lays the text out around the caret, paints it, and turns keys and clicks
 // into calls on it.
 
-#include <QInputMethodEvent>
 #include <QString>
 #include <QTextLayout>
 
 #include <vector>
+
+class QInputMethodEvent;
 
 class LineControl
 {
@@ -40,8 +41,7 @@ public:
 
     int Cursor() const { return CursorPosition; }
 
-    // The selection [SelectionStart, SelectionEnd), both 0 where nothing is selected; the
-    // caret stands at one of its ends.
+    // The selection [SelectionStart, SelectionEnd), both 0 where nothing is selected.
     int SelectionStart() const { return SelStart; }
 
     int SelectionEnd() const { return SelEnd; }
