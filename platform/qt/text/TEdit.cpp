@@ -566,6 +566,13 @@ void TEdit::OverrideShortcut(QKeyEvent *event)
 
 // ---- What assistive tools read, as QLineEdit gives it
 
+int TEdit::PositionAt(QPoint point) const
+{
+    if (!rect().contains(point))
+        return -1;
+    return Window.XToPos(point.x());
+}
+
 qsizetype TEdit::ReaderAnchor() const
 {
     return Line.Anchor();
@@ -685,11 +692,4 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     default:
         return QWidget::inputMethodQuery(query);
     }
-}
-
-int TEdit::PositionAt(QPoint point) const
-{
-    if (!rect().contains(point))
-        return -1;
-    return Window.XToPos(point.x());
 }
