@@ -396,15 +396,16 @@ mergeInto(LibraryManager.library, {
     // no layout of its own: the frame lays the page out anyway. The text is selected a frame
     // before the focus comes: of a selection and a focus in one frame Chromium reports the
     // selection first, and Orca, taking the focus from the selection, says the text without the
-    // box's name.
+    // box's name. The selection is set as a range: select() would take the focus in Chromium at
+    // once, with a layout of the page before it is ready.
     PageFocusFirst__deps: ['$PageElements'],
     PageFocusFirst: function (form) {
         var control = PageElements[form].querySelector('input, button, textarea');
         if (!control)
             return;
         function focusFirst() {
-            if (control.select)
-                control.select();
+            if (control.setSelectionRange)
+                control.setSelectionRange(0, control.value.length);
             requestAnimationFrame(function () {
                 control.focus();
             });
