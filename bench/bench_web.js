@@ -191,7 +191,11 @@ async function webkit(base) {
 }
 
 
+// The first visit, as a static server answers it: what the page fetched, the service worker asks
+// for again to keep (its requests revalidate the browser's copy), and those answers that are the
+// same bytes come back as a 304 without them.
 async function visit(browser, base) {
+    server.revalidated = true;
     server.fetched = [];
     const tab = await browser.newPage({ locale: 'cs-CZ', viewport: { width: 900, height: 700 } });
     tab.on('pageerror', (error) => fail('an error on the page: ' + String(error)));
@@ -207,14 +211,17 @@ async function visit(browser, base) {
     await tab.waitForFunction(() => navigator.serviceWorker.controller !== null);
     const client = await tab.context().newCDPSession(tab);
     await client.send('Page.getInstallabilityErrors');
-    // Compressed here rather than as they are served, which would hold the server up.
-    const compressed = (requests) => requests.map(([name, content]) => [name, zlib.gzipSync(content, { level: 9 }).length]);
+    server.revalidated = false;
+    // Compressed here rather than as they are served, which would hold the server up; a 304 is
+    // counted as no bytes.
+    const compressed = (requests) => requests.map(([name, content]) =>
+        [name, content === null ? 0 : zlib.gzipSync(content, { level: 9 }).length]);
+    const listed = (sizes) => sizes.map(([name, size]) => name + ' ' + (size || '304')).join(', ');
     const sizes = compressed(server.fetched);
     const kept = compressed(server.kept);
     const bytes = [...sizes, ...kept].reduce((sum, [, size]) => sum + size, 0);
     console.log('fetched on the first visit, service worker and manifest included, compressed: ' + (bytes / 1024).toFixed(1)
-        + ' KB (at most 300 KB): ' + sizes.map(([name, size]) => name + ' ' + size).join(', ')
-        + '; kept by the service worker: ' + kept.map(([name, size]) => name + ' ' + size).join(', '));
+        + ' KB (at most 300 KB): ' + listed(sizes) + '; kept by the service worker: ' + listed(kept));
     const press = await tab.evaluate(() => {
         const button = document.querySelector('button');
         // The browser's clock is coarse: the mean of many presses.

@@ -187,10 +187,8 @@ mergeInto(LibraryManager.library, {
     PagePlace: function (form, tag, className, left, top, width, height) {
         var element = document.createElement(UTF8ToString(tag));
         element.className = UTF8ToString(className);
-        element.style.setProperty('--left', left + 'px');
-        element.style.setProperty('--top', top + 'px');
-        element.style.setProperty('--width', width + 'px');
-        element.style.setProperty('--height', height + 'px');
+        element.style.cssText = '--left: ' + left + 'px; --top: ' + top + 'px; --width: ' + width + 'px; --height: '
+            + height + 'px';
         PagePlaces.set(element, [top, left]);
         var after = Array.prototype.find.call(PageElements[form].children, function (child) {
             var place = PagePlaces.get(child);
@@ -238,9 +236,13 @@ mergeInto(LibraryManager.library, {
         return PageGive(PageElements[element].value);
     },
 
+    // The page's markup has the program's title already: set again, the same title would cost
+    // the start a change of the document.
     PageSetTitle__deps: ['$PageText'],
     PageSetTitle: function (text, length) {
-        document.title = PageText(text, length);
+        var title = PageText(text, length);
+        if (document.title !== title)
+            document.title = title;
     },
 
     PageShow__deps: ['$PageElements'],
