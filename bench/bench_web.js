@@ -38,6 +38,11 @@ function replaced(text, part, by) {
     return text.replace(part, () => by);
 }
 
+// The same where the page has the part, as the preload of its script.
+function replacedIfThere(text, part, by) {
+    return text.includes(part) ? replaced(text, part, by) : text;
+}
+
 // The floor page's own start, once the head's requests have come: the code compiled, the
 // assignment and the table of the code page read. None of the program runs.
 function floorStart(markup) {
@@ -54,10 +59,10 @@ function floorStart(markup) {
 
 const escaped = assignment.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 const bare = replaced(page, styleSource, 'style-src \'self\' \'unsafe-inline\'');
-const staticPage = replaced(replaced(replaced(replaced(bare, programPreload, ''), headScript, ''), programScript, ''), form,
+const staticPage = replaced(replaced(replaced(replacedIfThere(bare, programPreload, ''), headScript, ''), programScript, ''), form,
     '<div id="Form1" class="form" style="--width: 792px; --height: 566px; --font-family: Tahoma; --font-size: 11px">\n'
         + controls.replace('></textarea>', '>' + escaped + '</textarea>') + '</div>');
-const floorPage = replaced(replaced(bare, programScript, '<script src="web_floor.js"></script>'), programPreload,
+const floorPage = replacedIfThere(replaced(bare, programScript, '<script src="web_floor.js"></script>'), programPreload,
     '<link rel="preload" href="web_floor.js" as="script">\n');
 server.pages = { 'web_static.html': Buffer.from(staticPage), 'web_floor.html': Buffer.from(floorPage),
     'web_floor.js': Buffer.from('(' + floorStart + ')(' + JSON.stringify(controls) + ');\n') };
