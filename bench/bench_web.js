@@ -38,6 +38,11 @@ function replaced(text, part, by) {
     return text.replace(part, () => by);
 }
 
+// The same where the page has the part, as the preload of its script.
+function replacedIfThere(text, part, by) {
+    return text.includes(part) ? replaced(text, part, by) : text;
+}
+
 // The floor page's own start, once the head's requests have come: the code compiled, the
 // assignment and the table of the code page read. None of the program runs.
 function floorStart(markup) {
@@ -54,10 +59,10 @@ function floorStart(markup) {
 
 const escaped = assignment.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 const bare = replaced(page, styleSource, 'style-src \'self\' \'unsafe-inline\'');
-const staticPage = replaced(replaced(replaced(replaced(bare, programPreload, ''), headScript, ''), programScript, ''), form,
+const staticPage = replaced(replaced(replaced(replacedIfThere(bare, programPreload, ''), headScript, ''), programScript, ''), form,
     '<div id="Form1" class="form" style="--width: 792px; --height: 566px; --font-family: Tahoma; --font-size: 11px">\n'
         + controls.replace('></textarea>', '>' + escaped + '</textarea>') + '</div>');
-const floorPage = replaced(replaced(bare, programScript, '<script src="web_floor.js"></script>'), programPreload,
+const floorPage = replacedIfThere(replaced(bare, programScript, '<script src="web_floor.js"></script>'), programPreload,
     '<link rel="preload" href="web_floor.js" as="script">\n');
 server.pages = { 'web_static.html': Buffer.from(staticPage), 'web_floor.html': Buffer.from(floorPage),
     'web_floor.js': Buffer.from('(' + floorStart + ')(' + JSON.stringify(controls) + ');\n') };
@@ -191,7 +196,11 @@ async function webkit(base) {
 }
 
 
+// The first visit, as a static server answers it: what the page fetched, the service worker asks
+// for again to keep (its requests revalidate the browser's copy), and those answers that are the
+// same bytes come back as a 304 without them.
 async function visit(browser, base) {
+    server.revalidated = true;
     server.fetched = [];
     const tab = await browser.newPage({ locale: 'cs-CZ', viewport: { width: 900, height: 700 } });
     tab.on('pageerror', (error) => fail('an error on the page: ' + String(error)));
@@ -207,14 +216,17 @@ async function visit(browser, base) {
     await tab.waitForFunction(() => navigator.serviceWorker.controller !== null);
     const client = await tab.context().newCDPSession(tab);
     await client.send('Page.getInstallabilityErrors');
-    // Compressed here rather than as they are served, which would hold the server up.
-    const compressed = (requests) => requests.map(([name, content]) => [name, zlib.gzipSync(content, { level: 9 }).length]);
+    server.revalidated = false;
+    // Compressed here rather than as they are served, which would hold the server up; a 304 is
+    // counted as no bytes.
+    const compressed = (requests) => requests.map(([name, content]) =>
+        [name, content === null ? 0 : zlib.gzipSync(content, { level: 9 }).length]);
+    const listed = (sizes) => sizes.map(([name, size]) => name + ' ' + (size || '304')).join(', ');
     const sizes = compressed(server.fetched);
     const kept = compressed(server.kept);
     const bytes = [...sizes, ...kept].reduce((sum, [, size]) => sum + size, 0);
     console.log('fetched on the first visit, service worker and manifest included, compressed: ' + (bytes / 1024).toFixed(1)
-        + ' KB (at most 300 KB): ' + sizes.map(([name, size]) => name + ' ' + size).join(', ')
-        + '; kept by the service worker: ' + kept.map(([name, size]) => name + ' ' + size).join(', '));
+        + ' KB (at most 300 KB): ' + listed(sizes) + '; kept by the service worker: ' + listed(kept));
     const press = await tab.evaluate(() => {
         const button = document.querySelector('button');
         // The browser's clock is coarse: the mean of many presses.

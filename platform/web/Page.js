@@ -187,10 +187,8 @@ mergeInto(LibraryManager.library, {
     PagePlace: function (form, tag, className, left, top, width, height) {
         var element = document.createElement(UTF8ToString(tag));
         element.className = UTF8ToString(className);
-        element.style.setProperty('--left', left + 'px');
-        element.style.setProperty('--top', top + 'px');
-        element.style.setProperty('--width', width + 'px');
-        element.style.setProperty('--height', height + 'px');
+        element.style.cssText = '--left: ' + left + 'px; --top: ' + top + 'px; --width: ' + width + 'px; --height: '
+            + height + 'px';
         PagePlaces.set(element, [top, left]);
         var after = Array.prototype.find.call(PageElements[form].children, function (child) {
             var place = PagePlaces.get(child);
@@ -238,9 +236,13 @@ mergeInto(LibraryManager.library, {
         return PageGive(PageElements[element].value);
     },
 
+    // The page's markup has the program's title already: set again, the same title would cost
+    // the start a change of the document.
     PageSetTitle__deps: ['$PageText'],
     PageSetTitle: function (text, length) {
-        document.title = PageText(text, length);
+        var title = PageText(text, length);
+        if (document.title !== title)
+            document.title = title;
     },
 
     PageShow__deps: ['$PageElements'],
@@ -396,15 +398,16 @@ mergeInto(LibraryManager.library, {
     // no layout of its own: the frame lays the page out anyway. The text is selected a frame
     // before the focus comes: of a selection and a focus in one frame Chromium reports the
     // selection first, and Orca, taking the focus from the selection, says the text without the
-    // box's name.
+    // box's name. The selection is set as a range: select() would take the focus in Chromium at
+    // once, with a layout of the page before it is ready.
     PageFocusFirst__deps: ['$PageElements'],
     PageFocusFirst: function (form) {
         var control = PageElements[form].querySelector('input, button, textarea');
         if (!control)
             return;
         function focusFirst() {
-            if (control.select)
-                control.select();
+            if (control.setSelectionRange)
+                control.setSelectionRange(0, control.value.length);
             requestAnimationFrame(function () {
                 control.focus();
             });

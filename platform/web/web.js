@@ -11,12 +11,14 @@ function FromFileSystem() {
 
 // The code that the page began to fetch and compile in its head, if it did, instantiated once
 // this script is there; when that failed (null), as from a server that does not give it as
-// application/wasm, it is fetched again as bytes.
+// application/wasm, it is fetched again as bytes. The compiled code is instantiated at once, in
+// the same task: the promise of WebAssembly.instantiate is answered in a later one, and the
+// browser draws a frame of the page without its controls in between.
 if (Module['StartCode']) {
     Module['instantiateWasm'] = function (imports, receiveInstance) {
         Module['StartCode'].then(function (module) {
             if (module)
-                return WebAssembly.instantiate(module, imports);
+                return new WebAssembly.Instance(module, imports);
             return fetch(wasmBinaryFile, { credentials: 'same-origin' }).then(function (response) {
                 return response.arrayBuffer();
             }).then(function (bytes) {

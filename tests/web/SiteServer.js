@@ -1,9 +1,12 @@
 // The site served as a static web server serves it, with what the end-to-end tests and the
 // benchmark need on top: a file left out (404), a file answered with other bytes, the logs of
 // answered requests (the pages' and the service worker's apart) and pages that stand beside the
-// site. Every answer is no-store, so that a
-// load never comes from the browser's cache.
+// site. Every answer is no-store, so that a load never comes from the browser's cache; or, with
+// revalidated set, as a static server answers by default: kept by the browser, asked for again
+// each time with the tag of its bytes, and then answered 304 without them (logged with null
+// bytes) while they are the same.
 
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -20,6 +23,7 @@ class SiteServer {
         this.replaced = {}; // name -> the bytes answered in place of the file's
         this.fetched = []; // [name, bytes] of each answered request of a page
         this.kept = []; // the same of the service worker's, which come from its address
+        this.revalidated = false;
         this.server = http.createServer((request, response) => this.answer(request, response));
     }
 
@@ -50,9 +54,18 @@ class SiteServer {
         const bytes = page ? this.pages[name] : this.replaced[name] || fs.readFileSync(file);
         const referer = request.headers.referer || '';
         const worker = new URL(referer || 'http://x').pathname === '/service-worker.js';
-        (worker ? this.kept : this.fetched).push([name, bytes]);
-        response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
-            'Content-Length': bytes.length, 'Cache-Control': 'no-store' });
+        const log = worker ? this.kept : this.fetched;
+        const tag = '"' + crypto.createHash('sha256').update(bytes).digest('base64') + '"';
+        const caching = this.revalidated ? { 'Cache-Control': 'no-cache', ETag: tag } : { 'Cache-Control': 'no-store' };
+        if (this.revalidated && request.headers['if-none-match'] === tag) {
+            log.push([name, null]);
+            response.writeHead(304, caching);
+            response.end();
+            return;
+        }
+        log.push([name, bytes]);
+        response.writeHead(200, Object.assign({ 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+            'Content-Length': bytes.length }, caching));
         response.end(bytes);
     }
 }
