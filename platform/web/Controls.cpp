@@ -5,7 +5,6 @@
 #include "Elements.h"
 #include "Exceptions.h"
 #include "Page.h"
-#include "TApplication.h"
 #include "TButton.h"
 #include "TControlCanvas.h"
 #include "TEdit.h"
@@ -170,8 +169,8 @@ bool TMemo::EndLoad(unsigned load)
     return true;
 }
 
-// The text comes after the handler has ended, and what goes wrong with it is reported as the
-// handler's failure would be.
+// The text comes after the handler has ended: what is done with it runs as a handler of its own,
+// so that a failure is reported as the handler's would be.
 void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
 {
     TMemo &memo = Memo;
@@ -179,12 +178,11 @@ void TMemoStrings::LoadFromFile(const UnicodeString &fileName)
     FetchTextFile(fileName, [&memo, load](int answer) {
         if (!memo.EndLoad(load))
             return;
-        try {
-            const UnicodeString text = TakenTextFile(answer);
-            ShowLoadedText(memo, memo.Owner(), text, text);
-        } catch (const std::exception &) {
-            if (Application)
-                Application->HandleException(&memo);
-        }
+        Dispatch(
+            [&memo, answer](TObject *) {
+                const UnicodeString text = TakenTextFile(answer);
+                ShowLoadedText(memo, memo.Owner(), text, text);
+            },
+            &memo);
     });
 }

@@ -425,6 +425,18 @@ const table = [
         server.missing = null;
         return focused(t.page);
     }, 'INPUT'),
+    // A press at once after the start whose handler fails, here for want of the code page's table,
+    // is reported as a later one is, though the page's code may not be compiled yet.
+    equal('a failure of the first press after the start', async (t) => {
+        server.missing = 'cp1250.bin';
+        const page = await t.open('cs-CZ');
+        server.missing = null;
+        await page.click('button');
+        const shown = await report(page);
+        await page.press('Enter');
+        await reportClosed(page);
+        return shown;
+    }, (t) => 'Cannot open file "' + t.base + '/cp1250.bin". 404 Not Found.'),
 
     // The counts under other languages, those of the Linux program for the same code pages.
     ...[['cs-CZ', 'Škola', counts(5, 2, 2, 1), 'cp1250.bin'],
