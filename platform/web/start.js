@@ -29,11 +29,12 @@ function LocaleNameOf(language) {
 // The code page of such a name by the program's rule (LocaleCodePage.cpp), so that its table is
 // fetched before the program runs: Chinese of Taiwan, Hong Kong and Macao in 950, otherwise the
 // language's in the script that the modifier names, else its usual one, else 1252; no language
-// at all gives 1250. The program checks it: a table of another code page is not the one it needs.
+// at all, or the C locale's ("C", "POSIX", which WebKitGTK gives under LANG=C), gives 1250. The
+// program checks it: a table of another code page is not the one it needs.
 function CodePageOf(localeName) {
     var match = /^([^_@]*)(?:_([^@]*))?(?:@(.*))?$/.exec(localeName);
     var language = match[1];
-    if (language === '')
+    if (language === '' || language === 'c' || language === 'posix')
         return 1250;
     if (language === 'zh' && ['TW', 'HK', 'MO'].indexOf(match[2]) >= 0)
         return 950;

@@ -179,9 +179,15 @@ async function tableOfEachLanguage(browser, base) {
         ['zh-Hant', 'cp950.bin', 'ab', counts(2, 1, 1, 0)],
         ['zh-CN', 'cp936.bin', 'ab', counts(2, 1, 1, 0)],
         ['tr-TR', 'cp1254.bin', 'Işık', counts(4, 1, 1, 2)],
-        ['de-DE', 'cp1252.bin', 'Łódź', counts(4, 0, 3, 1)]]) {
+        ['de-DE', 'cp1252.bin', 'Łódź', counts(4, 0, 3, 1)],
+        // The C locale's names, which a browser started under LANG=C gives as its language.
+        ['C', 'cp1250.bin', 'Škola', counts(5, 2, 2, 1)],
+        ['POSIX', 'cp1250.bin', 'Škola', counts(5, 2, 2, 1)]]) {
         server.fetched = [];
-        const context = await newContext(browser, { locale: locale });
+        const bcp47 = /^[a-z]{2}-/i.test(locale);
+        const context = await newContext(browser, bcp47 ? { locale: locale } : {});
+        if (!bcp47)
+            await context.addInitScript((language) => Object.defineProperty(navigator, 'language', { get: () => language }), locale);
         const page = await open(context, base);
         await page.fill('input', input);
         await page.click('button');
