@@ -288,8 +288,13 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
     qsizetype start = at == 0 ? 0 : Text.lastIndexOf(u'\n', at - 1) + 1;
     for (qsizetype i = 0; i < lineEnds; ++i) {
         const qsizetype next = Text.indexOf(u'\n', start);
-        if (next < 0)
-            break;
+        if (next < 0) {
+            // The text has no paragraph of that number now: Qt's widget then shows the lines
+            // from which the end fills the view, from a whole pixel.
+            TopLine = MaximumTop();
+            Fracture = 0;
+            return;
+        }
         start = next + 1;
     }
     if (lineEnds > 0)
