@@ -220,7 +220,7 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const qsizetype position = HitTest(event->position());
+    const qsizetype position = HitTest(event->position(), true);
     // A third click soon after a double click selects the line with its line end, also after
     // clicks elsewhere between, as in Qt's widget.
     const bool triple = DoubleClicked.isValid()
@@ -287,7 +287,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     DoubleClicked.start();
     DoubleClickPoint = event->position();
-    const qsizetype position = HitTest(event->position());
+    const qsizetype position = HitTest(event->position(), true);
     WordAnchorStart = WordStart(position);
     WordAnchorEnd = WordEnd(WordAnchorStart);
     SelectingWords = true;
@@ -310,7 +310,7 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
     }
     if (!Selecting)
         return;
-    const qsizetype position = HitTest(event->position());
+    const qsizetype position = HitTest(event->position(), true);
     if (!SelectingWords) {
         if (position != Position)
             MoveCaret(position, true, false);
@@ -339,7 +339,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         if (!clipboard->supportsSelection())
             return;
         WordsSelected = false;
-        MoveCaret(HitTest(event->position()), false, false);
+        MoveCaret(HitTest(event->position(), true), false, false);
         const QMimeData *mime = clipboard->mimeData(QClipboard::Selection);
         const QString text = mime && mime->hasText() ? mime->text() : QString();
         if (text.isEmpty())
@@ -349,7 +349,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (MightStartDrag && event->button() == Qt::LeftButton)
-        MoveCaret(HitTest(event->position()), false, false);
+        MoveCaret(HitTest(event->position(), true), false, false);
     MightStartDrag = false;
     Selecting = false;
     SelectingWords = false;
@@ -476,7 +476,7 @@ void TMemo::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    DropPosition = HitTest(event->position());
+    DropPosition = HitTest(event->position(), true);
     viewport()->update();
     event->acceptProposedAction();
 }
@@ -501,7 +501,7 @@ void TMemo::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype at = HitTest(event->position());
+    const qsizetype at = HitTest(event->position(), true);
     const Qt::DropAction action = event->dropAction();
     event->acceptProposedAction();
     if (Dragging) {

@@ -241,9 +241,12 @@ QRectF TMemo::CaretRectangle(qsizetype position) const
     return { line.cursorToX(relative), top + line.y(), 1, line.height() };
 }
 
-qsizetype TMemo::HitTest(QPointF point) const
+qsizetype TMemo::HitTest(QPointF point, bool mouse) const
 {
-    point.ry() += VerticalOffset();
+    if (mouse)
+        point = QPoint(point.toPoint().x(), qRound(point.toPoint().y() + VerticalOffset()));
+    else
+        point.ry() += VerticalOffset();
     Block block = BlockAt(TopLine.Start);
     qreal top = 0;
     qreal height = HeightOf(block);

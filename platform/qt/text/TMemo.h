@@ -208,7 +208,9 @@ private:
     // The top of block relative to the top of the first block shown.
     qreal BlockTop(const Block &block) const;
     QRectF CaretRectangle(qsizetype position) const; // relative to the first block shown
-    qsizetype HitTest(QPointF point) const; // point in the viewport
+    // Point in the viewport; that of a mouse event is taken to whole pixels of the text, as Qt's
+    // widget takes it.
+    qsizetype HitTest(QPointF point, bool mouse = false) const;
 
     // Scrolling.
     Top MaximumTop() const;
