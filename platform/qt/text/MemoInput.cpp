@@ -68,17 +68,23 @@ void TMemo::HandleKey(QKeyEvent *event)
         { QKeySequence::SelectEndOfDocument, Move::End, true },
     };
 
+    // Qt's widget offers a selection left after a key it takes as the primary selection again,
+    // also where the key changed nothing; Copy and the keys it does not take leave it.
     if (event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage)
         || event->matches(QKeySequence::MoveToPreviousPage)
         || event->matches(QKeySequence::SelectPreviousPage)) {
         const bool down
             = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
-        PageUpDown(down,
-            event->matches(QKeySequence::SelectNextPage) || event->matches(QKeySequence::SelectPreviousPage));
+        const bool select = event->matches(QKeySequence::SelectNextPage)
+            || event->matches(QKeySequence::SelectPreviousPage);
+        PageUpDown(down, select);
+        if (select)
+            OfferSelection();
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
         SelectAll();
+        OfferSelection();
         return;
     }
     if (event->matches(QKeySequence::Copy)) {
@@ -123,17 +129,15 @@ void TMemo::HandleKey(QKeyEvent *event)
                 operation = Move::End;
         }
         // A move that cannot be made still shows the caret. Up and down at the first or last
-        // line leave the selection as it is; any other move ends it, as in Qt's widget. Every
-        // move key offers a selection left as the primary selection again.
+        // line leave the selection as it is; any other move ends it, as in Qt's widget.
         const qsizetype anchorBefore = Anchor;
         const qsizetype positionBefore = Position;
         if (!MoveCursor(position, operation) && vertical)
             EnsureVisible(Position);
         else
             MoveCaret(position, move.Select);
-        if (Anchor == anchorBefore && Position == positionBefore && HasSelection()
-            && QGuiApplication::clipboard()->supportsSelection())
-            QGuiApplication::clipboard()->setMimeData(SelectionMimeData(), QClipboard::Selection);
+        if (Anchor == anchorBefore && Position == positionBefore)
+            OfferSelection();
         // Up or down keep the caret's x; made a move to the start or the end, they take it
         // afresh, as in Qt's widget.
         if (operation == Move::Up || operation == Move::Down)
@@ -212,6 +216,7 @@ void TMemo::HandleKey(QKeyEvent *event)
     }
     // An editing key shows the caret, also where it changed nothing, as in Qt's widget.
     EnsureVisible(Position);
+    OfferSelection();
 }
 
 // ---- The mouse --------------------------------------------------------------------------------
@@ -350,6 +355,9 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
     }
     if (MightStartDrag && event->button() == Qt::LeftButton)
         MoveCaret(HitTest(event->position(), true), false, false);
+    // A press that selects offers the selection at its release, also one it left as it was.
+    if (Selecting && event->button() == Qt::LeftButton)
+        OfferSelection();
     MightStartDrag = false;
     Selecting = false;
     SelectingWords = false;
