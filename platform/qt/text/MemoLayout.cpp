@@ -241,10 +241,15 @@ QRectF TMemo::CaretRectangle(qsizetype position) const
     return { line.cursorToX(relative), top + line.y(), 1, line.height() };
 }
 
+QPoint TMemo::MousePoint(QPointF point) const
+{
+    return { point.toPoint().x(), qRound(point.toPoint().y() + VerticalOffset()) };
+}
+
 qsizetype TMemo::HitTest(QPointF point, bool mouse) const
 {
     if (mouse)
-        point = QPoint(point.toPoint().x(), qRound(point.toPoint().y() + VerticalOffset()));
+        point = MousePoint(point);
     else
         point.ry() += VerticalOffset();
     Block block = BlockAt(TopLine.Start);
