@@ -146,18 +146,20 @@ constexpr DeliberateDifference Deliberate[] = {
             return mouse && above && laterParagraph && c.Own.Text == c.Stock.Text;
         } },
     { Control::Memo,
-        "a third click soon after a double click and near it, with a click elsewhere between: "
-        "QPlainTextEdit selects the paragraph where that other click left the caret, not the one "
-        "clicked; the memo selects the one clicked",
+        "a third click soon after a double click and near it, with a click elsewhere between (or a "
+        "key that moved the caret): QPlainTextEdit selects the paragraph where the caret was left, "
+        "not the one clicked, and in an empty last paragraph nothing; the memo selects the one clicked",
         [](const Context &c) {
             const QString &text = c.Stock.Text;
             const qsizetype end = c.Stock.SelectionStart + c.Stock.Selected.size();
-            const bool paragraph = c.Stock.SelectionStart >= 0
-                && (c.Stock.Selected.endsWith(QChar::ParagraphSeparator) || end == text.size());
             const qsizetype caretParagraph
                 = c.Before.Cursor == 0 ? 0 : c.Before.Text.lastIndexOf(u'\n', c.Before.Cursor - 1) + 1;
-            return c.Now.What == Step::Kind::Click && c.WordsClicked && c.Own.Text == text && paragraph
-                && c.Stock.SelectionStart == caretParagraph && c.Own.SelectionStart != c.Stock.SelectionStart;
+            const bool paragraph = c.Stock.SelectionStart == caretParagraph
+                && (c.Stock.Selected.endsWith(QChar::ParagraphSeparator) || end == text.size());
+            const bool emptyLast = c.Stock.SelectionStart < 0 && caretParagraph == text.size()
+                && c.Stock.Cursor == caretParagraph;
+            return c.Now.What == Step::Kind::Click && c.WordsClicked && c.Own.Text == text
+                && (paragraph || emptyLast) && c.Own.SelectionStart != c.Stock.SelectionStart;
         } },
     { Control::Memo,
         "an edit that makes a line taller or shorter without changing the count of lines, as a "
