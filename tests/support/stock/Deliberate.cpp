@@ -176,6 +176,21 @@ constexpr DeliberateDifference Deliberate[] = {
             return c.Now.What == Step::Kind::Wheel && c.StockBefore.CountedLines != c.Stock.CountedLines
                 && OnlyViewDiffers(c);
         } },
+    { Control::Memo,
+        "Ctrl+K (on X11) just before the last character of a right-to-left paragraph: QPlainTextEdit "
+        "takes one step visually right, which there is backwards, and deletes the character before "
+        "the caret, or nothing at the paragraph's start; the memo deletes to the paragraph's end",
+        [](const Context &c) {
+            const QString &before = c.Before.Text;
+            const qsizetype at = c.Before.Cursor;
+            const bool ctrlK = c.Now.IsKey(Qt::Key_K) && c.Now.Modifiers == Qt::ControlModifier;
+            if (!ctrlK || c.Before.SelectionStart >= 0 || at >= before.size()
+                || (at + 1 < before.size() && before.at(at + 1) != u'\n'))
+                return false;
+            const qsizetype start = at == 0 ? 0 : before.lastIndexOf(u'\n', at - 1) + 1;
+            return QStringView(before).sliced(start, at + 1 - start).isRightToLeft()
+                && c.Own.Text == QString(before).remove(at, 1) && c.Stock.Text != c.Own.Text;
+        } },
 };
 
 } // namespace
