@@ -371,11 +371,27 @@ void TestMemo::RandomActionsAsStock_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint32>("seed");
+    const auto shapes = Shapes();
+    // MEMO_RANDOM_SEEDS=FIRST-LAST runs those seeds on every shape in place of the ones below.
+    if (const QString range = qEnvironmentVariable("MEMO_RANDOM_SEEDS"); !range.isEmpty()) {
+        const quint32 first = range.section(u'-', 0, 0).toUInt();
+        const QString last = range.section(u'-', 1, 1);
+        for (quint32 seed = first; seed <= (last.isEmpty() ? first : last.toUInt()); ++seed) {
+            for (const auto &[name, text] : shapes)
+                QTest::addRow("%s, seed %u", name, seed) << WithLineFeeds(text) << seed;
+        }
+        return;
+    }
     // Seeds whose 150 steps run to the end, reaching no deliberate difference.
     const quint32 seeds[] = { 1, 4, 5, 2, 7, 9 };
-    const auto shapes = Shapes();
     for (qsizetype i = 0; i < shapes.size(); ++i)
         QTest::addRow("%s", shapes[i].first) << WithLineFeeds(shapes[i].second) << seeds[i];
+    // Seeds that once found a fault on one of the long lines, and now run to the end.
+    const std::pair<qsizetype, quint32> found[]
+        = { { 2, 44 }, { 3, 44 }, { 2, 279 }, { 3, 87 }, { 2, 305 }, { 3, 305 } };
+    for (const auto &[shape, seed] : found)
+        QTest::addRow("%s, seed %u", shapes[shape].first, seed)
+            << WithLineFeeds(shapes[shape].second) << seed;
 }
 
 // Seeded generated steps of every kind (Comparison.h), the same on both widgets, on texts of
@@ -388,7 +404,10 @@ void TestMemo::RandomActionsAsStock()
     const Stock::Case testCase { Stock::Control::Memo, 713, text,
         Stock::GenerateSteps(choices, Stock::Control::Memo, 713, 150) };
     const Stock::Outcome outcome = Stock::Play(testCase);
-    QVERIFY2(outcome.Agreed(), qPrintable(Stock::Disagreement(testCase, outcome)));
+    // A sweep of other seeds may end at a deliberate difference.
+    const bool ended
+        = qEnvironmentVariableIsSet("MEMO_RANDOM_SEEDS") ? !outcome.Difference : outcome.Agreed();
+    QVERIFY2(ended, qPrintable(Stock::Disagreement(testCase, outcome)));
 }
 
 void TestMemo::AutoScrollsAsStock_data()
@@ -932,10 +951,12 @@ void TestMemo::EditsKeepPiecesOfLongParagraph()
     edited.show();
     for (const qsizetype at : { qsizetype(299'990), qsizetype(100'000), qsizetype(8190), qsizetype(5) }) {
         edited.SetSelection(at, at);
+        // The word deleted is the one typed: in the text without blanks any other reaches to
+        // an end of the paragraph.
         QTest::keyClicks(&edited, u"xy z"_s);
+        QTest::keyClick(&edited, Qt::Key_Backspace, Qt::ControlModifier);
         QTest::keyClick(&edited, Qt::Key_Backspace);
         QTest::keyClick(&edited, Qt::Key_Delete);
-        QTest::keyClick(&edited, Qt::Key_Delete, Qt::ControlModifier);
     }
     TMemo fresh(nullptr, 0, 0, 713, 246, edited.PlainText());
     fresh.show();

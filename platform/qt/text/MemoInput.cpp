@@ -68,17 +68,23 @@ void TMemo::HandleKey(QKeyEvent *event)
         { QKeySequence::SelectEndOfDocument, Move::End, true },
     };
 
+    // Qt's widget offers a selection left after a key it takes as the primary selection again,
+    // also where the key changed nothing; Copy and the keys it does not take leave it.
     if (event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage)
         || event->matches(QKeySequence::MoveToPreviousPage)
         || event->matches(QKeySequence::SelectPreviousPage)) {
         const bool down
             = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
-        PageUpDown(down,
-            event->matches(QKeySequence::SelectNextPage) || event->matches(QKeySequence::SelectPreviousPage));
+        const bool select = event->matches(QKeySequence::SelectNextPage)
+            || event->matches(QKeySequence::SelectPreviousPage);
+        PageUpDown(down, select);
+        if (select)
+            OfferSelection();
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
         SelectAll();
+        OfferSelection();
         return;
     }
     if (event->matches(QKeySequence::Copy)) {
@@ -123,17 +129,15 @@ void TMemo::HandleKey(QKeyEvent *event)
                 operation = Move::End;
         }
         // A move that cannot be made still shows the caret. Up and down at the first or last
-        // line leave the selection as it is; any other move ends it, as in Qt's widget. Every
-        // move key offers a selection left as the primary selection again.
+        // line leave the selection as it is; any other move ends it, as in Qt's widget.
         const qsizetype anchorBefore = Anchor;
         const qsizetype positionBefore = Position;
         if (!MoveCursor(position, operation) && vertical)
             EnsureVisible(Position);
         else
             MoveCaret(position, move.Select);
-        if (Anchor == anchorBefore && Position == positionBefore && HasSelection()
-            && QGuiApplication::clipboard()->supportsSelection())
-            QGuiApplication::clipboard()->setMimeData(SelectionMimeData(), QClipboard::Selection);
+        if (Anchor == anchorBefore && Position == positionBefore)
+            OfferSelection();
         // Up or down keep the caret's x; made a move to the start or the end, they take it
         // afresh, as in Qt's widget.
         if (operation == Move::Up || operation == Move::Down)
@@ -212,6 +216,7 @@ void TMemo::HandleKey(QKeyEvent *event)
     }
     // An editing key shows the caret, also where it changed nothing, as in Qt's widget.
     EnsureVisible(Position);
+    OfferSelection();
 }
 
 // ---- The mouse --------------------------------------------------------------------------------
@@ -220,12 +225,13 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const qsizetype position = HitTest(event->position());
+    const qsizetype position = HitTest(event->position(), true);
     // A third click soon after a double click selects the line with its line end, also after
-    // clicks elsewhere between, as in Qt's widget.
+    // clicks elsewhere between, as in Qt's widget; near it in the text, not in the view.
     const bool triple = DoubleClicked.isValid()
         && DoubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
-        && (event->position() - DoubleClickPoint).manhattanLength() < QApplication::startDragDistance();
+        && (MousePoint(event->position()) - DoubleClickPoint).manhattanLength()
+            < QApplication::startDragDistance();
     // A press shows the line it falls on, even one only partly in view, as in Qt's widget.
     if (triple) {
         DoubleClicked.invalidate();
@@ -286,8 +292,8 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     DoubleClicked.start();
-    DoubleClickPoint = event->position();
-    const qsizetype position = HitTest(event->position());
+    DoubleClickPoint = MousePoint(event->position());
+    const qsizetype position = HitTest(event->position(), true);
     WordAnchorStart = WordStart(position);
     WordAnchorEnd = WordEnd(WordAnchorStart);
     SelectingWords = true;
@@ -310,7 +316,7 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
     }
     if (!Selecting)
         return;
-    const qsizetype position = HitTest(event->position());
+    const qsizetype position = HitTest(event->position(), true);
     if (!SelectingWords) {
         if (position != Position)
             MoveCaret(position, true, false);
@@ -339,7 +345,7 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         if (!clipboard->supportsSelection())
             return;
         WordsSelected = false;
-        MoveCaret(HitTest(event->position()), false, false);
+        MoveCaret(HitTest(event->position(), true), false, false);
         const QMimeData *mime = clipboard->mimeData(QClipboard::Selection);
         const QString text = mime && mime->hasText() ? mime->text() : QString();
         if (text.isEmpty())
@@ -349,7 +355,10 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (MightStartDrag && event->button() == Qt::LeftButton)
-        MoveCaret(HitTest(event->position()), false, false);
+        MoveCaret(HitTest(event->position(), true), false, false);
+    // A press that selects offers the selection at its release, also one it left as it was.
+    if (Selecting && event->button() == Qt::LeftButton)
+        OfferSelection();
     MightStartDrag = false;
     Selecting = false;
     SelectingWords = false;
@@ -476,7 +485,7 @@ void TMemo::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    DropPosition = HitTest(event->position());
+    DropPosition = HitTest(event->position(), true);
     viewport()->update();
     event->acceptProposedAction();
 }
@@ -501,7 +510,7 @@ void TMemo::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype at = HitTest(event->position());
+    const qsizetype at = HitTest(event->position(), true);
     const Qt::DropAction action = event->dropAction();
     event->acceptProposedAction();
     if (Dragging) {

@@ -24,6 +24,46 @@ qsizetype PieceEnd(const QString &text, qsizetype start)
     return GraphemeEdge(text, limit, false, Reach);
 }
 
+// A word move as Qt's text layout makes it over the paragraph [start, end), which may be laid
+// out in pieces: forward past a run of separators or of other characters up to a blank, then
+// past the blanks; backward the same in reverse. At the paragraph's end it steps over the line
+// end.
+qsizetype WordMove(const QString &text, qsizetype position, qsizetype start, qsizetype end, bool forward)
+{
+    const auto blank = [&text](qsizetype i) {
+        return text[i].isSpace();
+    };
+    const auto separator = [&text](qsizetype i) {
+        return TextEditingRules::IsWordSeparator(text[i]);
+    };
+    if (forward) {
+        if (position >= end)
+            return std::min(position + 1, text.size());
+        if (separator(position)) {
+            while (position < end && separator(position))
+                ++position;
+        } else {
+            while (position < end && !blank(position) && !separator(position))
+                ++position;
+        }
+        while (position < end && blank(position))
+            ++position;
+        return position;
+    }
+    if (position <= start)
+        return std::max(position - 1, qsizetype(0));
+    while (position > start && blank(position - 1))
+        --position;
+    if (position > start && separator(position - 1)) {
+        while (position > start && separator(position - 1))
+            --position;
+    } else {
+        while (position > start && !blank(position - 1) && !separator(position - 1))
+            --position;
+    }
+    return position;
+}
+
 } // namespace
 
 // ---- The pieces of the text ------------------------------------------------------------------
@@ -201,9 +241,17 @@ QRectF TMemo::CaretRectangle(qsizetype position) const
     return { line.cursorToX(relative), top + line.y(), 1, line.height() };
 }
 
-qsizetype TMemo::HitTest(QPointF point) const
+QPoint TMemo::MousePoint(QPointF point) const
 {
-    point.ry() += VerticalOffset();
+    return { point.toPoint().x(), qRound(point.toPoint().y() + VerticalOffset()) };
+}
+
+qsizetype TMemo::HitTest(QPointF point, bool mouse) const
+{
+    if (mouse)
+        point = MousePoint(point);
+    else
+        point.ry() += VerticalOffset();
     Block block = BlockAt(TopLine.Start);
     qreal top = 0;
     qreal height = HeightOf(block);
@@ -481,11 +529,15 @@ void TMemo::KeepTopLine()
         }
         line -= count;
     }
-    const Top top { block.Start, line };
+    // Carried past the scroll range, the number is taken back to its end before the view moves,
+    // so that it moves in one step, from where it stood.
+    Top top { block.Start, line };
+    if (const Top maximum = MaximumTop(); Compare(top, maximum) > 0)
+        top = maximum;
     if (Compare(top, TopLine) == 0)
         return;
     if (viewport()->updatesEnabled() && viewport()->isVisible()) {
-        const qreal move = -BlockTop(block) + VerticalOffset() - VerticalOffset(top);
+        const qreal move = -BlockTop(BlockAt(top.Start)) + VerticalOffset() - VerticalOffset(top);
         Fracture = int(move) == 0 ? 0 : move - int(move);
     } else {
         Fracture = 0;
@@ -536,11 +588,11 @@ bool TMemo::MoveCursor(qsizetype &position, Move move) const
         moved = step(false, QTextLayout::SkipCharacters);
         break;
     case Move::NextWord:
-        moved = step(true, QTextLayout::SkipWords);
+    case Move::PreviousWord: {
+        const auto [start, end] = ParagraphAt(position);
+        moved = WordMove(Text, position, start, end, move == Move::NextWord);
         break;
-    case Move::PreviousWord:
-        moved = step(false, QTextLayout::SkipWords);
-        break;
+    }
     case Move::Up:
     case Move::Down: {
         const QTextLayout *layout = &LayoutOf(block);
@@ -599,18 +651,17 @@ bool TMemo::MoveCursor(qsizetype &position, Move move) const
 }
 
 // The start of the word a double click at position selects: the position itself at the start
-// of a block or after a blank or separator that ends it, else the word start before the next
+// of a paragraph or after a blank or separator that ends it, else the word start before the next
 // character.
 qsizetype TMemo::WordStart(qsizetype position) const
 {
-    const Block block = BlockAt(position);
-    const int relative = int(position - block.Start);
-    if (relative == 0)
+    const auto [start, end] = ParagraphAt(position);
+    if (position == start)
         return position;
-    if (relative == block.Length
+    if (position == end
         && (Text[position - 1].isSpace() || TextEditingRules::IsWordSeparator(Text[position - 1])))
         return position;
-    qsizetype from = relative < block.Length ? position + 1 : position;
+    qsizetype from = position < end ? position + 1 : position;
     MoveCursor(from, Move::PreviousWord);
     return from;
 }
@@ -618,15 +669,15 @@ qsizetype TMemo::WordStart(qsizetype position) const
 // The end of the word, or of the run of separators, that starts at position.
 qsizetype TMemo::WordEnd(qsizetype position) const
 {
-    const Block block = BlockAt(position);
+    const qsizetype paragraphEnd = ParagraphAt(position).second;
     qsizetype end = position;
-    if (end >= block.End())
+    if (end >= paragraphEnd)
         return end;
     if (TextEditingRules::IsWordSeparator(Text[end])) {
-        while (end < block.End() && TextEditingRules::IsWordSeparator(Text[end]))
+        while (end < paragraphEnd && TextEditingRules::IsWordSeparator(Text[end]))
             ++end;
     } else {
-        while (end < block.End() && !Text[end].isSpace() && !TextEditingRules::IsWordSeparator(Text[end]))
+        while (end < paragraphEnd && !Text[end].isSpace() && !TextEditingRules::IsWordSeparator(Text[end]))
             ++end;
     }
     return end;

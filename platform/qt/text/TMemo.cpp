@@ -184,7 +184,10 @@ void TMemo::MoveCaret(qsizetype position, bool select, bool scroll)
     if (!select)
         Anchor = Position;
     VerticalX = -1;
-    PageLastYValid = false;
+    // Page Up and Down keep the caret's height in the view while the caret stays where they
+    // left it, as in Qt's widget: a click on the caret's own place keeps it too.
+    if (Position != oldPosition)
+        PageLastYValid = false;
     // Typing goes on the edit before it wherever the caret went between, as in Qt's widget,
     // as long as it goes on where that edit ended.
     if (!Preedit.isEmpty()) {
@@ -208,7 +211,8 @@ void TMemo::SelectRange(qsizetype anchor, qsizetype position, bool scroll)
     Anchor = std::clamp(anchor, qsizetype(0), Text.size());
     Position = std::clamp(position, qsizetype(0), Text.size());
     VerticalX = -1;
-    PageLastYValid = false;
+    if (Position != oldPosition)
+        PageLastYValid = false;
     if (scroll)
         EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
@@ -221,11 +225,7 @@ void TMemo::SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition)
     updateMicroFocus();
     if (oldAnchor == Anchor && oldPosition == Position)
         return;
-    if (HasSelection()) {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection())
-            clipboard->setMimeData(SelectionMimeData(), QClipboard::Selection);
-    }
+    OfferSelection();
     if (!QAccessible::isActive())
         return;
     // As Qt's widget tells them: a caret move as a caret move, and a selection that appears,
@@ -241,6 +241,13 @@ void TMemo::SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition)
         event.setCursorPosition(int(Position));
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void TMemo::OfferSelection() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (HasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(SelectionMimeData(), QClipboard::Selection);
 }
 
 void TMemo::RestartBlink()
@@ -288,8 +295,13 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
     qsizetype start = at == 0 ? 0 : Text.lastIndexOf(u'\n', at - 1) + 1;
     for (qsizetype i = 0; i < lineEnds; ++i) {
         const qsizetype next = Text.indexOf(u'\n', start);
-        if (next < 0)
-            break;
+        if (next < 0) {
+            // The text has no paragraph of that number now: Qt's widget then shows the lines
+            // from which the end fills the view, from a whole pixel.
+            TopLine = MaximumTop();
+            Fracture = 0;
+            return;
+        }
         start = next + 1;
     }
     if (lineEnds > 0)

@@ -208,7 +208,12 @@ private:
     // The top of block relative to the top of the first block shown.
     qreal BlockTop(const Block &block) const;
     QRectF CaretRectangle(qsizetype position) const; // relative to the first block shown
-    qsizetype HitTest(QPointF point) const; // point in the viewport
+    // Point in the viewport; that of a mouse event is taken to whole pixels of the text, as Qt's
+    // widget takes it.
+    qsizetype HitTest(QPointF point, bool mouse = false) const;
+    // The point of a mouse event in the viewport as Qt's widget takes it: in whole pixels of the
+    // text, counted from the top of the first block shown.
+    QPoint MousePoint(QPointF point) const;
 
     // Scrolling.
     Top MaximumTop() const;
@@ -236,6 +241,8 @@ private:
     qsizetype SelectionEnd() const { return std::max(Anchor, Position); }
 
     void SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition);
+    // The selection as the primary selection, where the platform has one.
+    void OfferSelection() const;
     void RestartBlink();
 
     // Editing.
@@ -286,7 +293,7 @@ private:
     // extends by words; keys leave it, edits move it as they move the text.
     bool WordsSelected = false;
     QElapsedTimer DoubleClicked;
-    QPointF DoubleClickPoint;
+    QPoint DoubleClickPoint; // a MousePoint
     QString Preedit;
 
     // A press inside the selection, which a move starts a drag from and a release places the
