@@ -2,8 +2,7 @@
 # headers that the Qt targets share (use_qt_headers): parsing them is most of the time of a
 # compilation here. One for the targets without widgets and one for those with them, as GCC
 # takes a precompiled header only where the definitions it was made with (QT_WIDGETS_LIB) hold,
-# and the sanitizers' checks would link the classes of any header they see. Only with GCC; the
-# libFuzzer build (clang) parses them in each source.
+# and the sanitizers' checks would link the classes of any header they see.
 set(gui_headers <QAccessible> <QClipboard> <QDir> <QFile> <QFontMetrics> <QGuiApplication>
     <QImage> <QKeyEvent> <QMimeData> <QPainter> <QString> <QTemporaryDir> <QTextLayout> <QTimer>)
 set(widgets_headers ${gui_headers} <QAccessibleWidget> <QApplication> <QLineEdit> <QMenu>
@@ -19,9 +18,6 @@ endforeach()
 # use_qt_headers(TARGET...): the widgets' headers for a target that links the controls or Qt
 # Widgets itself, else Qt GUI's. Call it after the target's target_link_libraries.
 function(use_qt_headers)
-    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL GNU)
-        return()
-    endif()
     foreach(target ${ARGN})
         get_target_property(libraries ${target} LINK_LIBRARIES)
         set(headers qt-gui-headers)
