@@ -27,5 +27,10 @@ function(use_qt_headers)
             endif()
         endforeach()
         target_precompile_headers(${target} REUSE_FROM ${headers})
+        # Moc's file of a target mostly holds nothing, and loading the header costs more than
+        # parsing what it does hold.
+        get_target_property(binary_dir ${target} BINARY_DIR)
+        set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endforeach()
 endfunction()

@@ -11,13 +11,6 @@ cd "$(dirname "$0")/.."
 
 # shellcheck source=steps.sh
 source scripts/steps.sh
-fuzz_pid=
-fuzz_log=$(mktemp)
-stop_fuzz() {
-    [ -z "${fuzz_pid}" ] || kill -- -"${fuzz_pid}" 2>/dev/null || true
-    rm -f "${fuzz_log}"
-}
-trap 'stop_fuzz; print_step_times' EXIT
 
 # Every C++ file as .clang-format lays it out, every shell script free of shellcheck's findings
 # (-x follows the sourced libraries).
@@ -34,26 +27,47 @@ build() {
     cmake --preset "$1" && cmake --build --preset "$1" --parallel "${jobs}"
 }
 
-step "install" bash scripts/install-deps.sh
-step "style" style
-# The fuzz step needs nothing of the others and only the processor: it runs beside them at the
-# lowest priority, so that it takes the cores while the other steps wait on X, Wine and the
-# browsers, in a process group of its own (setsid) that a failing step ends. Its output shows at
-# its turn, last, and its time there is what it takes after the other steps.
-setsid nice -n 19 bash scripts/fuzz.sh >"${fuzz_log}" 2>&1 &
-fuzz_pid=$!
-fuzz() {
-    local status=0
-    wait "${fuzz_pid}" || status=$?
-    fuzz_pid=
-    cat "${fuzz_log}"
+# The steps that need only the processor (the sanitizers' build, the fuzzing) start early and run
+# beside the others at the lowest priority, so that they take the cores while the other steps
+# wait on X, Wine and the browsers; each keeps its own output for its turn, where its time is
+# the time it still takes then. Each runs in a process group of its own, which the end of the
+# script ends, also when a step fails.
+declare -A beside_pid beside_log
+beside() {
+    local name=$1
+    shift
+    beside_log[$name]=$(mktemp)
+    set -m
+    (renice -n 19 -p "${BASHPID}" >/dev/null && "$@") >"${beside_log[$name]}" 2>&1 &
+    set +m
+    beside_pid[$name]=$!
+}
+# Waits for what beside NAME started, shows its output and returns its exit status.
+joined() {
+    local name=$1 status=0
+    wait "${beside_pid[$name]}" || status=$?
+    unset "beside_pid[$name]"
+    cat "${beside_log[$name]}"
     return "${status}"
 }
+end_beside() {
+    local pid
+    for pid in "${beside_pid[@]}"; do
+        kill -- -"${pid}" 2>/dev/null || true
+    done
+    rm -f "${beside_log[@]}"
+}
+trap 'end_beside; print_step_times' EXIT
+
+step "install" bash scripts/install-deps.sh
+step "style" style
 step "ci: build" build ci
+beside "asan: build" build asan
+beside "fuzz" bash scripts/fuzz.sh
 step "ci: tests" ctest --preset ci --parallel "${jobs}"
 step "package" bash scripts/package-test.sh
 step "windows" env JOBS="${jobs}" bash scripts/windows-test.sh
 step "web" bash scripts/web-test.sh
-step "asan: build" build asan
+step "asan: build" joined "asan: build"
 step "asan: tests" ctest --preset asan --parallel "${jobs}"
-step "fuzz" fuzz
+step "fuzz" joined "fuzz"
