@@ -23,22 +23,25 @@ style() {
 }
 
 jobs=$(nproc)
+# A test more than there are cores, as the window tests partly wait on X and the accessibility
+# bus.
+test_jobs=$((jobs + 1))
 build() {
     cmake --preset "$1" && cmake --build --preset "$1" --parallel "${jobs}"
 }
 
 # The steps that need only the processor (the sanitizers' build, the fuzzing) start early and run
-# beside the others at the lowest priority, so that they take the cores while the other steps
-# wait on X, Wine and the browsers; each keeps its own output for its turn, where its time is
-# the time it still takes then. Each runs in a process group of its own, which the end of the
-# script ends, also when a step fails.
+# beside the others in the scheduler's idle class, so that they take the cores only while the
+# other steps wait on X, Wine and the browsers; each keeps its own output for its turn, where its
+# time is the time it still takes then. Each runs in a process group of its own, which the end
+# of the script ends, also when a step fails.
 declare -A beside_pid beside_log
 beside() {
     local name=$1
     shift
     beside_log[$name]=$(mktemp)
     set -m
-    (renice -n 19 -p "${BASHPID}" >/dev/null && "$@") >"${beside_log[$name]}" 2>&1 &
+    (chrt --idle -p 0 "${BASHPID}" && "$@") >"${beside_log[$name]}" 2>&1 &
     set +m
     beside_pid[$name]=$!
 }
@@ -64,10 +67,10 @@ step "style" style
 step "ci: build" build ci
 beside "asan: build" build asan
 beside "fuzz" bash scripts/fuzz.sh
-step "ci: tests" ctest --preset ci --parallel "${jobs}"
+step "ci: tests" ctest --preset ci --parallel "${test_jobs}"
 step "package" bash scripts/package-test.sh
 step "windows" env JOBS="${jobs}" bash scripts/windows-test.sh
 step "web" bash scripts/web-test.sh
 step "asan: build" joined "asan: build"
-step "asan: tests" ctest --preset asan --parallel "${jobs}"
+step "asan: tests" ctest --preset asan --parallel "${test_jobs}"
 step "fuzz" joined "fuzz"
