@@ -145,11 +145,12 @@ while ((count < events)); do
         xdotool mousemove --window "$window" "$x" "$y" click --delay 0 3
         ;;
     9 | 10) xdotool type --delay 2 "${words[RANDOM % ${#words[@]}]}" ;;
-    11 | 12) xdotool key Tab ;;
-    13) xdotool key shift+Tab ;;
-    14 | 15) xdotool key Return ;;
-    16) xdotool key space ;;
-    17) xdotool key "$(printf '%s\n' BackSpace Escape ctrl+a Up Down Home End | shuf -n 1)" ;;
+    # Keys without xdotool's pause of 12 ms after each, as the clicks are sent.
+    11 | 12) xdotool key --delay 0 Tab ;;
+    13) xdotool key --delay 0 shift+Tab ;;
+    14 | 15) xdotool key --delay 0 Return ;;
+    16) xdotool key --delay 0 space ;;
+    17) xdotool key --delay 0 "$(printf '%s\n' BackSpace Escape ctrl+a Up Down Home End | shuf -n 1)" ;;
     18 | 19)
         if ((RANDOM % 2)); then
             wmctrl -i -r "$window" -e "0,-1,-1,$((200 + RANDOM % 1000)),$((150 + RANDOM % 800))"
