@@ -1,7 +1,8 @@
 // The page's targets in headless Chromium, driven by playwright-core: its start against two
 // bare pages made from it, what a first visit fetches, the script time of a press and the
-// browser's own text boxes with large texts. Usage: node bench_web.js <site folder>; exit
-// code 1 only when it could not run.
+// browser's own text boxes with large texts. Usage: node bench_web.js <site folder>, with
+// BENCH_WEB_LOADS loads of each page in each engine (25 by default); exit code 1 only when it
+// could not run.
 //
 // The start is measured against a static page with the same controls and no script, and
 // against a floor page (the target's ratio), which fetches the code, the assignment and the
@@ -17,6 +18,7 @@ const { SiteServer } = require('../tests/web/SiteServer.js');
 const WebKit = require('../tests/web/WebKitDriver.js');
 
 const server = new SiteServer(process.argv[2]);
+const loads = Number(process.env.BENCH_WEB_LOADS) || 25;
 const assignment = server.text('t13_zadani.txt');
 // The two bare pages are the site's own page with the program taken out, so that they have its
 // head and style and differ from it only in what is measured: the static page has the controls
@@ -110,7 +112,7 @@ async function start(engine, time, base) {
     for (let i = 0; i < 3; ++i)
         for (const name of Object.values(pages))
             await time(base + '/' + name);
-    for (let i = 0; i < 25; ++i) {
+    for (let i = 0; i < loads; ++i) {
         for (const [kind, name] of Object.entries(pages)) {
             const [ms, violations] = await time(base + '/' + name);
             times[kind].push(ms);
@@ -119,7 +121,7 @@ async function start(engine, time, base) {
         }
     }
     const [program, plain, floor] = [median(times.program), median(times.static), median(times.floor)];
-    console.log(engine + ': page ready to take a press (median of 25): the program ' + program.toFixed(1)
+    console.log(engine + ': page ready to take a press (median of ' + loads + '): the program ' + program.toFixed(1)
         + ' ms, the static page ' + plain.toFixed(1) + ' ms, the floor page ' + floor.toFixed(1) + ' ms');
     console.log('  the program against the static page: ' + (program / plain).toFixed(2));
     console.log('  the floor page against the static page: ' + (floor / plain).toFixed(2)

@@ -2,8 +2,10 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs
 # each on its seeds in fuzz/corpus and then on a fixed count of new inputs from a fixed seed, so
 # that the test command tests the same on every machine, fast or slow: FUZZ_RUNS (default
-# 300000) for the code page conversions and the text loader, FUZZ_EDIT_RUNS and FUZZ_MEMO_RUNS
-# (default 3000 each) for fuzz_edit and fuzz_memo, whose runs take long. The fuzzer's own random
+# 100000) for the code page conversions and the text loader, FUZZ_EDIT_RUNS and FUZZ_MEMO_RUNS
+# (default 3000 each) for fuzz_edit and fuzz_memo, whose runs take long. From seed 1 the three
+# fast targets reach by 32000 runs every edge that 300000 reach but one of fuzz_singlebyte's
+# (between 64000 and 128000), and by 100000 at least 95 % of the features. The fuzzer's own random
 # seed is FUZZ_SEED (default 1). With FUZZ_SECONDS set, each target searches for that long
 # instead, without a count: scripts/fuzz-search.sh. The targets run side by side, as many at
 # once as the machine has cores; arguments name the targets to run (all by default).
@@ -22,9 +24,9 @@ cd "$(dirname "$0")/.."
 seed=${FUZZ_SEED:-1}
 seconds=${FUZZ_SECONDS:-}
 targets=("$@")
-# The longest runs first (on two cores: fuzz_singlebyte 70 s, fuzz_textfile 65, fuzz_multibyte
-# 50, fuzz_memo 28, fuzz_edit 22), so that the short ones fill the gaps at the end.
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_singlebyte fuzz_textfile fuzz_multibyte fuzz_memo fuzz_edit)
+# The longest runs first (on one core: fuzz_memo 38 s, fuzz_singlebyte 26, fuzz_edit 23,
+# fuzz_textfile 19, fuzz_multibyte 18), so that the short ones fill the gaps at the end.
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_memo fuzz_singlebyte fuzz_edit fuzz_textfile fuzz_multibyte)
 
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}"
@@ -38,7 +40,7 @@ bound() {
     elif [ "$1" = fuzz_memo ]; then
         echo "-runs=${FUZZ_MEMO_RUNS:-3000}"
     else
-        echo "-runs=${FUZZ_RUNS:-300000}"
+        echo "-runs=${FUZZ_RUNS:-100000}"
     fi
 }
 

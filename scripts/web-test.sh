@@ -8,9 +8,9 @@
 # puppeteer-core and selenium-webdriver from the npm registry, pinned by
 # tests/web/package-lock.json) and as a web app in Chromium (the network, offline, the policy;
 # tests/web/e2e_app.js), and read by Orca in Chromium on a virtual screen
-# (tests/web/e2e_orca.sh). Then bench/bench_web.js prints the targets: the page ready against a
-# static page and a floor page in Chromium, Firefox and WebKit, what a first visit fetches
-# compressed, and the script time of a press.
+# (tests/web/e2e_orca.sh). Then bench/bench_web.js (scripts/bench-web.sh, with 5 loads of each
+# page) prints the targets: the page ready against a static page and a floor page in Chromium,
+# Firefox and WebKit, what a first visit fetches compressed, and the script time of a press.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,10 +52,8 @@ ctest --preset web --parallel 4 || status=$?
 export NODE_PATH=$PWD/build/web/e2e-tools/node_modules
 echo "Web page read by Orca in Chromium:"
 bash tests/web/e2e_orca.sh "$site" || status=1
-# WebKit's MiniBrowser in the benchmark draws on an X display: a virtual one of the script's own.
-# shellcheck source=virtual-display.sh
-source scripts/virtual-display.sh
-start_virtual_display
+# Five loads of each page where the benchmark's own command takes 25: the figures are printed,
+# not judged, and the page's policy is checked on each of its loads.
 echo "Web targets:"
-node bench/bench_web.js "$site" || status=1
+BENCH_WEB_LOADS=${BENCH_WEB_LOADS:-5} bash scripts/bench-web.sh || status=1
 exit "$status"

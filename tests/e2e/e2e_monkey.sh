@@ -5,15 +5,15 @@
 # must never end on its own, and must keep answering: every so often a known text is typed and
 # the button pressed, and the chart must come to show it in a screenshot. A hang never shows it,
 # a loaded machine shows it late: the bound is wait_for's (30 s and more), and the time taken is
-# printed, not judged.
-# Usage: e2e_monkey.sh PROGRAM TEXTS_FOLDER [EVENTS] (3000 events by default, at most 75 s)
+# printed, not judged. The run is bounded by its count of events alone, so that a loaded machine
+# sends as many as an idle one; a hang is caught by the probes and by the test's timeout.
+# Usage: e2e_monkey.sh PROGRAM TEXTS_FOLDER [EVENTS] (3000 events by default)
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
 program=$1
 texts=$2
 events=${3:-3000}
-seconds=75
 
 # shellcheck source=../../scripts/virtual-display.sh
 source "$(dirname "$0")/../../scripts/virtual-display.sh"
@@ -132,9 +132,8 @@ random_point() {
 
 words=(Ahoj Škola text 12345 'a b c' aeiouy ZZZ '!?.,' xyz)
 probe_every=100
-end=$((SECONDS + seconds))
 echo "== $events random events"
-while ((count < events && SECONDS < end)); do
+while ((count < events)); do
     count=$((count + 1))
     case $((RANDOM % 20)) in
     0 | 1 | 2 | 3 | 4 | 5 | 6 | 7)
@@ -146,11 +145,12 @@ while ((count < events && SECONDS < end)); do
         xdotool mousemove --window "$window" "$x" "$y" click --delay 0 3
         ;;
     9 | 10) xdotool type --delay 2 "${words[RANDOM % ${#words[@]}]}" ;;
-    11 | 12) xdotool key Tab ;;
-    13) xdotool key shift+Tab ;;
-    14 | 15) xdotool key Return ;;
-    16) xdotool key space ;;
-    17) xdotool key "$(printf '%s\n' BackSpace Escape ctrl+a Up Down Home End | shuf -n 1)" ;;
+    # Keys without xdotool's pause of 12 ms after each, as the clicks are sent.
+    11 | 12) xdotool key --delay 0 Tab ;;
+    13) xdotool key --delay 0 shift+Tab ;;
+    14 | 15) xdotool key --delay 0 Return ;;
+    16) xdotool key --delay 0 space ;;
+    17) xdotool key --delay 0 "$(printf '%s\n' BackSpace Escape ctrl+a Up Down Home End | shuf -n 1)" ;;
     18 | 19)
         if ((RANDOM % 2)); then
             wmctrl -i -r "$window" -e "0,-1,-1,$((200 + RANDOM % 1000)),$((150 + RANDOM % 800))"

@@ -1,0 +1,1 @@
+// The precompiled Qt headers need a source to belong to.
