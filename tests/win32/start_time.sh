@@ -32,8 +32,21 @@ start() {
     pid=$!
     wait "$watcher" || fail "no window of $exe"
     echo $((($(date +%s%N) - begin) / 1000000))
-    wine "$driver" close >/dev/null
-    wait "$pid" || fail "$exe ended with an error"
+    # Under Wine a close posted just as the window has come up can be lost, and the program
+    # then waits for ever: the close is posted again every 2 s until the program has ended,
+    # and after a minute the program is ended and the run fails.
+    (
+        for _ in $(seq 30); do
+            wine "$driver" close >/dev/null 2>&1 || true
+            sleep 2
+        done
+        kill "$pid" 2>/dev/null
+    ) &
+    local closer=$! status=0
+    wait "$pid" || status=$?
+    kill "$closer" 2>/dev/null || true
+    wait "$closer" 2>/dev/null || true
+    [ "$status" -eq 0 ] || fail "$exe did not close, or ended with an error ($status)"
 }
 
 median() {
