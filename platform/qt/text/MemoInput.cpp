@@ -89,7 +89,7 @@ void TMemo::HandleKey(QKeyEvent *event)
         if (!event->matches(move.Key))
             continue;
         Move operation = move.Operation;
-        const Block block = BlockAt(Position);
+        const Block block = Layout.BlockAt(Position);
         if (QStringView(Text).sliced(block.Start, block.Length).isRightToLeft()) {
             // Left and right keep their look: in right-to-left text they step the other way.
             if (operation == Move::NextCharacter)
@@ -109,17 +109,17 @@ void TMemo::HandleKey(QKeyEvent *event)
             return;
         }
         const bool vertical = operation == Move::Up || operation == Move::Down;
-        const qreal x = vertical ? (VerticalX >= 0 ? VerticalX : CaretX(Position)) : -1;
+        const qreal x = vertical ? (VerticalX >= 0 ? VerticalX : Layout.CaretX(Position)) : -1;
         if (vertical)
             VerticalX = x;
         if (vertical && move.Select) {
             // Selecting up from the first line goes to the start, down from the last to the end.
-            const QTextLayout &layout = LayoutOf(block);
+            const QTextLayout &layout = Layout.LayoutOf(block);
             const int line = layout.lineForTextPosition(int(Position - block.Start)).lineNumber();
             Block other = block;
-            if (operation == Move::Up && line == 0 && !Previous(other))
+            if (operation == Move::Up && line == 0 && !Layout.Previous(other))
                 operation = Move::Start;
-            else if (operation == Move::Down && line == layout.lineCount() - 1 && !Next(other))
+            else if (operation == Move::Down && line == layout.lineCount() - 1 && !Layout.Next(other))
                 operation = Move::End;
         }
         // A move that cannot be made still shows the caret. Up and down at the first or last
@@ -127,8 +127,8 @@ void TMemo::HandleKey(QKeyEvent *event)
         // move key offers a selection left as the primary selection again.
         const qsizetype anchorBefore = Anchor;
         const qsizetype positionBefore = Position;
-        if (!MoveCursor(position, operation) && vertical)
-            EnsureVisible(Position);
+        if (!Layout.MoveCursor(position, operation) && vertical)
+            Layout.EnsureVisible(Position);
         else
             MoveCaret(position, move.Select);
         if (Anchor == anchorBefore && Position == positionBefore && HasSelection()
@@ -153,7 +153,7 @@ void TMemo::HandleKey(QKeyEvent *event)
                 --from;
             Replace(from, Position, QString(), EditKind::Deleted);
         }
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Position);
         return;
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)
@@ -182,14 +182,14 @@ void TMemo::HandleKey(QKeyEvent *event)
             DeleteSelection();
         } else if (Position < Text.size()) {
             qsizetype to = Position;
-            MoveCursor(to, Move::NextCharacter);
+            Layout.MoveCursor(to, Move::NextCharacter);
             Replace(Position, to, QString(), EditKind::Deleted);
         }
     } else if (event->matches(QKeySequence::DeleteEndOfWord)
         || event->matches(QKeySequence::DeleteStartOfWord)) {
         if (!HasSelection()) {
             qsizetype to = Position;
-            MoveCursor(
+            Layout.MoveCursor(
                 to, event->matches(QKeySequence::DeleteEndOfWord) ? Move::NextWord : Move::PreviousWord);
             Anchor = to;
         }
@@ -198,9 +198,9 @@ void TMemo::HandleKey(QKeyEvent *event)
         // From the anchor to the paragraph's end, as in Qt's widget: a selection goes with it,
         // and at the end nothing is left to delete, as the line end stays.
         qsizetype end = Position;
-        MoveCursor(end, Move::EndOfBlock);
+        Layout.MoveCursor(end, Move::EndOfBlock);
         if (end - Position == 1)
-            MoveCursor(end = Position, Move::NextCharacter);
+            Layout.MoveCursor(end = Position, Move::NextCharacter);
         Position = end;
         DeleteSelection();
     } else {
@@ -211,7 +211,26 @@ void TMemo::HandleKey(QKeyEvent *event)
         return;
     }
     // An editing key shows the caret, also where it changed nothing, as in Qt's widget.
-    EnsureVisible(Position);
+    Layout.EnsureVisible(Position);
+}
+
+// Page after page keeps the caret's height in the view that the first one found, and its x, as
+// the arrow keys do.
+void TMemo::PageUpDown(bool down, bool select)
+{
+    Layout.EnsureVisible(Position);
+    if (!PageLastYValid)
+        PageLastY = Layout.CaretRectangle(Position).top() - Layout.VerticalOffset();
+    if (VerticalX < 0)
+        VerticalX = Layout.CaretX(Position);
+    const qreal x = VerticalX;
+    const qreal y = PageLastY;
+    qsizetype position = Position;
+    if (Layout.PageUpDown(down, position, x, y))
+        MoveCaret(position, select);
+    VerticalX = x;
+    PageLastY = y;
+    PageLastYValid = true;
 }
 
 // ---- The mouse --------------------------------------------------------------------------------
@@ -220,7 +239,7 @@ void TMemo::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const qsizetype position = HitTest(event->position());
+    const qsizetype position = Layout.HitTest(event->position());
     // A third click soon after a double click selects the line with its line end, also after
     // clicks elsewhere between, as in Qt's widget.
     const bool triple = DoubleClicked.isValid()
@@ -241,7 +260,7 @@ void TMemo::mousePressEvent(QMouseEvent *event)
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     if (extend && WordsSelected && ExtendByWords(position, event->position().x())) {
         SelectingWords = true;
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Position);
         return;
     }
     WordsSelected = false;
@@ -264,10 +283,10 @@ bool TMemo::ExtendByWords(qsizetype position, qreal x)
         SelectRange(WordAnchorStart, WordAnchorEnd, false);
         return true;
     }
-    const qsizetype start = WordStart(position);
-    const qsizetype end = WordEnd(start);
-    const Block block = BlockAt(start);
-    const QTextLayout &layout = LayoutOf(block);
+    const qsizetype start = Layout.WordStart(position);
+    const qsizetype end = Layout.WordEnd(start);
+    const Block block = Layout.BlockAt(start);
+    const QTextLayout &layout = Layout.LayoutOf(block);
     const QTextLine line = layout.lineForTextPosition(int(start - block.Start));
     if (end == start || !line.isValid() || end > block.End()
         || layout.lineForTextPosition(int(end - block.Start)).lineNumber() != line.lineNumber())
@@ -287,9 +306,9 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     DoubleClicked.start();
     DoubleClickPoint = event->position();
-    const qsizetype position = HitTest(event->position());
-    WordAnchorStart = WordStart(position);
-    WordAnchorEnd = WordEnd(WordAnchorStart);
+    const qsizetype position = Layout.HitTest(event->position());
+    WordAnchorStart = Layout.WordStart(position);
+    WordAnchorEnd = Layout.WordEnd(WordAnchorStart);
     SelectingWords = true;
     WordsSelected = true;
     Selecting = true;
@@ -310,14 +329,14 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
     }
     if (!Selecting)
         return;
-    const qsizetype position = HitTest(event->position());
+    const qsizetype position = Layout.HitTest(event->position());
     if (!SelectingWords) {
         if (position != Position)
             MoveCaret(position, true, false);
     } else if (position < WordAnchorStart) {
-        SelectRange(WordAnchorEnd, WordStart(position), false);
+        SelectRange(WordAnchorEnd, Layout.WordStart(position), false);
     } else if (position > WordAnchorEnd) {
-        SelectRange(WordAnchorStart, WordEnd(WordStart(position)), false);
+        SelectRange(WordAnchorStart, Layout.WordEnd(Layout.WordStart(position)), false);
     } else {
         SelectRange(WordAnchorStart, WordAnchorEnd, false);
     }
@@ -339,23 +358,23 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         if (!clipboard->supportsSelection())
             return;
         WordsSelected = false;
-        MoveCaret(HitTest(event->position()), false, false);
+        MoveCaret(Layout.HitTest(event->position()), false, false);
         const QMimeData *mime = clipboard->mimeData(QClipboard::Selection);
         const QString text = mime && mime->hasText() ? mime->text() : QString();
         if (text.isEmpty())
-            EnsureVisible(Position);
+            Layout.EnsureVisible(Position);
         else
             PasteText(text);
         return;
     }
     if (MightStartDrag && event->button() == Qt::LeftButton)
-        MoveCaret(HitTest(event->position()), false, false);
+        MoveCaret(Layout.HitTest(event->position()), false, false);
     MightStartDrag = false;
     Selecting = false;
     SelectingWords = false;
     if (AutoScrollTimer.isActive()) {
         AutoScrollTimer.stop();
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Position);
     }
 }
 
@@ -385,7 +404,7 @@ void TMemo::AutoScroll()
     delta = std::max(delta, 7);
     AutoScrollTimer.start(4900 / (delta * delta), this);
     if (deltaY > 0)
-        ScrollLines(point.y() < visible.center().y() ? -1 : 1);
+        Layout.ScrollLines(point.y() < visible.center().y() ? -1 : 1);
 }
 
 void TMemo::wheelEvent(QWheelEvent *event)
@@ -394,13 +413,13 @@ void TMemo::wheelEvent(QWheelEvent *event)
     // With Shift or Ctrl a notch scrolls a page: the lines that fill the view at the end of
     // the text, as Qt's widget counts its scroll bar's page.
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
-        const int page = PageLines();
+        const int page = Layout.PageLines();
         const int lines = std::clamp(int(qreal(delta) / 120 * page), -page, page);
         if (lines == 0) {
             event->ignore();
             return;
         }
-        ScrollLines(-lines);
+        Layout.ScrollLines(-lines);
         return;
     }
     const int steps = delta / 120;
@@ -408,7 +427,7 @@ void TMemo::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    ScrollLines(-steps * QApplication::wheelScrollLines());
+    Layout.ScrollLines(-steps * QApplication::wheelScrollLines());
 }
 
 // ---- Dragging and dropping text ---------------------------------------------------------------
@@ -476,7 +495,7 @@ void TMemo::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    DropPosition = HitTest(event->position());
+    DropPosition = Layout.HitTest(event->position());
     viewport()->update();
     event->acceptProposedAction();
 }
@@ -501,7 +520,7 @@ void TMemo::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype at = HitTest(event->position());
+    const qsizetype at = Layout.HitTest(event->position());
     const Qt::DropAction action = event->dropAction();
     event->acceptProposedAction();
     if (Dragging) {
@@ -548,7 +567,7 @@ void TMemo::Paste(QClipboard::Mode mode)
     if (!text.isEmpty())
         PasteText(text);
     else
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Position);
 }
 
 // The view stays where it is, as in Qt's widget.
@@ -611,15 +630,14 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
             Anchor = std::clamp(Position + event->replacementStart(), qsizetype(0), Text.size());
             Position = std::clamp(Anchor + event->replacementLength(), qsizetype(0), Text.size());
         }
-        Preedit.clear();
+        Layout.SetPreedit(QString());
         // Qt's widget takes a commit as an edit of several changes, also a lone character.
         Replace(SelectionStart(), SelectionEnd(), event->commitString(), EditKind::Grouped);
     } else if (!event->preeditString().isEmpty() && HasSelection()) {
         DeleteSelection();
     }
-    if (Preedit != event->preeditString()) {
-        Preedit = event->preeditString();
-        ForgetLayouts();
+    if (Layout.Preedit() != event->preeditString()) {
+        Layout.SetPreedit(event->preeditString());
         viewport()->update();
     }
     updateMicroFocus();
@@ -627,7 +645,7 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const Block block = BlockAt(Position);
+    const Block block = Layout.BlockAt(Position);
     switch (query) {
     case Qt::ImEnabled:
         return isEnabled();
@@ -635,8 +653,8 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
         return false;
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle: {
-        const QRectF rectangle = CaretRectangle(query == Qt::ImCursorRectangle ? Position : Anchor);
-        return rectangle.translated(viewport()->pos()).translated(0, -VerticalOffset()).toRect();
+        const QRectF rectangle = Layout.CaretRectangle(query == Qt::ImCursorRectangle ? Position : Anchor);
+        return rectangle.translated(viewport()->pos()).translated(0, -Layout.VerticalOffset()).toRect();
     }
     case Qt::ImFont:
         return font();

@@ -140,7 +140,7 @@ void TMemo::SetText(const QString &text)
     try {
         CheckHeadroom(ShowingBytes);
         replacement = WithLineFeeds(text);
-        Layouts.reserve(KeptLayouts + 1);
+        Layout.Reserve();
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }
@@ -149,14 +149,11 @@ void TMemo::SetText(const QString &text)
     replacement = QString();
     Anchor = Position = 0;
     VerticalX = -1;
-    TopLine = {};
-    Fracture = 0;
     EditedSinceSet = false;
     WordsSelected = false;
     History.Reset(Text.size());
-    Preedit.clear();
     PageLastYValid = false;
-    ForgetLayouts();
+    Layout.Reset();
     viewport()->update();
 
     if (!QAccessible::isActive())
@@ -187,12 +184,9 @@ void TMemo::MoveCaret(qsizetype position, bool select, bool scroll)
     PageLastYValid = false;
     // Typing goes on the edit before it wherever the caret went between, as in Qt's widget,
     // as long as it goes on where that edit ended.
-    if (!Preedit.isEmpty()) {
-        Preedit.clear();
-        ForgetLayouts();
-    }
+    Layout.SetPreedit(QString());
     if (scroll)
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
@@ -210,7 +204,7 @@ void TMemo::SelectRange(qsizetype anchor, qsizetype position, bool scroll)
     VerticalX = -1;
     PageLastYValid = false;
     if (scroll)
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
@@ -259,14 +253,9 @@ void TMemo::RestartBlink()
 
 void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
 {
-    // The view keeps the number of its first paragraph, as Qt's widget does: an edit above it
-    // moves the text under it.
-    qsizetype lineEnds = -1;
-    if (at < TopLine.Start)
-        lineEnds = std::count(Text.cbegin() + at, Text.cbegin() + TopLine.Start, u'\n');
+    const qsizetype lineEnds = Layout.LineEndsAboveTop(at);
     Text.replace(at, length, text);
     EditedSinceSet = true;
-    ForgetLayouts();
     // The word of a double click follows the edit as a cursor of Qt's document does: it loses
     // what is taken out of it and takes in what is put in at either end. Typed over, it is gone.
     const auto follow = [&](qsizetype &position) {
@@ -281,22 +270,7 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
     follow(WordAnchorEnd);
     if (WordAnchorStart == WordAnchorEnd)
         WordsSelected = false;
-    if (lineEnds < 0) {
-        KeepTopLine();
-        return;
-    }
-    qsizetype start = at == 0 ? 0 : Text.lastIndexOf(u'\n', at - 1) + 1;
-    for (qsizetype i = 0; i < lineEnds; ++i) {
-        const qsizetype next = Text.indexOf(u'\n', start);
-        if (next < 0)
-            break;
-        start = next + 1;
-    }
-    if (lineEnds > 0)
-        TopLine.Start = BlockAt(start).Start;
-    else if (TopLine.Start > Text.size() || BlockAt(TopLine.Start).Start != TopLine.Start)
-        TopLine.Start = BlockAt(std::min(TopLine.Start, Text.size())).Start;
-    KeepTopLine();
+    Layout.DocumentChanged(at, lineEnds);
 }
 
 void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditKind kind)
@@ -305,7 +279,7 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditK
     const QString removed = Text.sliced(from, to - from);
     History.Record(from, removed, text, kind, std::bind_front(&TMemo::ReplaceText, this));
     EditedSinceSet = true;
-    ForgetLayouts();
+    Layout.ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
     const qsizetype oldPosition = Position;
     Anchor = Position = from + text.size();
@@ -323,8 +297,8 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditK
             QAccessible::updateAccessibility(&event);
         }
     }
-    SetTop(TopLine);
-    EnsureVisible(Position);
+    Layout.AdjustScroll();
+    Layout.EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
@@ -362,17 +336,22 @@ void TMemo::ShowStep(qsizetype caret)
     if (caret < 0)
         return;
     EditedSinceSet = true;
-    ForgetLayouts();
+    Layout.ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
     const qsizetype oldPosition = Position;
     Anchor = Position = caret;
     VerticalX = -1;
-    SetTop(TopLine);
-    EnsureVisible(Position);
+    Layout.AdjustScroll();
+    Layout.EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
 // ---- Events -----------------------------------------------------------------------------------
+
+qsizetype TMemo::FirstVisiblePosition() const
+{
+    return Layout.FirstVisiblePosition();
+}
 
 bool TMemo::event(QEvent *event)
 {
@@ -390,11 +369,11 @@ bool TMemo::event(QEvent *event)
 void TMemo::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    QPointF offset(0, -VerticalOffset());
+    QPointF offset(0, -Layout.VerticalOffset());
     QRect area = event->rect();
     const QRect viewportRectangle = viewport()->rect();
     // The right margin stays clear of a selection.
-    area.setRight(std::min(area.right(), int(offset.x() + viewportRectangle.width() - Margin() + 1)));
+    area.setRight(std::min(area.right(), int(offset.x() + viewportRectangle.width() - Layout.Margin() + 1)));
     painter.setClipRect(area);
     painter.setBrushOrigin(offset);
     painter.setPen(palette().text().color());
@@ -405,10 +384,10 @@ void TMemo::paintEvent(QPaintEvent *event)
     selected.setForeground(palette().brush(group, QPalette::HighlightedText));
     const bool drawCaret = CaretShown && isEnabled();
 
-    Block block = BlockAt(TopLine.Start);
+    Block block = Layout.FirstVisibleBlock();
     for (;;) {
-        const qreal height = HeightOf(block);
-        QTextLayout &layout = LayoutOf(block);
+        const qreal height = Layout.HeightOf(block);
+        QTextLayout &layout = Layout.LayoutOf(block);
         if (offset.y() + height >= area.top() && offset.y() <= area.bottom()) {
             QList<QTextLayout::FormatRange> selections;
             // The line end counts as a character of the block, which a selection may cover;
@@ -422,15 +401,16 @@ void TMemo::paintEvent(QPaintEvent *event)
             if (!selections.isEmpty())
                 DrawLeftOfUnselectedLines(painter, layout, offset, selections.front(), area);
             // A drag hovering over the memo shows where it would drop in place of the caret.
-            const qsizetype caret = DropPosition >= 0 ? DropPosition : drawCaret ? Position : -1;
+            const qsizetype drop = DropPosition;
+            const qsizetype caret = drop >= 0 ? drop : drawCaret ? Position : -1;
             const qsizetype relative = caret - block.Start;
             if (caret >= 0 && relative >= 0
                 && (relative < block.Length || (!block.Joined && relative == block.Length)))
                 layout.drawCursor(
-                    &painter, offset, int(relative + (DropPosition >= 0 ? 0 : Preedit.size())), 1);
+                    &painter, offset, int(relative + (drop >= 0 ? 0 : Layout.Preedit().size())), 1);
         }
         offset.ry() += height;
-        if (offset.y() > viewportRectangle.height() || !Next(block))
+        if (offset.y() > viewportRectangle.height() || !Layout.Next(block))
             break;
     }
 }
@@ -438,23 +418,20 @@ void TMemo::paintEvent(QPaintEvent *event)
 void TMemo::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    ForgetLayouts();
-    const QTextLayout &layout = LayoutOf(BlockAt(TopLine.Start));
-    TopLine.Line = std::min(TopLine.Line, std::max(0, layout.lineCount() - 1));
-    SetTop(TopLine);
+    Layout.Relayout();
 }
 
 void TMemo::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
-    SetTop(TopLine);
+    Layout.AdjustScroll();
 }
 
 void TMemo::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
-        ForgetLayouts();
+        Layout.ForgetLayouts();
         viewport()->update();
     }
 }
@@ -502,26 +479,12 @@ void TMemo::timerEvent(QTimerEvent *event)
 
 QRect TMemo::CharacterRect(qsizetype offset) const
 {
-    if (offset < 0 || offset >= Text.size())
-        return {};
-    const Block block = BlockAt(offset);
-    const qreal blockTop = BlockTop(block);
-    const QTextLayout &layout = LayoutOf(block);
-    const int relative = int(offset - block.Start);
-    const QTextLine line = layout.lineForTextPosition(relative);
-    if (!line.isValid())
-        return {};
-    const qreal left = line.cursorToX(relative);
-    const qreal right = line.cursorToX(relative + 1);
-    const qreal top = blockTop + line.y() - VerticalOffset();
-    return QRectF(std::min(left, right), top, std::abs(right - left), line.height())
-        .translated(viewport()->pos())
-        .toRect();
+    return Layout.CharacterRect(offset);
 }
 
 qsizetype TMemo::PositionAt(const QPoint &point) const
 {
-    return HitTest(QPointF(point - viewport()->pos()));
+    return Layout.HitTest(QPointF(point - viewport()->pos()));
 }
 
 // As QPlainTextEdit gives them to assistive technology: the line is the wrapped line shown, up
@@ -534,14 +497,14 @@ std::optional<std::pair<qsizetype, qsizetype>> TMemo::ReaderBoundary(
     qsizetype end = offset;
     switch (type) {
     case QAccessible::LineBoundary:
-        MoveCursor(start, Move::StartOfLine);
-        MoveCursor(end, Move::EndOfLine);
+        Layout.MoveCursor(start, Move::StartOfLine);
+        Layout.MoveCursor(end, Move::EndOfLine);
         break;
     case QAccessible::ParagraphBoundary:
-        return ParagraphAt(offset);
+        return Layout.ParagraphAt(offset);
     case QAccessible::WordBoundary:
-        start = WordStart(offset);
-        end = WordEnd(start);
+        start = Layout.WordStart(offset);
+        end = Layout.WordEnd(start);
         break;
     default:
         return std::nullopt;
