@@ -127,7 +127,7 @@ void TMemo::HandleKey(QKeyEvent *event)
         // move key offers a selection left as the primary selection again.
         const qsizetype anchorBefore = Anchor;
         const qsizetype positionBefore = Position;
-        if (!Layout.MoveCursor(position, operation) && vertical)
+        if (!Layout.MoveCursor(position, operation, x) && vertical)
             Layout.EnsureVisible(Position);
         else
             MoveCaret(position, move.Select);
