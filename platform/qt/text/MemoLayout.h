@@ -68,8 +68,9 @@ public:
     // of that number, as Qt's widget does.
     qsizetype LineEndsAboveTop(qsizetype at) const;
     void DocumentChanged(qsizetype at, qsizetype lineEndsAboveTop);
-    // A new width or font: every block is laid out again.
+    // A new width: every block is laid out again, and the first line shown stays in its block.
     void Relayout();
+    // After a change of the text or of the font.
     void ForgetLayouts();
 
     // The input method's text being composed, shown at the caret.

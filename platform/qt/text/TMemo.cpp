@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -150,7 +152,7 @@ void TMemo::SetText(const QString &text)
     Anchor = Position = 0;
     VerticalX = -1;
     EditedSinceSet = false;
-    WordsSelected = false;
+    Input.Reset();
     History.Reset(Text.size());
     PageLastYValid = false;
     Layout.Reset();
@@ -249,6 +251,13 @@ void TMemo::RestartBlink()
         BlinkTimer.stop();
 }
 
+QMimeData *TMemo::SelectionMimeData() const
+{
+    auto *mime = new QMimeData;
+    mime->setText(Text.sliced(SelectionStart(), SelectionEnd() - SelectionStart()));
+    return mime;
+}
+
 // ---- Editing ----------------------------------------------------------------------------------
 
 void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
@@ -256,20 +265,7 @@ void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
     const qsizetype lineEnds = Layout.LineEndsAboveTop(at);
     Text.replace(at, length, text);
     EditedSinceSet = true;
-    // The word of a double click follows the edit as a cursor of Qt's document does: it loses
-    // what is taken out of it and takes in what is put in at either end. Typed over, it is gone.
-    const auto follow = [&](qsizetype &position) {
-        if (position >= at + length)
-            position -= length;
-        else if (position > at)
-            position = at;
-        if (position >= at)
-            position += text.size();
-    };
-    follow(WordAnchorStart);
-    follow(WordAnchorEnd);
-    if (WordAnchorStart == WordAnchorEnd)
-        WordsSelected = false;
+    Input.ContentsChange(at, length, text.size());
     Layout.DocumentChanged(at, lineEnds);
 }
 
@@ -318,6 +314,31 @@ void TMemo::DeleteSelection()
 {
     if (HasSelection())
         Replace(SelectionStart(), SelectionEnd(), QString(), EditKind::Grouped);
+}
+
+// Moves the selected text to a position of the text as one edit, which one undo takes back.
+// A position inside the selection leaves the text as it is.
+void TMemo::MoveSelection(qsizetype to)
+{
+    const qsizetype start = SelectionStart();
+    const qsizetype end = SelectionEnd();
+    const QString moved = Text.sliced(start, end - start);
+    const qsizetype from = std::min(start, to);
+    const qsizetype until = std::max(end, to);
+    QString span;
+    qsizetype caret = end;
+    if (to < start) {
+        span = moved + Text.sliced(to, start - to);
+        caret = to + moved.size();
+    } else if (to > end) {
+        span = Text.sliced(end, to - end) + moved;
+        caret = to;
+    } else {
+        span = moved;
+    }
+    Replace(from, until, span, EditKind::Grouped);
+    History.RecordMove(moved.size(), to < start ? start - to : 0, to, caret);
+    MoveCaret(caret, false);
 }
 
 // The history changes the text through ReplaceText and says where the caret goes.
@@ -384,7 +405,7 @@ void TMemo::paintEvent(QPaintEvent *event)
     selected.setForeground(palette().brush(group, QPalette::HighlightedText));
     const bool drawCaret = CaretShown && isEnabled();
 
-    Block block = Layout.FirstVisibleBlock();
+    MemoLayout::Block block = Layout.FirstVisibleBlock();
     for (;;) {
         const qreal height = Layout.HeightOf(block);
         QTextLayout &layout = Layout.LayoutOf(block);
@@ -401,7 +422,7 @@ void TMemo::paintEvent(QPaintEvent *event)
             if (!selections.isEmpty())
                 DrawLeftOfUnselectedLines(painter, layout, offset, selections.front(), area);
             // A drag hovering over the memo shows where it would drop in place of the caret.
-            const qsizetype drop = DropPosition;
+            const qsizetype drop = Input.DropPosition();
             const qsizetype caret = drop >= 0 ? drop : drawCaret ? Position : -1;
             const qsizetype relative = caret - block.Start;
             if (caret >= 0 && relative >= 0
@@ -463,16 +484,91 @@ void TMemo::focusOutEvent(QFocusEvent *event)
 
 void TMemo::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == AutoScrollTimer.timerId()) {
-        AutoScroll();
+    if (Input.timerEvent(event))
         return;
-    }
     if (event->timerId() != BlinkTimer.timerId()) {
         QAbstractScrollArea::timerEvent(event);
         return;
     }
     CaretShown = !CaretShown;
     viewport()->update();
+}
+
+// ---- What the input takes -----------------------------------------------------------------------
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    Input.keyPressEvent(event);
+    // A key the memo takes shows the caret, with the focus or without, until the focus leaves.
+    if (event->isAccepted()) {
+        CaretShown = true;
+        viewport()->update();
+    }
+}
+
+void TMemo::mousePressEvent(QMouseEvent *event)
+{
+    Input.mousePressEvent(event);
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent *event)
+{
+    Input.mouseMoveEvent(event);
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent *event)
+{
+    Input.mouseReleaseEvent(event);
+}
+
+void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    Input.mouseDoubleClickEvent(event);
+}
+
+void TMemo::wheelEvent(QWheelEvent *event)
+{
+    Input.wheelEvent(event);
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent *event)
+{
+    Input.dragEnterEvent(event);
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent *event)
+{
+    Input.dragMoveEvent(event);
+}
+
+void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    Input.dragLeaveEvent(event);
+}
+
+void TMemo::dropEvent(QDropEvent *event)
+{
+    Input.dropEvent(event);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    Input.contextMenuEvent(event);
+}
+
+QMenu *TMemo::createStandardContextMenu()
+{
+    return Input.createStandardContextMenu();
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    Input.inputMethodEvent(event);
+}
+
+QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return Input.inputMethodQuery(query);
 }
 
 // ---- What assistive technology reads ----------------------------------------------------------
@@ -497,8 +593,8 @@ std::optional<std::pair<qsizetype, qsizetype>> TMemo::ReaderBoundary(
     qsizetype end = offset;
     switch (type) {
     case QAccessible::LineBoundary:
-        Layout.MoveCursor(start, Move::StartOfLine);
-        Layout.MoveCursor(end, Move::EndOfLine);
+        Layout.MoveCursor(start, MemoLayout::Move::StartOfLine);
+        Layout.MoveCursor(end, MemoLayout::Move::EndOfLine);
         break;
     case QAccessible::ParagraphBoundary:
         return Layout.ParagraphAt(offset);

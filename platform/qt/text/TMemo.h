@@ -10,12 +10,12 @@
 // text. Drawing, margins and line heights are those of Qt's plain text widget, and keys and
 // the mouse act as they do there.
 //
-// Its definitions lie in two files, as Qt's text widget divides them: TMemo.cpp the widget
-// (text, caret and selection, editing, painting, focus, what assistive technology reads) and
-// MemoInput.cpp keys, mouse, drag and drop, the clipboard, the edit menu and input methods. The
-// blocks, their layouts, scrolling and hit tests are MemoLayout's, which the memo owns as Qt's
-// widget owns its document layout. Undo and redo are TextHistory's.
+// The widget holds the text, the caret and the selection, edits and paints, and tells assistive
+// technology; it owns its layout and view (MemoLayout) and its input (MemoInput), as Qt's widget
+// owns its document layout and its text control, and forwards Qt's events to them. Undo and redo
+// are TextHistory's.
 
+#include "MemoInput.h"
 #include "MemoLayout.h"
 #include "TMemoStrings.h"
 #include "TextAccessible.h"
@@ -23,8 +23,6 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QClipboard>
-#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -140,14 +138,15 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> ReaderBoundary(
         qsizetype offset, QAccessible::TextBoundaryType type) const override;
 
-    using Block = MemoLayout::Block;
+    // The input moves the caret and edits the text through the members from here on, as Qt's
+    // text control does through its cursor.
+    friend class MemoInput;
+
     using EditKind = TextHistory::EditKind;
-    using Move = MemoLayout::Move;
 
     // The caret.
     void MoveCaret(qsizetype position, bool select, bool scroll = true);
     void SelectRange(qsizetype anchor, qsizetype position, bool scroll);
-    bool ExtendByWords(qsizetype position, qreal x);
 
     bool HasSelection() const { return Anchor != Position; }
 
@@ -157,10 +156,9 @@ private:
 
     void SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition);
     void RestartBlink();
-    void PageUpDown(bool down, bool select);
+    QMimeData *SelectionMimeData() const;
 
     // Editing.
-    void HandleKey(QKeyEvent *event);
     void ReplaceText(qsizetype at, qsizetype length, const QString &text);
     void Replace(qsizetype from, qsizetype to, const QString &inserted, EditKind kind);
     void InsertTyped(const QString &text);
@@ -171,16 +169,6 @@ private:
     void Redo();
     // After an undo or a redo: the caret where the history put it.
     void ShowStep(qsizetype caret);
-    void Copy() const;
-    void Cut();
-    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
-    void PasteText(const QString &text);
-    void SelectAll();
-    QMimeData *SelectionMimeData() const;
-
-    // Dragging and dropping text.
-    void StartDrag();
-    void AutoScroll();
 
     TMemoStrings Strings { *this };
     QString Text;
@@ -198,33 +186,10 @@ private:
 
     bool CaretShown = false;
     QBasicTimer BlinkTimer;
-    bool Selecting = false;
-    bool SelectingWords = false;
-    qsizetype WordAnchorStart = 0;
-    qsizetype WordAnchorEnd = 0;
-    // A double click selected the word [WordAnchorStart, WordAnchorEnd), which a Shift+click
-    // extends by words; keys leave it, edits move it as they move the text.
-    bool WordsSelected = false;
-    QElapsedTimer DoubleClicked;
-    QPointF DoubleClickPoint;
-
-    // A press inside the selection, which a move starts a drag from and a release places the
-    // caret at.
-    bool MightStartDrag = false;
-    QPointF PressPoint;
-    // A drag of this memo's selection is running, and it was dropped here.
-    bool Dragging = false;
-    bool DroppedHere = false;
-    // Scrolling while the mouse selects outside the view, or a drag hovers near its edge.
-    QBasicTimer AutoScrollTimer;
-    bool DragHovering = false;
-    QPoint DragHoverPoint;
-    // Where a drag hovering over the memo would drop its text, shown as a second caret; -1
-    // when none hovers.
-    qsizetype DropPosition = -1;
 
     MemoLayout Layout { *this, [this] {
                            viewport()->update();
                            updateMicroFocus();
                        } };
+    MemoInput Input { *this, Layout };
 };
