@@ -936,10 +936,12 @@ void TestMemo::EditsKeepPiecesOfLongParagraph()
     edited.show();
     for (const qsizetype at : { qsizetype(299'990), qsizetype(100'000), qsizetype(8190), qsizetype(5) }) {
         edited.SetSelection(at, at);
+        // The word deleted is the one typed: in the text without blanks any other reaches to
+        // an end of the paragraph.
         QTest::keyClicks(&edited, u"xy z"_s);
+        QTest::keyClick(&edited, Qt::Key_Backspace, Qt::ControlModifier);
         QTest::keyClick(&edited, Qt::Key_Backspace);
         QTest::keyClick(&edited, Qt::Key_Delete);
-        QTest::keyClick(&edited, Qt::Key_Delete, Qt::ControlModifier);
     }
     TMemo fresh(nullptr, 0, 0, 713, 246, edited.PlainText());
     fresh.show();

@@ -26,6 +26,46 @@ qsizetype PieceEnd(const QString &text, qsizetype start)
     return GraphemeEdge(text, limit, false, Reach);
 }
 
+// A word move as Qt's text layout makes it over the paragraph [start, end), which may be laid
+// out in pieces: forward past a run of separators or of other characters up to a blank, then
+// past the blanks; backward the same in reverse. At the paragraph's end it steps over the line
+// end.
+qsizetype WordMove(const QString &text, qsizetype position, qsizetype start, qsizetype end, bool forward)
+{
+    const auto blank = [&text](qsizetype i) {
+        return text[i].isSpace();
+    };
+    const auto separator = [&text](qsizetype i) {
+        return TextEditingRules::IsWordSeparator(text[i]);
+    };
+    if (forward) {
+        if (position >= end)
+            return std::min(position + 1, text.size());
+        if (separator(position)) {
+            while (position < end && separator(position))
+                ++position;
+        } else {
+            while (position < end && !blank(position) && !separator(position))
+                ++position;
+        }
+        while (position < end && blank(position))
+            ++position;
+        return position;
+    }
+    if (position <= start)
+        return std::max(position - 1, qsizetype(0));
+    while (position > start && blank(position - 1))
+        --position;
+    if (position > start && separator(position - 1)) {
+        while (position > start && separator(position - 1))
+            --position;
+    } else {
+        while (position > start && !blank(position - 1) && !separator(position - 1))
+            --position;
+    }
+    return position;
+}
+
 } // namespace
 
 MemoLayout::MemoLayout(const TMemo &memo, std::function<void()> updateRequest)
@@ -558,8 +598,13 @@ void MemoLayout::DocumentChanged(qsizetype at, qsizetype lineEndsAboveTop)
     qsizetype start = at == 0 ? 0 : Text.lastIndexOf(u'\n', at - 1) + 1;
     for (qsizetype i = 0; i < lineEndsAboveTop; ++i) {
         const qsizetype next = Text.indexOf(u'\n', start);
-        if (next < 0)
-            break;
+        if (next < 0) {
+            // The text has no paragraph of that number now: Qt's widget then shows the lines
+            // from which the end fills the view, from a whole pixel.
+            TopLine = MaximumTop();
+            Fracture = 0;
+            return;
+        }
         start = next + 1;
     }
     if (lineEndsAboveTop > 0)
@@ -612,11 +657,11 @@ bool MemoLayout::MoveCursor(qsizetype &position, Move move, qreal verticalX) con
         moved = step(false, QTextLayout::SkipCharacters);
         break;
     case Move::NextWord:
-        moved = step(true, QTextLayout::SkipWords);
+    case Move::PreviousWord: {
+        const auto [start, end] = ParagraphAt(position);
+        moved = WordMove(Text, position, start, end, move == Move::NextWord);
         break;
-    case Move::PreviousWord:
-        moved = step(false, QTextLayout::SkipWords);
-        break;
+    }
     case Move::Up:
     case Move::Down: {
         const QTextLayout *layout = &LayoutOf(block);
@@ -675,18 +720,17 @@ bool MemoLayout::MoveCursor(qsizetype &position, Move move, qreal verticalX) con
 }
 
 // The start of the word a double click at position selects: the position itself at the start
-// of a block or after a blank or separator that ends it, else the word start before the next
+// of a paragraph or after a blank or separator that ends it, else the word start before the next
 // character.
 qsizetype MemoLayout::WordStart(qsizetype position) const
 {
-    const Block block = BlockAt(position);
-    const int relative = int(position - block.Start);
-    if (relative == 0)
+    const auto [start, end] = ParagraphAt(position);
+    if (position == start)
         return position;
-    if (relative == block.Length
+    if (position == end
         && (Text[position - 1].isSpace() || TextEditingRules::IsWordSeparator(Text[position - 1])))
         return position;
-    qsizetype from = relative < block.Length ? position + 1 : position;
+    qsizetype from = position < end ? position + 1 : position;
     MoveCursor(from, Move::PreviousWord);
     return from;
 }
@@ -694,15 +738,15 @@ qsizetype MemoLayout::WordStart(qsizetype position) const
 // The end of the word, or of the run of separators, that starts at position.
 qsizetype MemoLayout::WordEnd(qsizetype position) const
 {
-    const Block block = BlockAt(position);
+    const qsizetype paragraphEnd = ParagraphAt(position).second;
     qsizetype end = position;
-    if (end >= block.End())
+    if (end >= paragraphEnd)
         return end;
     if (TextEditingRules::IsWordSeparator(Text[end])) {
-        while (end < block.End() && TextEditingRules::IsWordSeparator(Text[end]))
+        while (end < paragraphEnd && TextEditingRules::IsWordSeparator(Text[end]))
             ++end;
     } else {
-        while (end < block.End() && !Text[end].isSpace() && !TextEditingRules::IsWordSeparator(Text[end]))
+        while (end < paragraphEnd && !Text[end].isSpace() && !TextEditingRules::IsWordSeparator(Text[end]))
             ++end;
     }
     return end;
