@@ -26,46 +26,6 @@ qsizetype PieceEnd(const QString &text, qsizetype start)
     return GraphemeEdge(text, limit, false, Reach);
 }
 
-// A word move as Qt's text layout makes it over the paragraph [start, end), which may be laid
-// out in pieces: forward past a run of separators or of other characters up to a blank, then
-// past the blanks; backward the same in reverse. At the paragraph's end it steps over the line
-// end.
-qsizetype WordMove(const QString &text, qsizetype position, qsizetype start, qsizetype end, bool forward)
-{
-    const auto blank = [&text](qsizetype i) {
-        return text[i].isSpace();
-    };
-    const auto separator = [&text](qsizetype i) {
-        return TextEditingRules::IsWordSeparator(text[i]);
-    };
-    if (forward) {
-        if (position >= end)
-            return std::min(position + 1, text.size());
-        if (separator(position)) {
-            while (position < end && separator(position))
-                ++position;
-        } else {
-            while (position < end && !blank(position) && !separator(position))
-                ++position;
-        }
-        while (position < end && blank(position))
-            ++position;
-        return position;
-    }
-    if (position <= start)
-        return std::max(position - 1, qsizetype(0));
-    while (position > start && blank(position - 1))
-        --position;
-    if (position > start && separator(position - 1)) {
-        while (position > start && separator(position - 1))
-            --position;
-    } else {
-        while (position > start && !blank(position - 1) && !separator(position - 1))
-            --position;
-    }
-    return position;
-}
-
 } // namespace
 
 MemoLayout::MemoLayout(const TMemo &memo, std::function<void()> updateRequest)
@@ -659,7 +619,7 @@ bool MemoLayout::MoveCursor(qsizetype &position, Move move, qreal verticalX) con
     case Move::NextWord:
     case Move::PreviousWord: {
         const auto [start, end] = ParagraphAt(position);
-        moved = WordMove(Text, position, start, end, move == Move::NextWord);
+        moved = TextEditingRules::WordMove(Text, position, start, end, move == Move::NextWord);
         break;
     }
     case Move::Up:
