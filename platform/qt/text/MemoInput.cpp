@@ -260,7 +260,7 @@ void MemoInput::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const qsizetype position = Layout.HitTest(event->position());
+    const qsizetype position = Layout.HitTest(event->position(), true);
     // A third click soon after a double click selects the line with its line end, also after
     // clicks elsewhere between, as in Qt's widget.
     const bool triple = DoubleClicked.isValid()
@@ -328,7 +328,7 @@ void MemoInput::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     DoubleClicked.start();
     DoubleClickPoint = event->position();
-    const qsizetype position = Layout.HitTest(event->position());
+    const qsizetype position = Layout.HitTest(event->position(), true);
     WordAnchorStart = Layout.WordStart(position);
     WordAnchorEnd = Layout.WordEnd(WordAnchorStart);
     SelectingWords = true;
@@ -351,7 +351,7 @@ void MemoInput::mouseMoveEvent(QMouseEvent *event)
     }
     if (!Selecting)
         return;
-    const qsizetype position = Layout.HitTest(event->position());
+    const qsizetype position = Layout.HitTest(event->position(), true);
     if (!SelectingWords) {
         if (position != Memo.Position)
             Memo.MoveCaret(position, true, false);
@@ -380,7 +380,7 @@ void MemoInput::mouseReleaseEvent(QMouseEvent *event)
         if (!clipboard->supportsSelection())
             return;
         WordsSelected = false;
-        Memo.MoveCaret(Layout.HitTest(event->position()), false, false);
+        Memo.MoveCaret(Layout.HitTest(event->position(), true), false, false);
         const QMimeData *mime = clipboard->mimeData(QClipboard::Selection);
         const QString text = mime && mime->hasText() ? mime->text() : QString();
         if (text.isEmpty())
@@ -390,7 +390,7 @@ void MemoInput::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (MightStartDrag && event->button() == Qt::LeftButton)
-        Memo.MoveCaret(Layout.HitTest(event->position()), false, false);
+        Memo.MoveCaret(Layout.HitTest(event->position(), true), false, false);
     MightStartDrag = false;
     Selecting = false;
     SelectingWords = false;
@@ -501,7 +501,7 @@ void MemoInput::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    DropAt = Layout.HitTest(event->position());
+    DropAt = Layout.HitTest(event->position(), true);
     Memo.viewport()->update();
     event->acceptProposedAction();
 }
@@ -526,7 +526,7 @@ void MemoInput::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype at = Layout.HitTest(event->position());
+    const qsizetype at = Layout.HitTest(event->position(), true);
     const Qt::DropAction action = event->dropAction();
     event->acceptProposedAction();
     if (Dragging) {

@@ -260,9 +260,12 @@ QRect MemoLayout::CharacterRect(qsizetype offset) const
         .toRect();
 }
 
-qsizetype MemoLayout::HitTest(QPointF point) const
+qsizetype MemoLayout::HitTest(QPointF point, bool mouse) const
 {
-    point.ry() += VerticalOffset();
+    if (mouse)
+        point = QPoint(point.toPoint().x(), qRound(point.toPoint().y() + VerticalOffset()));
+    else
+        point.ry() += VerticalOffset();
     Block block = BlockAt(TopLine.Start);
     qreal top = 0;
     qreal height = HeightOf(block);

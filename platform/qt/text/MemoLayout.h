@@ -102,7 +102,9 @@ public:
 
     QRectF CaretRectangle(qsizetype position) const; // relative to the first block shown
     QRect CharacterRect(qsizetype offset) const; // in the memo
-    qsizetype HitTest(QPointF point) const; // point in the viewport
+    // Point in the viewport; that of a mouse event is taken to whole pixels of the text, as Qt's
+    // widget takes it.
+    qsizetype HitTest(QPointF point, bool mouse = false) const;
     qsizetype FirstVisiblePosition() const;
 
     // Scrolling.
