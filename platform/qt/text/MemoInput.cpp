@@ -89,17 +89,23 @@ void MemoInput::keyPressEvent(QKeyEvent *event)
         { QKeySequence::SelectEndOfDocument, Move::End, true },
     };
 
+    // Qt's widget offers a selection left after a key it takes as the primary selection again,
+    // also where the key changed nothing; Copy and the keys it does not take leave it.
     if (event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage)
         || event->matches(QKeySequence::MoveToPreviousPage)
         || event->matches(QKeySequence::SelectPreviousPage)) {
         const bool down
             = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
-        PageUpDown(down,
-            event->matches(QKeySequence::SelectNextPage) || event->matches(QKeySequence::SelectPreviousPage));
+        const bool select = event->matches(QKeySequence::SelectNextPage)
+            || event->matches(QKeySequence::SelectPreviousPage);
+        PageUpDown(down, select);
+        if (select)
+            Memo.OfferSelection();
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
         SelectAll();
+        Memo.OfferSelection();
         return;
     }
     if (event->matches(QKeySequence::Copy)) {
@@ -144,17 +150,15 @@ void MemoInput::keyPressEvent(QKeyEvent *event)
                 operation = Move::End;
         }
         // A move that cannot be made still shows the caret. Up and down at the first or last
-        // line leave the selection as it is; any other move ends it, as in Qt's widget. Every
-        // move key offers a selection left as the primary selection again.
+        // line leave the selection as it is; any other move ends it, as in Qt's widget.
         const qsizetype anchorBefore = Memo.Anchor;
         const qsizetype positionBefore = Memo.Position;
         if (!Layout.MoveCursor(position, operation, x) && vertical)
             Layout.EnsureVisible(Memo.Position);
         else
             Memo.MoveCaret(position, move.Select);
-        if (Memo.Anchor == anchorBefore && Memo.Position == positionBefore && Memo.HasSelection()
-            && QGuiApplication::clipboard()->supportsSelection())
-            QGuiApplication::clipboard()->setMimeData(Memo.SelectionMimeData(), QClipboard::Selection);
+        if (Memo.Anchor == anchorBefore && Memo.Position == positionBefore)
+            Memo.OfferSelection();
         // Up or down keep the caret's x; made a move to the start or the end, they take it
         // afresh, as in Qt's widget.
         if (operation == Move::Up || operation == Move::Down)
@@ -233,6 +237,7 @@ void MemoInput::keyPressEvent(QKeyEvent *event)
     }
     // An editing key shows the caret, also where it changed nothing, as in Qt's widget.
     Layout.EnsureVisible(Memo.Position);
+    Memo.OfferSelection();
 }
 
 // Page after page keeps the caret's height in the view that the first one found, and its x, as
@@ -391,6 +396,9 @@ void MemoInput::mouseReleaseEvent(QMouseEvent *event)
     }
     if (MightStartDrag && event->button() == Qt::LeftButton)
         Memo.MoveCaret(Layout.HitTest(event->position(), true), false, false);
+    // A press that selects offers the selection at its release, also one it left as it was.
+    if (Selecting && event->button() == Qt::LeftButton)
+        Memo.OfferSelection();
     MightStartDrag = false;
     Selecting = false;
     SelectingWords = false;

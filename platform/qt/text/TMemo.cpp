@@ -217,11 +217,7 @@ void TMemo::SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition)
     updateMicroFocus();
     if (oldAnchor == Anchor && oldPosition == Position)
         return;
-    if (HasSelection()) {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection())
-            clipboard->setMimeData(SelectionMimeData(), QClipboard::Selection);
-    }
+    OfferSelection();
     if (!QAccessible::isActive())
         return;
     // As Qt's widget tells them: a caret move as a caret move, and a selection that appears,
@@ -237,6 +233,13 @@ void TMemo::SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition)
         event.setCursorPosition(int(Position));
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void TMemo::OfferSelection() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (HasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(SelectionMimeData(), QClipboard::Selection);
 }
 
 void TMemo::RestartBlink()

@@ -155,6 +155,8 @@ private:
     qsizetype SelectionEnd() const { return std::max(Anchor, Position); }
 
     void SelectionChanged(qsizetype oldAnchor, qsizetype oldPosition);
+    // The selection as the primary selection, where the platform has one.
+    void OfferSelection() const;
     void RestartBlink();
     QMimeData *SelectionMimeData() const;
 
