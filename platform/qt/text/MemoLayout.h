@@ -54,8 +54,8 @@ public:
         End
     };
 
-    // Lays out memo's text; updateRequest repaints the view after it moved, as the widget does
-    // on the update request of Qt's layout.
+    // Lays out the memo's text; updateRequest repaints the view after it moved, as the widget
+    // does on the update request of Qt's layout.
     MemoLayout(const TMemo &memo, std::function<void()> updateRequest);
 
     // Takes now what the layout cache needs, so that a lack of memory shows before a new text.
