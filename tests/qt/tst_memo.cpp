@@ -380,6 +380,12 @@ void TestMemo::RandomActionsAsStock_data()
     const auto shapes = Shapes();
     for (qsizetype i = 0; i < shapes.size(); ++i)
         QTest::addRow("%s", shapes[i].first) << WithLineFeeds(shapes[i].second) << seeds[i];
+    // Seeds that once found a fault on one of the long lines, and now run to the end.
+    const std::pair<qsizetype, quint32> found[]
+        = { { 2, 44 }, { 3, 44 }, { 2, 279 }, { 3, 87 }, { 2, 305 }, { 3, 305 } };
+    for (const auto &[shape, seed] : found)
+        QTest::addRow("%s, seed %u", shapes[shape].first, seed)
+            << WithLineFeeds(shapes[shape].second) << seed;
 }
 
 // Seeded generated steps of every kind (Comparison.h), the same on both widgets, on texts of

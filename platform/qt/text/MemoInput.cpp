@@ -267,10 +267,11 @@ void MemoInput::mousePressEvent(QMouseEvent *event)
         return;
     const qsizetype position = Layout.HitTest(event->position(), true);
     // A third click soon after a double click selects the line with its line end, also after
-    // clicks elsewhere between, as in Qt's widget.
+    // clicks elsewhere between, as in Qt's widget; near it in the text, not in the view.
     const bool triple = DoubleClicked.isValid()
         && DoubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
-        && (event->position() - DoubleClickPoint).manhattanLength() < QApplication::startDragDistance();
+        && (Layout.MousePoint(event->position()) - DoubleClickPoint).manhattanLength()
+            < QApplication::startDragDistance();
     // A press shows the line it falls on, even one only partly in view, as in Qt's widget.
     if (triple) {
         DoubleClicked.invalidate();
@@ -332,7 +333,7 @@ void MemoInput::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     DoubleClicked.start();
-    DoubleClickPoint = event->position();
+    DoubleClickPoint = Layout.MousePoint(event->position());
     const qsizetype position = Layout.HitTest(event->position(), true);
     WordAnchorStart = Layout.WordStart(position);
     WordAnchorEnd = Layout.WordEnd(WordAnchorStart);

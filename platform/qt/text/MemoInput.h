@@ -82,7 +82,7 @@ private:
     // extends by words; keys leave it, edits move it as they move the text.
     bool WordsSelected = false;
     QElapsedTimer DoubleClicked;
-    QPointF DoubleClickPoint;
+    QPoint DoubleClickPoint; // a MousePoint
 
     // A press inside the selection, which a move starts a drag from and a release places the
     // caret at.

@@ -260,10 +260,15 @@ QRect MemoLayout::CharacterRect(qsizetype offset) const
         .toRect();
 }
 
+QPoint MemoLayout::MousePoint(QPointF point) const
+{
+    return { point.toPoint().x(), qRound(point.toPoint().y() + VerticalOffset()) };
+}
+
 qsizetype MemoLayout::HitTest(QPointF point, bool mouse) const
 {
     if (mouse)
-        point = QPoint(point.toPoint().x(), qRound(point.toPoint().y() + VerticalOffset()));
+        point = MousePoint(point);
     else
         point.ry() += VerticalOffset();
     Block block = BlockAt(TopLine.Start);

@@ -105,6 +105,9 @@ public:
     // Point in the viewport; that of a mouse event is taken to whole pixels of the text, as Qt's
     // widget takes it.
     qsizetype HitTest(QPointF point, bool mouse = false) const;
+    // The point of a mouse event in the viewport as Qt's widget takes it: in whole pixels of the
+    // text, counted from the top of the first block shown.
+    QPoint MousePoint(QPointF point) const;
     qsizetype FirstVisiblePosition() const;
 
     // Scrolling.

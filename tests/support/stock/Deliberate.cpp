@@ -146,18 +146,20 @@ constexpr DeliberateDifference Deliberate[] = {
             return mouse && above && laterParagraph && c.Own.Text == c.Stock.Text;
         } },
     { Control::Memo,
-        "a third click soon after a double click and near it, with a click elsewhere between: "
-        "QPlainTextEdit selects the paragraph where that other click left the caret, not the one "
-        "clicked; the memo selects the one clicked",
+        "a third click soon after a double click and near it, with a click elsewhere between (or a "
+        "key that moved the caret): QPlainTextEdit selects the paragraph where the caret was left, "
+        "not the one clicked, and in an empty last paragraph nothing; the memo selects the one clicked",
         [](const Context &c) {
             const QString &text = c.Stock.Text;
             const qsizetype end = c.Stock.SelectionStart + c.Stock.Selected.size();
-            const bool paragraph = c.Stock.SelectionStart >= 0
-                && (c.Stock.Selected.endsWith(QChar::ParagraphSeparator) || end == text.size());
             const qsizetype caretParagraph
                 = c.Before.Cursor == 0 ? 0 : c.Before.Text.lastIndexOf(u'\n', c.Before.Cursor - 1) + 1;
-            return c.Now.What == Step::Kind::Click && c.WordsClicked && c.Own.Text == text && paragraph
-                && c.Stock.SelectionStart == caretParagraph && c.Own.SelectionStart != c.Stock.SelectionStart;
+            const bool paragraph = c.Stock.SelectionStart == caretParagraph
+                && (c.Stock.Selected.endsWith(QChar::ParagraphSeparator) || end == text.size());
+            const bool emptyLast = c.Stock.SelectionStart < 0 && caretParagraph == text.size()
+                && c.Stock.Cursor == caretParagraph;
+            return c.Now.What == Step::Kind::Click && c.WordsClicked && c.Own.Text == text
+                && (paragraph || emptyLast) && c.Own.SelectionStart != c.Stock.SelectionStart;
         } },
     { Control::Memo,
         "an edit that makes a line taller or shorter without changing the count of lines, as a "
@@ -173,6 +175,21 @@ constexpr DeliberateDifference Deliberate[] = {
         [](const Context &c) {
             return c.Now.What == Step::Kind::Wheel && c.StockBefore.CountedLines != c.Stock.CountedLines
                 && OnlyViewDiffers(c);
+        } },
+    { Control::Memo,
+        "Ctrl+K (on X11) just before the last character of a right-to-left paragraph: QPlainTextEdit "
+        "takes one step visually right, which there is backwards, and deletes the character before "
+        "the caret, or nothing at the paragraph's start; the memo deletes to the paragraph's end",
+        [](const Context &c) {
+            const QString &before = c.Before.Text;
+            const qsizetype at = c.Before.Cursor;
+            const bool ctrlK = c.Now.IsKey(Qt::Key_K) && c.Now.Modifiers == Qt::ControlModifier;
+            if (!ctrlK || c.Before.SelectionStart >= 0 || at >= before.size()
+                || (at + 1 < before.size() && before.at(at + 1) != u'\n'))
+                return false;
+            const qsizetype start = at == 0 ? 0 : before.lastIndexOf(u'\n', at - 1) + 1;
+            return QStringView(before).sliced(start, at + 1 - start).isRightToLeft()
+                && c.Own.Text == QString(before).remove(at, 1) && c.Stock.Text != c.Own.Text;
         } },
 };
 
