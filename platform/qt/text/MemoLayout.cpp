@@ -30,24 +30,10 @@ qsizetype PieceEnd(const QString &text, qsizetype start)
 
 MemoLayout::MemoLayout(const TMemo &memo, std::function<void()> updateRequest)
     : Memo(memo)
+    , View(memo)
     , Text(memo.PlainText())
     , UpdateRequest(std::move(updateRequest))
 { }
-
-QWidget *MemoLayout::viewport() const
-{
-    return Memo.viewport();
-}
-
-bool MemoLayout::isVisible() const
-{
-    return Memo.isVisible();
-}
-
-QFont MemoLayout::font() const
-{
-    return Memo.font();
-}
 
 void MemoLayout::Reset()
 {

@@ -6,6 +6,7 @@
 // and cursor moves over the layout. It reads the memo's text and caret and changes neither; it
 // lays out the input method's preedit text at the caret.
 
+#include <QAbstractScrollArea>
 #include <QFont>
 #include <QPointF>
 #include <QRect>
@@ -20,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-class QWidget;
 class TMemo;
 
 class MemoLayout
@@ -153,11 +153,14 @@ private:
     void KeepTopLine();
 
     // The memo's view, which the layout fills.
-    QWidget *viewport() const;
-    bool isVisible() const;
-    QFont font() const;
+    QWidget *viewport() const { return View.viewport(); }
+
+    bool isVisible() const { return View.isVisible(); }
+
+    QFont font() const { return View.font(); }
 
     const TMemo &Memo;
+    const QAbstractScrollArea &View; // the memo
     const QString &Text;
     std::function<void()> UpdateRequest;
 
