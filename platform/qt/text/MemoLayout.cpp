@@ -523,11 +523,15 @@ void MemoLayout::KeepTopLine()
         }
         line -= count;
     }
-    const Top top { block.Start, line };
+    // Carried past the scroll range, the number is taken back to its end before the view moves,
+    // so that it moves in one step, from where it stood.
+    Top top { block.Start, line };
+    if (const Top maximum = MaximumTop(); Compare(top, maximum) > 0)
+        top = maximum;
     if (Compare(top, TopLine) == 0)
         return;
     if (viewport()->updatesEnabled() && viewport()->isVisible()) {
-        const qreal move = -BlockTop(block) + VerticalOffset() - VerticalOffset(top);
+        const qreal move = -BlockTop(BlockAt(top.Start)) + VerticalOffset() - VerticalOffset(top);
         Fracture = int(move) == 0 ? 0 : move - int(move);
     } else {
         Fracture = 0;

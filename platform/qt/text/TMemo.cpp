@@ -183,7 +183,10 @@ void TMemo::MoveCaret(qsizetype position, bool select, bool scroll)
     if (!select)
         Anchor = Position;
     VerticalX = -1;
-    PageLastYValid = false;
+    // Page Up and Down keep the caret's height in the view while the caret stays where they
+    // left it, as in Qt's widget: a click on the caret's own place keeps it too.
+    if (Position != oldPosition)
+        PageLastYValid = false;
     // Typing goes on the edit before it wherever the caret went between, as in Qt's widget,
     // as long as it goes on where that edit ended.
     Layout.SetPreedit(QString());
@@ -204,7 +207,8 @@ void TMemo::SelectRange(qsizetype anchor, qsizetype position, bool scroll)
     Anchor = std::clamp(anchor, qsizetype(0), Text.size());
     Position = std::clamp(position, qsizetype(0), Text.size());
     VerticalX = -1;
-    PageLastYValid = false;
+    if (Position != oldPosition)
+        PageLastYValid = false;
     if (scroll)
         Layout.EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
