@@ -375,9 +375,19 @@ void TestMemo::RandomActionsAsStock_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint32>("seed");
+    const auto shapes = Shapes();
+    // MEMO_RANDOM_SEEDS=FIRST-LAST runs those seeds on every shape in place of the ones below.
+    if (const QString range = qEnvironmentVariable("MEMO_RANDOM_SEEDS"); !range.isEmpty()) {
+        const quint32 first = range.section(u'-', 0, 0).toUInt();
+        const QString last = range.section(u'-', 1, 1);
+        for (quint32 seed = first; seed <= (last.isEmpty() ? first : last.toUInt()); ++seed) {
+            for (const auto &[name, text] : shapes)
+                QTest::addRow("%s, seed %u", name, seed) << WithLineFeeds(text) << seed;
+        }
+        return;
+    }
     // Seeds whose 150 steps run to the end, reaching no deliberate difference.
     const quint32 seeds[] = { 1, 4, 5, 2, 7, 9 };
-    const auto shapes = Shapes();
     for (qsizetype i = 0; i < shapes.size(); ++i)
         QTest::addRow("%s", shapes[i].first) << WithLineFeeds(shapes[i].second) << seeds[i];
     // Seeds that once found a fault on one of the long lines, and now run to the end.
@@ -398,7 +408,10 @@ void TestMemo::RandomActionsAsStock()
     const Stock::Case testCase { Stock::Control::Memo, 713, text,
         Stock::GenerateSteps(choices, Stock::Control::Memo, 713, 150) };
     const Stock::Outcome outcome = Stock::Play(testCase);
-    QVERIFY2(outcome.Agreed(), qPrintable(Stock::Disagreement(testCase, outcome)));
+    // A sweep of other seeds may end at a deliberate difference.
+    const bool ended
+        = qEnvironmentVariableIsSet("MEMO_RANDOM_SEEDS") ? !outcome.Difference : outcome.Agreed();
+    QVERIFY2(ended, qPrintable(Stock::Disagreement(testCase, outcome)));
 }
 
 void TestMemo::AutoScrollsAsStock_data()

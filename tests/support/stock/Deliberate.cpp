@@ -177,6 +177,15 @@ constexpr DeliberateDifference Deliberate[] = {
                 && OnlyViewDiffers(c);
         } },
     { Control::Memo,
+        "an edit that puts back the very text it takes out over several paragraphs, as a paste of "
+        "the primary selection over itself: QPlainTextEdit counts the paragraphs it has not laid out "
+        "again as a line each, so that its view's top, a line number, comes to stand past where the "
+        "end fills the view; the memo shows the lines from which the end fills it",
+        [](const Context &c) {
+            return c.Stock.Text == c.StockBefore.Text && c.Stock.CountedLines != c.StockBefore.CountedLines
+                && c.Stock.FirstShown > c.Own.FirstShown && OnlyViewDiffers(c);
+        } },
+    { Control::Memo,
         "Ctrl+K (on X11) just before the last character of a right-to-left paragraph: QPlainTextEdit "
         "takes one step visually right, which there is backwards, and deletes the character before "
         "the caret, or nothing at the paragraph's start; the memo deletes to the paragraph's end",
