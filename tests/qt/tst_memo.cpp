@@ -356,6 +356,10 @@ void TestMemo::ActsAsStock_data()
         QTest::addRow("keys, %s", name) << WithLineFeeds(text) << keys;
         QTest::addRow("clicks, %s", name) << WithLineFeeds(text) << clicks;
     }
+    // Up and down keep the caret's x over a shorter line between.
+    QTest::newRow("keys, a short line between long ones")
+        << u"abcdefghijkl\nab\nabcdefghijkl\nabcdefghijkl"_s
+        << QStringList { u"End"_s, u"Down"_s, u"Down"_s, u"Shift+Down"_s, u"Up"_s, u"Up"_s, u"Shift+Up"_s };
 }
 
 // The same keys and clicks on the memo and on Qt's own widget leave the same text, caret,

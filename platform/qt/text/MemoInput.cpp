@@ -1,3 +1,6 @@
+#include "MemoInput.h"
+
+#include "MemoLayout.h"
 #include "TMemo.h"
 #include "TextEditingRules.h"
 
@@ -14,25 +17,43 @@
 #include <QPointer>
 #include <QStyleHints>
 #include <QTextLayout>
+#include <QTimerEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-// ---- Keys -------------------------------------------------------------------------------------
+using Block = MemoLayout::Block;
+using EditKind = TextHistory::EditKind;
+using Move = MemoLayout::Move;
 
-void TMemo::keyPressEvent(QKeyEvent *event)
+MemoInput::MemoInput(TMemo &memo, MemoLayout &layout)
+    : Memo(memo)
+    , Layout(layout)
+{ }
+
+// The word of a double click follows an edit as a cursor of Qt's document does: it loses what is
+// taken out of it and takes in what is put in at either end. Typed over, it is gone.
+void MemoInput::ContentsChange(qsizetype at, qsizetype removed, qsizetype added)
 {
-    HandleKey(event);
-    // A key the memo takes shows the caret, with the focus or without, until the focus leaves.
-    if (event->isAccepted()) {
-        CaretShown = true;
-        viewport()->update();
-    }
+    const auto follow = [&](qsizetype &position) {
+        if (position >= at + removed)
+            position -= removed;
+        else if (position > at)
+            position = at;
+        if (position >= at)
+            position += added;
+    };
+    follow(WordAnchorStart);
+    follow(WordAnchorEnd);
+    if (WordAnchorStart == WordAnchorEnd)
+        WordsSelected = false;
 }
 
-void TMemo::HandleKey(QKeyEvent *event)
+// ---- Keys -------------------------------------------------------------------------------------
+
+void MemoInput::keyPressEvent(QKeyEvent *event)
 {
     struct MoveKey
     {
@@ -79,12 +100,12 @@ void TMemo::HandleKey(QKeyEvent *event)
             || event->matches(QKeySequence::SelectPreviousPage);
         PageUpDown(down, select);
         if (select)
-            OfferSelection();
+            Memo.OfferSelection();
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
         SelectAll();
-        OfferSelection();
+        Memo.OfferSelection();
         return;
     }
     if (event->matches(QKeySequence::Copy)) {
@@ -95,8 +116,8 @@ void TMemo::HandleKey(QKeyEvent *event)
         if (!event->matches(move.Key))
             continue;
         Move operation = move.Operation;
-        const Block block = BlockAt(Position);
-        if (QStringView(Text).sliced(block.Start, block.Length).isRightToLeft()) {
+        const Block block = Layout.BlockAt(Memo.Position);
+        if (QStringView(Memo.Text).sliced(block.Start, block.Length).isRightToLeft()) {
             // Left and right keep their look: in right-to-left text they step the other way.
             if (operation == Move::NextCharacter)
                 operation = Move::PreviousCharacter;
@@ -107,71 +128,71 @@ void TMemo::HandleKey(QKeyEvent *event)
             else if (operation == Move::PreviousWord)
                 operation = Move::NextWord;
         }
-        qsizetype position = Position;
-        if (!move.Select && HasSelection()
+        qsizetype position = Memo.Position;
+        if (!move.Select && Memo.HasSelection()
             && (operation == Move::NextCharacter || operation == Move::PreviousCharacter)) {
-            position = operation == Move::NextCharacter ? SelectionEnd() : SelectionStart();
-            MoveCaret(position, false);
+            position = operation == Move::NextCharacter ? Memo.SelectionEnd() : Memo.SelectionStart();
+            Memo.MoveCaret(position, false);
             return;
         }
         const bool vertical = operation == Move::Up || operation == Move::Down;
-        const qreal x = vertical ? (VerticalX >= 0 ? VerticalX : CaretX(Position)) : -1;
+        const qreal x = vertical ? (Memo.VerticalX >= 0 ? Memo.VerticalX : Layout.CaretX(Memo.Position)) : -1;
         if (vertical)
-            VerticalX = x;
+            Memo.VerticalX = x;
         if (vertical && move.Select) {
             // Selecting up from the first line goes to the start, down from the last to the end.
-            const QTextLayout &layout = LayoutOf(block);
-            const int line = layout.lineForTextPosition(int(Position - block.Start)).lineNumber();
+            const QTextLayout &layout = Layout.LayoutOf(block);
+            const int line = layout.lineForTextPosition(int(Memo.Position - block.Start)).lineNumber();
             Block other = block;
-            if (operation == Move::Up && line == 0 && !Previous(other))
+            if (operation == Move::Up && line == 0 && !Layout.Previous(other))
                 operation = Move::Start;
-            else if (operation == Move::Down && line == layout.lineCount() - 1 && !Next(other))
+            else if (operation == Move::Down && line == layout.lineCount() - 1 && !Layout.Next(other))
                 operation = Move::End;
         }
         // A move that cannot be made still shows the caret. Up and down at the first or last
         // line leave the selection as it is; any other move ends it, as in Qt's widget.
-        const qsizetype anchorBefore = Anchor;
-        const qsizetype positionBefore = Position;
-        if (!MoveCursor(position, operation) && vertical)
-            EnsureVisible(Position);
+        const qsizetype anchorBefore = Memo.Anchor;
+        const qsizetype positionBefore = Memo.Position;
+        if (!Layout.MoveCursor(position, operation, x) && vertical)
+            Layout.EnsureVisible(Memo.Position);
         else
-            MoveCaret(position, move.Select);
-        if (Anchor == anchorBefore && Position == positionBefore)
-            OfferSelection();
+            Memo.MoveCaret(position, move.Select);
+        if (Memo.Anchor == anchorBefore && Memo.Position == positionBefore)
+            Memo.OfferSelection();
         // Up or down keep the caret's x; made a move to the start or the end, they take it
         // afresh, as in Qt's widget.
         if (operation == Move::Up || operation == Move::Down)
-            VerticalX = x;
+            Memo.VerticalX = x;
         return;
     }
 
     // Delete and Backspace take the caret's x afresh for the next move up or down, also where
     // they delete nothing, as in Qt's widget.
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        VerticalX = -1;
-        if (HasSelection()) {
-            DeleteSelection();
-        } else if (Position > 0) {
-            qsizetype from = Position - 1;
-            if (from > 0 && Text[from].isLowSurrogate() && Text[from - 1].isHighSurrogate())
+        Memo.VerticalX = -1;
+        if (Memo.HasSelection()) {
+            Memo.DeleteSelection();
+        } else if (Memo.Position > 0) {
+            qsizetype from = Memo.Position - 1;
+            if (from > 0 && Memo.Text[from].isLowSurrogate() && Memo.Text[from - 1].isHighSurrogate())
                 --from;
-            Replace(from, Position, QString(), EditKind::Deleted);
+            Memo.Replace(from, Memo.Position, QString(), EditKind::Deleted);
         }
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Memo.Position);
         return;
     }
     if (event->matches(QKeySequence::InsertParagraphSeparator)
         || event->matches(QKeySequence::InsertLineSeparator)) {
-        const bool emptyParagraph = (Position == 0 || Text[Position - 1] == u'\n')
-            && (Position == Text.size() || Text[Position] == u'\n');
-        Replace(SelectionStart(), SelectionEnd(), u"\n"_s,
+        const bool emptyParagraph = (Memo.Position == 0 || Memo.Text[Memo.Position - 1] == u'\n')
+            && (Memo.Position == Memo.Text.size() || Memo.Text[Memo.Position] == u'\n');
+        Memo.Replace(Memo.SelectionStart(), Memo.SelectionEnd(), u"\n"_s,
             emptyParagraph ? EditKind::BreakInEmptyParagraph : EditKind::Grouped);
         return;
     }
     if (event->matches(QKeySequence::Undo)) {
-        Undo();
+        Memo.Undo();
     } else if (event->matches(QKeySequence::Redo)) {
-        Redo();
+        Memo.Redo();
     } else if (event->matches(QKeySequence::Cut)) {
         Cut();
     } else if (event->matches(QKeySequence::Paste)) {
@@ -181,63 +202,82 @@ void TMemo::HandleKey(QKeyEvent *event)
             && event->key() == Qt::Key_Insert;
         Paste(primary ? QClipboard::Selection : QClipboard::Clipboard);
     } else if (event->matches(QKeySequence::Delete)) {
-        VerticalX = -1;
-        if (HasSelection()) {
-            DeleteSelection();
-        } else if (Position < Text.size()) {
-            qsizetype to = Position;
-            MoveCursor(to, Move::NextCharacter);
-            Replace(Position, to, QString(), EditKind::Deleted);
+        Memo.VerticalX = -1;
+        if (Memo.HasSelection()) {
+            Memo.DeleteSelection();
+        } else if (Memo.Position < Memo.Text.size()) {
+            qsizetype to = Memo.Position;
+            Layout.MoveCursor(to, Move::NextCharacter);
+            Memo.Replace(Memo.Position, to, QString(), EditKind::Deleted);
         }
     } else if (event->matches(QKeySequence::DeleteEndOfWord)
         || event->matches(QKeySequence::DeleteStartOfWord)) {
-        if (!HasSelection()) {
-            qsizetype to = Position;
-            MoveCursor(
+        if (!Memo.HasSelection()) {
+            qsizetype to = Memo.Position;
+            Layout.MoveCursor(
                 to, event->matches(QKeySequence::DeleteEndOfWord) ? Move::NextWord : Move::PreviousWord);
-            Anchor = to;
+            Memo.Anchor = to;
         }
-        DeleteSelection();
+        Memo.DeleteSelection();
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
         // From the anchor to the paragraph's end, as in Qt's widget: a selection goes with it,
         // and at the end nothing is left to delete, as the line end stays.
-        qsizetype end = Position;
-        MoveCursor(end, Move::EndOfBlock);
-        if (end - Position == 1)
-            MoveCursor(end = Position, Move::NextCharacter);
-        Position = end;
-        DeleteSelection();
+        qsizetype end = Memo.Position;
+        Layout.MoveCursor(end, Move::EndOfBlock);
+        if (end - Memo.Position == 1)
+            Layout.MoveCursor(end = Memo.Position, Move::NextCharacter);
+        Memo.Position = end;
+        Memo.DeleteSelection();
     } else {
         if (TextEditingRules::IsTyping(*event, TextEditingRules::Control::Memo))
-            InsertTyped(event->text());
+            Memo.InsertTyped(event->text());
         else
             event->ignore();
         return;
     }
     // An editing key shows the caret, also where it changed nothing, as in Qt's widget.
-    EnsureVisible(Position);
-    OfferSelection();
+    Layout.EnsureVisible(Memo.Position);
+    Memo.OfferSelection();
+}
+
+// Page after page keeps the caret's height in the view that the first one found, and its x, as
+// the arrow keys do.
+void MemoInput::PageUpDown(bool down, bool select)
+{
+    Layout.EnsureVisible(Memo.Position);
+    if (!Memo.PageLastYValid)
+        Memo.PageLastY = Layout.CaretRectangle(Memo.Position).top() - Layout.VerticalOffset();
+    if (Memo.VerticalX < 0)
+        Memo.VerticalX = Layout.CaretX(Memo.Position);
+    const qreal x = Memo.VerticalX;
+    const qreal y = Memo.PageLastY;
+    qsizetype position = Memo.Position;
+    if (Layout.PageUpDown(down, position, x, y))
+        Memo.MoveCaret(position, select);
+    Memo.VerticalX = x;
+    Memo.PageLastY = y;
+    Memo.PageLastYValid = true;
 }
 
 // ---- The mouse --------------------------------------------------------------------------------
 
-void TMemo::mousePressEvent(QMouseEvent *event)
+void MemoInput::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const qsizetype position = HitTest(event->position(), true);
+    const qsizetype position = Layout.HitTest(event->position(), true);
     // A third click soon after a double click selects the line with its line end, also after
     // clicks elsewhere between, as in Qt's widget; near it in the text, not in the view.
     const bool triple = DoubleClicked.isValid()
         && DoubleClicked.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
-        && (MousePoint(event->position()) - DoubleClickPoint).manhattanLength()
+        && (Layout.MousePoint(event->position()) - DoubleClickPoint).manhattanLength()
             < QApplication::startDragDistance();
     // A press shows the line it falls on, even one only partly in view, as in Qt's widget.
     if (triple) {
         DoubleClicked.invalidate();
-        const qsizetype start = position == 0 ? 0 : Text.lastIndexOf(u'\n', position - 1) + 1;
-        const qsizetype end = Text.indexOf(u'\n', position);
-        SelectRange(start, end < 0 ? Text.size() : end + 1, true);
+        const qsizetype start = position == 0 ? 0 : Memo.Text.lastIndexOf(u'\n', position - 1) + 1;
+        const qsizetype end = Memo.Text.indexOf(u'\n', position);
+        Memo.SelectRange(start, end < 0 ? Memo.Text.size() : end + 1, true);
         Selecting = false;
         WordsSelected = false;
         return;
@@ -247,33 +287,34 @@ void TMemo::mousePressEvent(QMouseEvent *event)
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     if (extend && WordsSelected && ExtendByWords(position, event->position().x())) {
         SelectingWords = true;
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Memo.Position);
         return;
     }
     WordsSelected = false;
-    if (!extend && HasSelection() && position >= SelectionStart() && position <= SelectionEnd()) {
+    if (!extend && Memo.HasSelection() && position >= Memo.SelectionStart()
+        && position <= Memo.SelectionEnd()) {
         // Perhaps the start of a drag; the release places the caret if it is not.
         Selecting = false;
         MightStartDrag = true;
         PressPoint = event->position();
         return;
     }
-    MoveCaret(position, extend);
+    Memo.MoveCaret(position, extend);
 }
 
 // A Shift+click after a double click: inside the word clicked, that word; in another word on
 // one line, from the far end of the first word to the end of this one nearer the click, as in
 // Qt's widget. Beside any word (where Qt's widget does nothing) false, for a plain extension.
-bool TMemo::ExtendByWords(qsizetype position, qreal x)
+bool MemoInput::ExtendByWords(qsizetype position, qreal x)
 {
     if (position >= WordAnchorStart && position <= WordAnchorEnd) {
-        SelectRange(WordAnchorStart, WordAnchorEnd, false);
+        Memo.SelectRange(WordAnchorStart, WordAnchorEnd, false);
         return true;
     }
-    const qsizetype start = WordStart(position);
-    const qsizetype end = WordEnd(start);
-    const Block block = BlockAt(start);
-    const QTextLayout &layout = LayoutOf(block);
+    const qsizetype start = Layout.WordStart(position);
+    const qsizetype end = Layout.WordEnd(start);
+    const Block block = Layout.BlockAt(start);
+    const QTextLayout &layout = Layout.LayoutOf(block);
     const QTextLine line = layout.lineForTextPosition(int(start - block.Start));
     if (end == start || !line.isValid() || end > block.End()
         || layout.lineForTextPosition(int(end - block.Start)).lineNumber() != line.lineNumber())
@@ -283,26 +324,26 @@ bool TMemo::ExtendByWords(qsizetype position, qreal x)
     if (x < std::min(startX, endX) || x > std::max(startX, endX))
         return false;
     const qsizetype anchor = position < WordAnchorStart ? WordAnchorEnd : WordAnchorStart;
-    SelectRange(anchor, x - startX < endX - x ? start : end, false);
+    Memo.SelectRange(anchor, x - startX < endX - x ? start : end, false);
     return true;
 }
 
-void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
+void MemoInput::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     DoubleClicked.start();
-    DoubleClickPoint = MousePoint(event->position());
-    const qsizetype position = HitTest(event->position(), true);
-    WordAnchorStart = WordStart(position);
-    WordAnchorEnd = WordEnd(WordAnchorStart);
+    DoubleClickPoint = Layout.MousePoint(event->position());
+    const qsizetype position = Layout.HitTest(event->position(), true);
+    WordAnchorStart = Layout.WordStart(position);
+    WordAnchorEnd = Layout.WordEnd(WordAnchorStart);
     SelectingWords = true;
     WordsSelected = true;
     Selecting = true;
-    SelectRange(WordAnchorStart, WordAnchorEnd, false);
+    Memo.SelectRange(WordAnchorStart, WordAnchorEnd, false);
 }
 
-void TMemo::mouseMoveEvent(QMouseEvent *event)
+void MemoInput::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton))
         return;
@@ -316,27 +357,27 @@ void TMemo::mouseMoveEvent(QMouseEvent *event)
     }
     if (!Selecting)
         return;
-    const qsizetype position = HitTest(event->position(), true);
+    const qsizetype position = Layout.HitTest(event->position(), true);
     if (!SelectingWords) {
-        if (position != Position)
-            MoveCaret(position, true, false);
+        if (position != Memo.Position)
+            Memo.MoveCaret(position, true, false);
     } else if (position < WordAnchorStart) {
-        SelectRange(WordAnchorEnd, WordStart(position), false);
+        Memo.SelectRange(WordAnchorEnd, Layout.WordStart(position), false);
     } else if (position > WordAnchorEnd) {
-        SelectRange(WordAnchorStart, WordEnd(WordStart(position)), false);
+        Memo.SelectRange(WordAnchorStart, Layout.WordEnd(Layout.WordStart(position)), false);
     } else {
-        SelectRange(WordAnchorStart, WordAnchorEnd, false);
+        Memo.SelectRange(WordAnchorStart, WordAnchorEnd, false);
     }
     // Held outside the view, the mouse scrolls it on a timer, which also extends the selection.
     if (event->source() == Qt::MouseEventNotSynthesized) {
-        if (viewport()->rect().contains(event->position().toPoint()))
+        if (Memo.viewport()->rect().contains(event->position().toPoint()))
             AutoScrollTimer.stop();
         else if (!AutoScrollTimer.isActive())
-            AutoScrollTimer.start(100, this);
+            AutoScrollTimer.start(100, &Memo);
     }
 }
 
-void TMemo::mouseReleaseEvent(QMouseEvent *event)
+void MemoInput::mouseReleaseEvent(QMouseEvent *event)
 {
     // A middle click pastes the primary selection at the click, as in Qt's widget; with no
     // owner of the selection it only places the caret.
@@ -345,34 +386,34 @@ void TMemo::mouseReleaseEvent(QMouseEvent *event)
         if (!clipboard->supportsSelection())
             return;
         WordsSelected = false;
-        MoveCaret(HitTest(event->position(), true), false, false);
+        Memo.MoveCaret(Layout.HitTest(event->position(), true), false, false);
         const QMimeData *mime = clipboard->mimeData(QClipboard::Selection);
         const QString text = mime && mime->hasText() ? mime->text() : QString();
         if (text.isEmpty())
-            EnsureVisible(Position);
+            Layout.EnsureVisible(Memo.Position);
         else
             PasteText(text);
         return;
     }
     if (MightStartDrag && event->button() == Qt::LeftButton)
-        MoveCaret(HitTest(event->position(), true), false, false);
+        Memo.MoveCaret(Layout.HitTest(event->position(), true), false, false);
     // A press that selects offers the selection at its release, also one it left as it was.
     if (Selecting && event->button() == Qt::LeftButton)
-        OfferSelection();
+        Memo.OfferSelection();
     MightStartDrag = false;
     Selecting = false;
     SelectingWords = false;
     if (AutoScrollTimer.isActive()) {
         AutoScrollTimer.stop();
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Memo.Position);
     }
 }
 
 // One step of scrolling towards the mouse, more often the farther it is outside the view (or,
 // while a drag hovers, outside a band inside the view's edges).
-void TMemo::AutoScroll()
+void MemoInput::AutoScroll()
 {
-    QRect visible = viewport()->rect();
+    QRect visible = Memo.viewport()->rect();
     QPoint point;
     if (DragHovering) {
         point = DragHoverPoint;
@@ -381,7 +422,7 @@ void TMemo::AutoScroll()
         visible.adjust(across, down, -across, -down);
     } else {
         const QPoint global = QCursor::pos();
-        point = viewport()->mapFromGlobal(global);
+        point = Memo.viewport()->mapFromGlobal(global);
         QMouseEvent move(QEvent::MouseMove, point, global, Qt::LeftButton, Qt::LeftButton,
             QGuiApplication::keyboardModifiers());
         mouseMoveEvent(&move);
@@ -392,24 +433,32 @@ void TMemo::AutoScroll()
     if (delta < 0)
         return;
     delta = std::max(delta, 7);
-    AutoScrollTimer.start(4900 / (delta * delta), this);
+    AutoScrollTimer.start(4900 / (delta * delta), &Memo);
     if (deltaY > 0)
-        ScrollLines(point.y() < visible.center().y() ? -1 : 1);
+        Layout.ScrollLines(point.y() < visible.center().y() ? -1 : 1);
 }
 
-void TMemo::wheelEvent(QWheelEvent *event)
+bool MemoInput::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != AutoScrollTimer.timerId())
+        return false;
+    AutoScroll();
+    return true;
+}
+
+void MemoInput::wheelEvent(QWheelEvent *event)
 {
     const int delta = event->angleDelta().y();
     // With Shift or Ctrl a notch scrolls a page: the lines that fill the view at the end of
     // the text, as Qt's widget counts its scroll bar's page.
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
-        const int page = PageLines();
+        const int page = Layout.PageLines();
         const int lines = std::clamp(int(qreal(delta) / 120 * page), -page, page);
         if (lines == 0) {
             event->ignore();
             return;
         }
-        ScrollLines(-lines);
+        Layout.ScrollLines(-lines);
         return;
     }
     const int steps = delta / 120;
@@ -417,54 +466,30 @@ void TMemo::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    ScrollLines(-steps * QApplication::wheelScrollLines());
+    Layout.ScrollLines(-steps * QApplication::wheelScrollLines());
 }
 
 // ---- Dragging and dropping text ---------------------------------------------------------------
 
-void TMemo::StartDrag()
+void MemoInput::StartDrag()
 {
-    auto *drag = new QDrag(viewport());
-    drag->setMimeData(SelectionMimeData());
+    auto *drag = new QDrag(Memo.viewport());
+    drag->setMimeData(Memo.SelectionMimeData());
     Dragging = true;
     DroppedHere = false;
-    const QPointer<TMemo> self(this);
-    const Qt::DropAction action
-        = RunDrag ? RunDrag(*drag) : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    const QPointer<TMemo> self(&Memo);
+    const Qt::DropAction action = TMemo::RunDrag
+        ? TMemo::RunDrag(*drag)
+        : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     if (!self)
         return;
     Dragging = false;
     // Moved elsewhere: the text leaves the memo. Dropped here, the drop has moved it.
     if (action == Qt::MoveAction && !DroppedHere)
-        DeleteSelection();
+        Memo.DeleteSelection();
 }
 
-// Moves the selected text to a position of the text as one edit, which one undo takes back.
-// A position inside the selection leaves the text as it is.
-void TMemo::MoveSelection(qsizetype to)
-{
-    const qsizetype start = SelectionStart();
-    const qsizetype end = SelectionEnd();
-    const QString moved = Text.sliced(start, end - start);
-    const qsizetype from = std::min(start, to);
-    const qsizetype until = std::max(end, to);
-    QString span;
-    qsizetype caret = end;
-    if (to < start) {
-        span = moved + Text.sliced(to, start - to);
-        caret = to + moved.size();
-    } else if (to > end) {
-        span = Text.sliced(end, to - end) + moved;
-        caret = to;
-    } else {
-        span = moved;
-    }
-    Replace(from, until, span, EditKind::Grouped);
-    History.RecordMove(moved.size(), to < start ? start - to : 0, to, caret);
-    MoveCaret(caret, false);
-}
-
-void TMemo::dragEnterEvent(QDragEnterEvent *event)
+void MemoInput::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *mime = event->mimeData();
     if (!mime->hasText() || mime->text().isEmpty()) {
@@ -475,78 +500,71 @@ void TMemo::dragEnterEvent(QDragEnterEvent *event)
     event->acceptProposedAction();
 }
 
-void TMemo::dragMoveEvent(QDragMoveEvent *event)
+void MemoInput::dragMoveEvent(QDragMoveEvent *event)
 {
     DragHoverPoint = event->position().toPoint();
     if (!AutoScrollTimer.isActive())
-        AutoScrollTimer.start(100, this);
+        AutoScrollTimer.start(100, &Memo);
     const QMimeData *mime = event->mimeData();
     if (!mime->hasText() || mime->text().isEmpty()) {
         event->ignore();
         return;
     }
-    DropPosition = HitTest(event->position(), true);
-    viewport()->update();
+    DropAt = Layout.HitTest(event->position(), true);
+    Memo.viewport()->update();
     event->acceptProposedAction();
 }
 
-void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
+void MemoInput::dragLeaveEvent(QDragLeaveEvent *event)
 {
     Q_UNUSED(event);
     DragHovering = false;
-    DropPosition = -1;
-    viewport()->update();
+    DropAt = -1;
+    Memo.viewport()->update();
     AutoScrollTimer.stop();
 }
 
-void TMemo::dropEvent(QDropEvent *event)
+void MemoInput::dropEvent(QDropEvent *event)
 {
     DragHovering = false;
-    DropPosition = -1;
-    viewport()->update();
+    DropAt = -1;
+    Memo.viewport()->update();
     AutoScrollTimer.stop();
     const QMimeData *mime = event->mimeData();
     if (!mime->hasText() || mime->text().isEmpty()) {
         event->ignore();
         return;
     }
-    const qsizetype at = HitTest(event->position(), true);
+    const qsizetype at = Layout.HitTest(event->position(), true);
     const Qt::DropAction action = event->dropAction();
     event->acceptProposedAction();
     if (Dragging) {
         DroppedHere = true;
         if (action == Qt::MoveAction) {
-            MoveSelection(at);
+            Memo.MoveSelection(at);
             return;
         }
     }
-    Replace(at, at, mime->text(), EditKind::Grouped);
+    Memo.Replace(at, at, mime->text(), EditKind::Grouped);
 }
 
 // ---- The clipboard and the edit menu ----------------------------------------------------------
 
-QMimeData *TMemo::SelectionMimeData() const
+void MemoInput::Copy() const
 {
-    auto *mime = new QMimeData;
-    mime->setText(Text.sliced(SelectionStart(), SelectionEnd() - SelectionStart()));
-    return mime;
+    if (Memo.HasSelection())
+        QGuiApplication::clipboard()->setMimeData(Memo.SelectionMimeData());
 }
 
-void TMemo::Copy() const
+void MemoInput::Cut()
 {
-    if (HasSelection())
-        QGuiApplication::clipboard()->setMimeData(SelectionMimeData());
-}
-
-void TMemo::Cut()
-{
-    if (!HasSelection())
+    if (!Memo.HasSelection())
         return;
     Copy();
-    DeleteSelection();
+    Memo.DeleteSelection();
 }
 
-void TMemo::Paste(QClipboard::Mode mode)
+void MemoInput::Paste(QClipboard::Mode mode)
 {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData(mode);
     if (!mime)
@@ -557,37 +575,37 @@ void TMemo::Paste(QClipboard::Mode mode)
     if (!text.isEmpty())
         PasteText(text);
     else
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Memo.Position);
 }
 
 // The view stays where it is, as in Qt's widget.
-void TMemo::PasteText(const QString &text)
+void MemoInput::PasteText(const QString &text)
 {
-    Replace(SelectionStart(), SelectionEnd(), text, EditKind::Grouped);
+    Memo.Replace(Memo.SelectionStart(), Memo.SelectionEnd(), text, EditKind::Grouped);
 }
 
-void TMemo::SelectAll()
+void MemoInput::SelectAll()
 {
-    SelectRange(0, Text.size(), false);
+    Memo.SelectRange(0, Memo.Text.size(), false);
 }
 
-QMenu *TMemo::createStandardContextMenu()
+QMenu *MemoInput::createStandardContextMenu()
 {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    return TextEditingRules::EditMenu(this, "QWidgetTextControl",
-        { { History.IsUndoAvailable(),
+    return TextEditingRules::EditMenu(&Memo, "QWidgetTextControl",
+        { { Memo.History.IsUndoAvailable(),
               [this] {
-                  Undo();
+                  Memo.Undo();
               } },
-            { History.IsRedoAvailable(),
+            { Memo.History.IsRedoAvailable(),
                 [this] {
-                    Redo();
+                    Memo.Redo();
                 } },
-            { HasSelection(),
+            { Memo.HasSelection(),
                 [this] {
                     Cut();
                 } },
-            { HasSelection(),
+            { Memo.HasSelection(),
                 [this] {
                     Copy();
                 } },
@@ -595,16 +613,16 @@ QMenu *TMemo::createStandardContextMenu()
                 [this] {
                     Paste();
                 } },
-            { HasSelection(),
+            { Memo.HasSelection(),
                 [this] {
-                    DeleteSelection();
+                    Memo.DeleteSelection();
                 } },
-            { !Text.isEmpty(), [this] {
+            { !Memo.Text.isEmpty(), [this] {
                  SelectAll();
              } } });
 }
 
-void TMemo::contextMenuEvent(QContextMenuEvent *event)
+void MemoInput::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -613,60 +631,62 @@ void TMemo::contextMenuEvent(QContextMenuEvent *event)
 
 // ---- Input methods ----------------------------------------------------------------------------
 
-void TMemo::inputMethodEvent(QInputMethodEvent *event)
+void MemoInput::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        if (event->replacementLength() > 0 && !HasSelection()) {
-            Anchor = std::clamp(Position + event->replacementStart(), qsizetype(0), Text.size());
-            Position = std::clamp(Anchor + event->replacementLength(), qsizetype(0), Text.size());
+        if (event->replacementLength() > 0 && !Memo.HasSelection()) {
+            Memo.Anchor
+                = std::clamp(Memo.Position + event->replacementStart(), qsizetype(0), Memo.Text.size());
+            Memo.Position
+                = std::clamp(Memo.Anchor + event->replacementLength(), qsizetype(0), Memo.Text.size());
         }
-        Preedit.clear();
+        Layout.SetPreedit(QString());
         // Qt's widget takes a commit as an edit of several changes, also a lone character.
-        Replace(SelectionStart(), SelectionEnd(), event->commitString(), EditKind::Grouped);
-    } else if (!event->preeditString().isEmpty() && HasSelection()) {
-        DeleteSelection();
+        Memo.Replace(Memo.SelectionStart(), Memo.SelectionEnd(), event->commitString(), EditKind::Grouped);
+    } else if (!event->preeditString().isEmpty() && Memo.HasSelection()) {
+        Memo.DeleteSelection();
     }
-    if (Preedit != event->preeditString()) {
-        Preedit = event->preeditString();
-        ForgetLayouts();
-        viewport()->update();
+    if (Layout.Preedit() != event->preeditString()) {
+        Layout.SetPreedit(event->preeditString());
+        Memo.viewport()->update();
     }
-    updateMicroFocus();
+    Memo.updateMicroFocus();
 }
 
-QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
+QVariant MemoInput::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const Block block = BlockAt(Position);
+    const Block block = Layout.BlockAt(Memo.Position);
     switch (query) {
     case Qt::ImEnabled:
-        return isEnabled();
+        return Memo.isEnabled();
     case Qt::ImReadOnly:
         return false;
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle: {
-        const QRectF rectangle = CaretRectangle(query == Qt::ImCursorRectangle ? Position : Anchor);
-        return rectangle.translated(viewport()->pos()).translated(0, -VerticalOffset()).toRect();
+        const QRectF rectangle
+            = Layout.CaretRectangle(query == Qt::ImCursorRectangle ? Memo.Position : Memo.Anchor);
+        return rectangle.translated(Memo.viewport()->pos()).translated(0, -Layout.VerticalOffset()).toRect();
     }
     case Qt::ImFont:
-        return font();
+        return Memo.font();
     case Qt::ImCursorPosition:
-        return int(Position - block.Start);
+        return int(Memo.Position - block.Start);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(Anchor - block.Start, qsizetype(0), block.Length));
+        return int(std::clamp(Memo.Anchor - block.Start, qsizetype(0), block.Length));
     case Qt::ImAbsolutePosition:
-        return int(Position);
+        return int(Memo.Position);
     case Qt::ImSurroundingText:
-        return Text.sliced(block.Start, block.Length);
+        return Memo.Text.sliced(block.Start, block.Length);
     case Qt::ImCurrentSelection:
-        return Text.sliced(
-            SelectionStart(), std::min(SelectionEnd() - SelectionStart(), AccessibleTextLimit));
+        return Memo.Text.sliced(Memo.SelectionStart(),
+            std::min(Memo.SelectionEnd() - Memo.SelectionStart(), TMemo::AccessibleTextLimit));
     case Qt::ImTextBeforeCursor:
-        return Text.sliced(block.Start, Position - block.Start);
+        return Memo.Text.sliced(block.Start, Memo.Position - block.Start);
     case Qt::ImTextAfterCursor:
-        return Text.sliced(Position, block.End() - Position);
+        return Memo.Text.sliced(Memo.Position, block.End() - Memo.Position);
     case Qt::ImMaximumTextLength:
         return QVariant();
     default:
-        return QAbstractScrollArea::inputMethodQuery(query);
+        return Memo.QAbstractScrollArea::inputMethodQuery(query);
     }
 }

@@ -1,3 +1,5 @@
+#include "MemoLayout.h"
+
 #include "GraphemeEdge.h"
 #include "TMemo.h"
 #include "TextEditingRules.h"
@@ -24,58 +26,33 @@ qsizetype PieceEnd(const QString &text, qsizetype start)
     return GraphemeEdge(text, limit, false, Reach);
 }
 
-// A word move as Qt's text layout makes it over the paragraph [start, end), which may be laid
-// out in pieces: forward past a run of separators or of other characters up to a blank, then
-// past the blanks; backward the same in reverse. At the paragraph's end it steps over the line
-// end.
-qsizetype WordMove(const QString &text, qsizetype position, qsizetype start, qsizetype end, bool forward)
-{
-    const auto blank = [&text](qsizetype i) {
-        return text[i].isSpace();
-    };
-    const auto separator = [&text](qsizetype i) {
-        return TextEditingRules::IsWordSeparator(text[i]);
-    };
-    if (forward) {
-        if (position >= end)
-            return std::min(position + 1, text.size());
-        if (separator(position)) {
-            while (position < end && separator(position))
-                ++position;
-        } else {
-            while (position < end && !blank(position) && !separator(position))
-                ++position;
-        }
-        while (position < end && blank(position))
-            ++position;
-        return position;
-    }
-    if (position <= start)
-        return std::max(position - 1, qsizetype(0));
-    while (position > start && blank(position - 1))
-        --position;
-    if (position > start && separator(position - 1)) {
-        while (position > start && separator(position - 1))
-            --position;
-    } else {
-        while (position > start && !blank(position - 1) && !separator(position - 1))
-            --position;
-    }
-    return position;
-}
-
 } // namespace
+
+MemoLayout::MemoLayout(const TMemo &memo, std::function<void()> updateRequest)
+    : Memo(memo)
+    , View(memo)
+    , Text(memo.PlainText())
+    , UpdateRequest(std::move(updateRequest))
+{ }
+
+void MemoLayout::Reset()
+{
+    TopLine = {};
+    Fracture = 0;
+    PreeditText.clear();
+    ForgetLayouts();
+}
 
 // ---- The pieces of the text ------------------------------------------------------------------
 
-const std::vector<qsizetype> &TMemo::PiecesOf(qsizetype paragraphStart, qsizetype paragraphEnd) const
+const std::vector<qsizetype> &MemoLayout::PiecesOf(qsizetype paragraphStart, qsizetype paragraphEnd) const
 {
     if (PiecesParagraph == paragraphStart && PiecesParagraphEnd == paragraphEnd)
         return Pieces;
     PiecesParagraph = PiecesParagraphEnd = -1;
     Pieces.clear();
     Pieces.push_back(paragraphStart);
-    for (qsizetype start = paragraphStart; paragraphEnd - start > MaxBlockLength;) {
+    for (qsizetype start = paragraphStart; paragraphEnd - start > TMemo::MaxBlockLength;) {
         start = PieceEnd(Text, start);
         Pieces.push_back(start);
     }
@@ -84,7 +61,7 @@ const std::vector<qsizetype> &TMemo::PiecesOf(qsizetype paragraphStart, qsizetyp
     return Pieces;
 }
 
-std::pair<qsizetype, qsizetype> TMemo::ParagraphAt(qsizetype position) const
+std::pair<qsizetype, qsizetype> MemoLayout::ParagraphAt(qsizetype position) const
 {
     // The long paragraph whose pieces are known is not searched again for its ends.
     if (PiecesParagraph >= 0 && position >= PiecesParagraph && position <= PiecesParagraphEnd)
@@ -94,11 +71,11 @@ std::pair<qsizetype, qsizetype> TMemo::ParagraphAt(qsizetype position) const
     return { start, end < 0 ? Text.size() : end };
 }
 
-TMemo::Block TMemo::BlockAt(qsizetype position) const
+MemoLayout::Block MemoLayout::BlockAt(qsizetype position) const
 {
     position = std::clamp(position, qsizetype(0), Text.size());
     const auto [start, end] = ParagraphAt(position);
-    if (end - start <= MaxBlockLength)
+    if (end - start <= TMemo::MaxBlockLength)
         return { start, end - start, false };
     const std::vector<qsizetype> &pieces = PiecesOf(start, end);
     const auto piece = std::upper_bound(pieces.begin(), pieces.end(), position) - 1;
@@ -107,7 +84,7 @@ TMemo::Block TMemo::BlockAt(qsizetype position) const
     return { *piece, *(piece + 1) - *piece, true };
 }
 
-bool TMemo::Next(Block &block) const
+bool MemoLayout::Next(Block &block) const
 {
     if (block.Joined) {
         block = BlockAt(block.End());
@@ -119,7 +96,7 @@ bool TMemo::Next(Block &block) const
     return true;
 }
 
-bool TMemo::Previous(Block &block) const
+bool MemoLayout::Previous(Block &block) const
 {
     if (block.Start == 0)
         return false;
@@ -129,7 +106,7 @@ bool TMemo::Previous(Block &block) const
 
 // ---- Layout -----------------------------------------------------------------------------------
 
-QTextLayout &TMemo::LayoutOf(const Block &block) const
+QTextLayout &MemoLayout::LayoutOf(const Block &block) const
 {
     // Found by the block's start, as a reader asks for layouts all over the text. The half used
     // longest ago goes when the cache is full, so that the few a step uses stay valid through it.
@@ -160,9 +137,10 @@ QTextLayout &TMemo::LayoutOf(const Block &block) const
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    if (!Preedit.isEmpty() && Position >= block.Start
-        && (Position < block.End() || (!block.Joined && Position == block.End())))
-        layout.setPreeditArea(int(Position - block.Start), Preedit);
+    const qsizetype caret = Memo.CaretPosition();
+    if (!PreeditText.isEmpty() && caret >= block.Start
+        && (caret < block.End() || (!block.Joined && caret == block.End())))
+        layout.setPreeditArea(int(caret - block.Start), PreeditText);
     qreal width = viewport()->width();
     if (width <= 0)
         width = qreal(INT_MAX);
@@ -184,20 +162,28 @@ QTextLayout &TMemo::LayoutOf(const Block &block) const
     return slot->Layout;
 }
 
-qreal TMemo::HeightOf(const Block &block) const
+qreal MemoLayout::HeightOf(const Block &block) const
 {
     LayoutOf(block);
     return Layouts.at(block.Start)->Height + (IsLast(block) ? Margin() : 0);
 }
 
-void TMemo::ForgetLayouts()
+void MemoLayout::ForgetLayouts()
 {
     Layouts.clear();
     PiecesParagraph = PiecesParagraphEnd = -1;
     Pieces.clear();
 }
 
-qreal TMemo::VerticalOffset(const Top &top) const
+void MemoLayout::Relayout()
+{
+    ForgetLayouts();
+    const QTextLayout &layout = LayoutOf(BlockAt(TopLine.Start));
+    TopLine.Line = std::min(TopLine.Line, std::max(0, layout.lineCount() - 1));
+    SetTop(TopLine);
+}
+
+qreal MemoLayout::VerticalOffset(const Top &top) const
 {
     qreal offset = 0;
     if (top.Line > 0) {
@@ -210,7 +196,7 @@ qreal TMemo::VerticalOffset(const Top &top) const
     return offset;
 }
 
-qreal TMemo::BlockTop(const Block &block) const
+qreal MemoLayout::BlockTop(const Block &block) const
 {
     // Far blocks are only known to be out of view.
     const qreal reach = 4.0 * std::max(1, viewport()->height());
@@ -229,7 +215,7 @@ qreal TMemo::BlockTop(const Block &block) const
     return y;
 }
 
-QRectF TMemo::CaretRectangle(qsizetype position) const
+QRectF MemoLayout::CaretRectangle(qsizetype position) const
 {
     const Block block = BlockAt(position);
     const qreal top = BlockTop(block);
@@ -241,12 +227,31 @@ QRectF TMemo::CaretRectangle(qsizetype position) const
     return { line.cursorToX(relative), top + line.y(), 1, line.height() };
 }
 
-QPoint TMemo::MousePoint(QPointF point) const
+QRect MemoLayout::CharacterRect(qsizetype offset) const
+{
+    if (offset < 0 || offset >= Text.size())
+        return {};
+    const Block block = BlockAt(offset);
+    const qreal blockTop = BlockTop(block);
+    const QTextLayout &layout = LayoutOf(block);
+    const int relative = int(offset - block.Start);
+    const QTextLine line = layout.lineForTextPosition(relative);
+    if (!line.isValid())
+        return {};
+    const qreal left = line.cursorToX(relative);
+    const qreal right = line.cursorToX(relative + 1);
+    const qreal top = blockTop + line.y() - VerticalOffset();
+    return QRectF(std::min(left, right), top, std::abs(right - left), line.height())
+        .translated(viewport()->pos())
+        .toRect();
+}
+
+QPoint MemoLayout::MousePoint(QPointF point) const
 {
     return { point.toPoint().x(), qRound(point.toPoint().y() + VerticalOffset()) };
 }
 
-qsizetype TMemo::HitTest(QPointF point, bool mouse) const
+qsizetype MemoLayout::HitTest(QPointF point, bool mouse) const
 {
     if (mouse)
         point = MousePoint(point);
@@ -297,7 +302,7 @@ template<class T> int Compare(const T &a, const T &b)
 
 // The last line that may be the first shown: the one from which the end of the text fills
 // the view.
-TMemo::Top TMemo::MaximumTop() const
+MemoLayout::Top MemoLayout::MaximumTop() const
 {
     Block block = BlockAt(Text.size());
     if (!isVisible())
@@ -321,7 +326,7 @@ TMemo::Top TMemo::MaximumTop() const
     }
 }
 
-void TMemo::SetTop(Top top)
+void MemoLayout::SetTop(Top top)
 {
     top.Line = std::max(0, top.Line);
     const Top maximum = MaximumTop();
@@ -338,11 +343,10 @@ void TMemo::SetTop(Top top)
         Fracture = 0;
     }
     TopLine = top;
-    viewport()->update();
-    updateMicroFocus();
+    UpdateRequest();
 }
 
-void TMemo::EnsureVisible(qsizetype position)
+void MemoLayout::EnsureVisible(qsizetype position)
 {
     const qreal visibleTop = VerticalOffset();
     const qreal visibleHeight = viewport()->height();
@@ -378,7 +382,7 @@ void TMemo::EnsureVisible(qsizetype position)
     }
 }
 
-void TMemo::ScrollLines(int lines)
+void MemoLayout::ScrollLines(int lines)
 {
     Top top = TopLine;
     Block block = BlockAt(top.Start);
@@ -403,18 +407,10 @@ void TMemo::ScrollLines(int lines)
     SetTop(top);
 }
 
-void TMemo::PageUpDown(bool down, bool select)
+bool MemoLayout::PageUpDown(bool down, qsizetype &position, qreal x, qreal lastY)
 {
-    EnsureVisible(Position);
-    if (!PageLastYValid)
-        PageLastY = CaretRectangle(Position).top() - VerticalOffset();
-    qreal lastY = PageLastY;
     const qreal height = viewport()->height();
-    qsizetype position = Position;
     bool moved = false;
-    // The steps keep the caret's x, as the arrow keys do.
-    if (VerticalX < 0)
-        VerticalX = CaretX(Position);
     if (down) {
         const qreal visibleBottom = VerticalOffset() + height;
         Block block = BlockAt(TopLine.Start);
@@ -441,7 +437,7 @@ void TMemo::PageUpDown(bool down, bool select)
             SetTop({ block.Start, line });
         }
         lastY += VerticalOffset();
-        while (MoveCursor(position, Move::Down)) {
+        while (MoveCursor(position, Move::Down, x)) {
             moved = true;
             if (CaretRectangle(position).top() >= lastY)
                 break;
@@ -477,23 +473,21 @@ void TMemo::PageUpDown(bool down, bool select)
         }
         SetTop({ block.Start, line });
         lastY += VerticalOffset();
-        while (MoveCursor(position, Move::Up)) {
+        while (MoveCursor(position, Move::Up, x)) {
             moved = true;
             if (CaretRectangle(position).top() <= lastY)
                 break;
         }
     }
-    const qreal x = VerticalX;
-    const qreal y = PageLastY;
-    if (moved)
-        MoveCaret(position, select);
-    VerticalX = x;
-    // Page after page keeps the caret's height in the view that the first one found.
-    PageLastY = y;
-    PageLastYValid = true;
+    return moved;
 }
 
-qsizetype TMemo::FirstVisiblePosition() const
+MemoLayout::Block MemoLayout::FirstVisibleBlock() const
+{
+    return BlockAt(TopLine.Start);
+}
+
+qsizetype MemoLayout::FirstVisiblePosition() const
 {
     const Block block = BlockAt(TopLine.Start);
     const QTextLayout &layout = LayoutOf(block);
@@ -502,7 +496,7 @@ qsizetype TMemo::FirstVisiblePosition() const
     return block.Start + layout.lineAt(TopLine.Line).textStart();
 }
 
-int TMemo::PageLines() const
+int MemoLayout::PageLines() const
 {
     if (!isVisible())
         return 0;
@@ -517,7 +511,7 @@ int TMemo::PageLines() const
 // Qt's widget keeps the view's first line as a line number counted from its first paragraph:
 // when that paragraph has lost lines, the number reaches on into the paragraphs after it. The
 // move there, from the old line in the new text, leaves its part of a pixel as a scroll does.
-void TMemo::KeepTopLine()
+void MemoLayout::KeepTopLine()
 {
     Block block = BlockAt(std::min(TopLine.Start, Text.size()));
     TopLine.Start = block.Start;
@@ -545,9 +539,42 @@ void TMemo::KeepTopLine()
     TopLine = top;
 }
 
+qsizetype MemoLayout::LineEndsAboveTop(qsizetype at) const
+{
+    if (at >= TopLine.Start)
+        return -1;
+    return std::count(Text.cbegin() + at, Text.cbegin() + TopLine.Start, u'\n');
+}
+
+void MemoLayout::DocumentChanged(qsizetype at, qsizetype lineEndsAboveTop)
+{
+    ForgetLayouts();
+    if (lineEndsAboveTop < 0) {
+        KeepTopLine();
+        return;
+    }
+    qsizetype start = at == 0 ? 0 : Text.lastIndexOf(u'\n', at - 1) + 1;
+    for (qsizetype i = 0; i < lineEndsAboveTop; ++i) {
+        const qsizetype next = Text.indexOf(u'\n', start);
+        if (next < 0) {
+            // The text has no paragraph of that number now: Qt's widget then shows the lines
+            // from which the end fills the view, from a whole pixel.
+            TopLine = MaximumTop();
+            Fracture = 0;
+            return;
+        }
+        start = next + 1;
+    }
+    if (lineEndsAboveTop > 0)
+        TopLine.Start = BlockAt(start).Start;
+    else if (TopLine.Start > Text.size() || BlockAt(TopLine.Start).Start != TopLine.Start)
+        TopLine.Start = BlockAt(std::min(TopLine.Start, Text.size())).Start;
+    KeepTopLine();
+}
+
 // ---- Moves over the layout --------------------------------------------------------------------
 
-qreal TMemo::CaretX(qsizetype position) const
+qreal MemoLayout::CaretX(qsizetype position) const
 {
     const Block block = BlockAt(position);
     const int relative = int(position - block.Start);
@@ -555,7 +582,7 @@ qreal TMemo::CaretX(qsizetype position) const
     return line.isValid() ? line.cursorToX(relative) : 0;
 }
 
-bool TMemo::MoveCursor(qsizetype &position, Move move) const
+bool MemoLayout::MoveCursor(qsizetype &position, Move move, qreal verticalX) const
 {
     Block block = BlockAt(position);
     const int relative = int(position - block.Start);
@@ -590,14 +617,14 @@ bool TMemo::MoveCursor(qsizetype &position, Move move) const
     case Move::NextWord:
     case Move::PreviousWord: {
         const auto [start, end] = ParagraphAt(position);
-        moved = WordMove(Text, position, start, end, move == Move::NextWord);
+        moved = TextEditingRules::WordMove(Text, position, start, end, move == Move::NextWord);
         break;
     }
     case Move::Up:
     case Move::Down: {
         const QTextLayout *layout = &LayoutOf(block);
         const QTextLine line = layout->lineForTextPosition(relative);
-        const qreal x = VerticalX >= 0 ? VerticalX : CaretX(position);
+        const qreal x = verticalX >= 0 ? verticalX : CaretX(position);
         int target = line.lineNumber() + (move == Move::Down ? 1 : -1);
         if (target < 0) {
             if (!Previous(block))
@@ -653,7 +680,7 @@ bool TMemo::MoveCursor(qsizetype &position, Move move) const
 // The start of the word a double click at position selects: the position itself at the start
 // of a paragraph or after a blank or separator that ends it, else the word start before the next
 // character.
-qsizetype TMemo::WordStart(qsizetype position) const
+qsizetype MemoLayout::WordStart(qsizetype position) const
 {
     const auto [start, end] = ParagraphAt(position);
     if (position == start)
@@ -667,7 +694,7 @@ qsizetype TMemo::WordStart(qsizetype position) const
 }
 
 // The end of the word, or of the run of separators, that starts at position.
-qsizetype TMemo::WordEnd(qsizetype position) const
+qsizetype MemoLayout::WordEnd(qsizetype position) const
 {
     const qsizetype paragraphEnd = ParagraphAt(position).second;
     qsizetype end = position;

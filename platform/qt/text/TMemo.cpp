@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -140,7 +142,7 @@ void TMemo::SetText(const QString &text)
     try {
         CheckHeadroom(ShowingBytes);
         replacement = WithLineFeeds(text);
-        Layouts.reserve(KeptLayouts + 1);
+        Layout.Reserve();
     } catch (const std::bad_alloc &) {
         throw EOutOfMemory();
     }
@@ -149,14 +151,11 @@ void TMemo::SetText(const QString &text)
     replacement = QString();
     Anchor = Position = 0;
     VerticalX = -1;
-    TopLine = {};
-    Fracture = 0;
     EditedSinceSet = false;
-    WordsSelected = false;
+    Input.Reset();
     History.Reset(Text.size());
-    Preedit.clear();
     PageLastYValid = false;
-    ForgetLayouts();
+    Layout.Reset();
     viewport()->update();
 
     if (!QAccessible::isActive())
@@ -190,12 +189,9 @@ void TMemo::MoveCaret(qsizetype position, bool select, bool scroll)
         PageLastYValid = false;
     // Typing goes on the edit before it wherever the caret went between, as in Qt's widget,
     // as long as it goes on where that edit ended.
-    if (!Preedit.isEmpty()) {
-        Preedit.clear();
-        ForgetLayouts();
-    }
+    Layout.SetPreedit(QString());
     if (scroll)
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
@@ -214,7 +210,7 @@ void TMemo::SelectRange(qsizetype anchor, qsizetype position, bool scroll)
     if (Position != oldPosition)
         PageLastYValid = false;
     if (scroll)
-        EnsureVisible(Position);
+        Layout.EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
@@ -262,53 +258,22 @@ void TMemo::RestartBlink()
         BlinkTimer.stop();
 }
 
+QMimeData *TMemo::SelectionMimeData() const
+{
+    auto *mime = new QMimeData;
+    mime->setText(Text.sliced(SelectionStart(), SelectionEnd() - SelectionStart()));
+    return mime;
+}
+
 // ---- Editing ----------------------------------------------------------------------------------
 
 void TMemo::ReplaceText(qsizetype at, qsizetype length, const QString &text)
 {
-    // The view keeps the number of its first paragraph, as Qt's widget does: an edit above it
-    // moves the text under it.
-    qsizetype lineEnds = -1;
-    if (at < TopLine.Start)
-        lineEnds = std::count(Text.cbegin() + at, Text.cbegin() + TopLine.Start, u'\n');
+    const qsizetype lineEnds = Layout.LineEndsAboveTop(at);
     Text.replace(at, length, text);
     EditedSinceSet = true;
-    ForgetLayouts();
-    // The word of a double click follows the edit as a cursor of Qt's document does: it loses
-    // what is taken out of it and takes in what is put in at either end. Typed over, it is gone.
-    const auto follow = [&](qsizetype &position) {
-        if (position >= at + length)
-            position -= length;
-        else if (position > at)
-            position = at;
-        if (position >= at)
-            position += text.size();
-    };
-    follow(WordAnchorStart);
-    follow(WordAnchorEnd);
-    if (WordAnchorStart == WordAnchorEnd)
-        WordsSelected = false;
-    if (lineEnds < 0) {
-        KeepTopLine();
-        return;
-    }
-    qsizetype start = at == 0 ? 0 : Text.lastIndexOf(u'\n', at - 1) + 1;
-    for (qsizetype i = 0; i < lineEnds; ++i) {
-        const qsizetype next = Text.indexOf(u'\n', start);
-        if (next < 0) {
-            // The text has no paragraph of that number now: Qt's widget then shows the lines
-            // from which the end fills the view, from a whole pixel.
-            TopLine = MaximumTop();
-            Fracture = 0;
-            return;
-        }
-        start = next + 1;
-    }
-    if (lineEnds > 0)
-        TopLine.Start = BlockAt(start).Start;
-    else if (TopLine.Start > Text.size() || BlockAt(TopLine.Start).Start != TopLine.Start)
-        TopLine.Start = BlockAt(std::min(TopLine.Start, Text.size())).Start;
-    KeepTopLine();
+    Input.ContentsChange(at, length, text.size());
+    Layout.DocumentChanged(at, lineEnds);
 }
 
 void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditKind kind)
@@ -317,7 +282,7 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditK
     const QString removed = Text.sliced(from, to - from);
     History.Record(from, removed, text, kind, std::bind_front(&TMemo::ReplaceText, this));
     EditedSinceSet = true;
-    ForgetLayouts();
+    Layout.ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
     const qsizetype oldPosition = Position;
     Anchor = Position = from + text.size();
@@ -335,8 +300,8 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString &inserted, EditK
             QAccessible::updateAccessibility(&event);
         }
     }
-    SetTop(TopLine);
-    EnsureVisible(Position);
+    Layout.AdjustScroll();
+    Layout.EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
@@ -358,6 +323,31 @@ void TMemo::DeleteSelection()
         Replace(SelectionStart(), SelectionEnd(), QString(), EditKind::Grouped);
 }
 
+// Moves the selected text to a position of the text as one edit, which one undo takes back.
+// A position inside the selection leaves the text as it is.
+void TMemo::MoveSelection(qsizetype to)
+{
+    const qsizetype start = SelectionStart();
+    const qsizetype end = SelectionEnd();
+    const QString moved = Text.sliced(start, end - start);
+    const qsizetype from = std::min(start, to);
+    const qsizetype until = std::max(end, to);
+    QString span;
+    qsizetype caret = end;
+    if (to < start) {
+        span = moved + Text.sliced(to, start - to);
+        caret = to + moved.size();
+    } else if (to > end) {
+        span = Text.sliced(end, to - end) + moved;
+        caret = to;
+    } else {
+        span = moved;
+    }
+    Replace(from, until, span, EditKind::Grouped);
+    History.RecordMove(moved.size(), to < start ? start - to : 0, to, caret);
+    MoveCaret(caret, false);
+}
+
 // The history changes the text through ReplaceText and says where the caret goes.
 void TMemo::Undo()
 {
@@ -374,17 +364,22 @@ void TMemo::ShowStep(qsizetype caret)
     if (caret < 0)
         return;
     EditedSinceSet = true;
-    ForgetLayouts();
+    Layout.ForgetLayouts();
     const qsizetype oldAnchor = Anchor;
     const qsizetype oldPosition = Position;
     Anchor = Position = caret;
     VerticalX = -1;
-    SetTop(TopLine);
-    EnsureVisible(Position);
+    Layout.AdjustScroll();
+    Layout.EnsureVisible(Position);
     SelectionChanged(oldAnchor, oldPosition);
 }
 
 // ---- Events -----------------------------------------------------------------------------------
+
+qsizetype TMemo::FirstVisiblePosition() const
+{
+    return Layout.FirstVisiblePosition();
+}
 
 bool TMemo::event(QEvent *event)
 {
@@ -402,11 +397,11 @@ bool TMemo::event(QEvent *event)
 void TMemo::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    QPointF offset(0, -VerticalOffset());
+    QPointF offset(0, -Layout.VerticalOffset());
     QRect area = event->rect();
     const QRect viewportRectangle = viewport()->rect();
     // The right margin stays clear of a selection.
-    area.setRight(std::min(area.right(), int(offset.x() + viewportRectangle.width() - Margin() + 1)));
+    area.setRight(std::min(area.right(), int(offset.x() + viewportRectangle.width() - Layout.Margin() + 1)));
     painter.setClipRect(area);
     painter.setBrushOrigin(offset);
     painter.setPen(palette().text().color());
@@ -417,10 +412,10 @@ void TMemo::paintEvent(QPaintEvent *event)
     selected.setForeground(palette().brush(group, QPalette::HighlightedText));
     const bool drawCaret = CaretShown && isEnabled();
 
-    Block block = BlockAt(TopLine.Start);
+    MemoLayout::Block block = Layout.FirstVisibleBlock();
     for (;;) {
-        const qreal height = HeightOf(block);
-        QTextLayout &layout = LayoutOf(block);
+        const qreal height = Layout.HeightOf(block);
+        QTextLayout &layout = Layout.LayoutOf(block);
         if (offset.y() + height >= area.top() && offset.y() <= area.bottom()) {
             QList<QTextLayout::FormatRange> selections;
             // The line end counts as a character of the block, which a selection may cover;
@@ -434,15 +429,16 @@ void TMemo::paintEvent(QPaintEvent *event)
             if (!selections.isEmpty())
                 DrawLeftOfUnselectedLines(painter, layout, offset, selections.front(), area);
             // A drag hovering over the memo shows where it would drop in place of the caret.
-            const qsizetype caret = DropPosition >= 0 ? DropPosition : drawCaret ? Position : -1;
+            const qsizetype drop = Input.DropPosition();
+            const qsizetype caret = drop >= 0 ? drop : drawCaret ? Position : -1;
             const qsizetype relative = caret - block.Start;
             if (caret >= 0 && relative >= 0
                 && (relative < block.Length || (!block.Joined && relative == block.Length)))
                 layout.drawCursor(
-                    &painter, offset, int(relative + (DropPosition >= 0 ? 0 : Preedit.size())), 1);
+                    &painter, offset, int(relative + (drop >= 0 ? 0 : Layout.Preedit().size())), 1);
         }
         offset.ry() += height;
-        if (offset.y() > viewportRectangle.height() || !Next(block))
+        if (offset.y() > viewportRectangle.height() || !Layout.Next(block))
             break;
     }
 }
@@ -450,23 +446,20 @@ void TMemo::paintEvent(QPaintEvent *event)
 void TMemo::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    ForgetLayouts();
-    const QTextLayout &layout = LayoutOf(BlockAt(TopLine.Start));
-    TopLine.Line = std::min(TopLine.Line, std::max(0, layout.lineCount() - 1));
-    SetTop(TopLine);
+    Layout.Relayout();
 }
 
 void TMemo::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
-    SetTop(TopLine);
+    Layout.AdjustScroll();
 }
 
 void TMemo::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
-        ForgetLayouts();
+        Layout.ForgetLayouts();
         viewport()->update();
     }
 }
@@ -498,10 +491,8 @@ void TMemo::focusOutEvent(QFocusEvent *event)
 
 void TMemo::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == AutoScrollTimer.timerId()) {
-        AutoScroll();
+    if (Input.timerEvent(event))
         return;
-    }
     if (event->timerId() != BlinkTimer.timerId()) {
         QAbstractScrollArea::timerEvent(event);
         return;
@@ -510,30 +501,93 @@ void TMemo::timerEvent(QTimerEvent *event)
     viewport()->update();
 }
 
+// ---- What the input takes -----------------------------------------------------------------------
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    Input.keyPressEvent(event);
+    // A key the memo takes shows the caret, with the focus or without, until the focus leaves.
+    if (event->isAccepted()) {
+        CaretShown = true;
+        viewport()->update();
+    }
+}
+
+void TMemo::mousePressEvent(QMouseEvent *event)
+{
+    Input.mousePressEvent(event);
+}
+
+void TMemo::mouseMoveEvent(QMouseEvent *event)
+{
+    Input.mouseMoveEvent(event);
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent *event)
+{
+    Input.mouseReleaseEvent(event);
+}
+
+void TMemo::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    Input.mouseDoubleClickEvent(event);
+}
+
+void TMemo::wheelEvent(QWheelEvent *event)
+{
+    Input.wheelEvent(event);
+}
+
+void TMemo::dragEnterEvent(QDragEnterEvent *event)
+{
+    Input.dragEnterEvent(event);
+}
+
+void TMemo::dragMoveEvent(QDragMoveEvent *event)
+{
+    Input.dragMoveEvent(event);
+}
+
+void TMemo::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    Input.dragLeaveEvent(event);
+}
+
+void TMemo::dropEvent(QDropEvent *event)
+{
+    Input.dropEvent(event);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    Input.contextMenuEvent(event);
+}
+
+QMenu *TMemo::createStandardContextMenu()
+{
+    return Input.createStandardContextMenu();
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent *event)
+{
+    Input.inputMethodEvent(event);
+}
+
+QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return Input.inputMethodQuery(query);
+}
+
 // ---- What assistive technology reads ----------------------------------------------------------
 
 QRect TMemo::CharacterRect(qsizetype offset) const
 {
-    if (offset < 0 || offset >= Text.size())
-        return {};
-    const Block block = BlockAt(offset);
-    const qreal blockTop = BlockTop(block);
-    const QTextLayout &layout = LayoutOf(block);
-    const int relative = int(offset - block.Start);
-    const QTextLine line = layout.lineForTextPosition(relative);
-    if (!line.isValid())
-        return {};
-    const qreal left = line.cursorToX(relative);
-    const qreal right = line.cursorToX(relative + 1);
-    const qreal top = blockTop + line.y() - VerticalOffset();
-    return QRectF(std::min(left, right), top, std::abs(right - left), line.height())
-        .translated(viewport()->pos())
-        .toRect();
+    return Layout.CharacterRect(offset);
 }
 
 qsizetype TMemo::PositionAt(const QPoint &point) const
 {
-    return HitTest(QPointF(point - viewport()->pos()));
+    return Layout.HitTest(QPointF(point - viewport()->pos()));
 }
 
 // As QPlainTextEdit gives them to assistive technology: the line is the wrapped line shown, up
@@ -546,14 +600,14 @@ std::optional<std::pair<qsizetype, qsizetype>> TMemo::ReaderBoundary(
     qsizetype end = offset;
     switch (type) {
     case QAccessible::LineBoundary:
-        MoveCursor(start, Move::StartOfLine);
-        MoveCursor(end, Move::EndOfLine);
+        Layout.MoveCursor(start, MemoLayout::Move::StartOfLine);
+        Layout.MoveCursor(end, MemoLayout::Move::EndOfLine);
         break;
     case QAccessible::ParagraphBoundary:
-        return ParagraphAt(offset);
+        return Layout.ParagraphAt(offset);
     case QAccessible::WordBoundary:
-        start = WordStart(offset);
-        end = WordEnd(start);
+        start = Layout.WordStart(offset);
+        end = Layout.WordEnd(start);
         break;
     default:
         return std::nullopt;

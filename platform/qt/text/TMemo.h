@@ -10,28 +10,22 @@
 // text. Drawing, margins and line heights are those of Qt's plain text widget, and keys and
 // the mouse act as they do there.
 //
-// Its definitions lie in three files, as Qt's text widget divides them: TMemo.cpp the widget
-// (text, caret and selection, editing, painting, focus, what assistive technology reads),
-// MemoLayout.cpp the blocks, their layouts, scrolling, hit tests and moves over the layout,
-// and MemoInput.cpp keys, mouse, drag and drop, the clipboard, the edit menu and input methods.
-// Undo and redo are TextHistory's.
+// The widget holds the text, the caret and the selection, edits and paints, and tells assistive
+// technology; it owns its layout and view (MemoLayout) and its input (MemoInput), as Qt's widget
+// owns its document layout and its text control, and forwards Qt's events to them. Undo and redo
+// are TextHistory's.
 
+#include "MemoInput.h"
+#include "MemoLayout.h"
 #include "TMemoStrings.h"
 #include "TextAccessible.h"
 #include "TextHistory.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QClipboard>
-#include <QElapsedTimer>
 #include <QString>
-#include <QTextLayout>
 
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <unordered_map>
-#include <vector>
 
 class QDrag;
 class QMenu;
@@ -118,8 +112,6 @@ private:
     // Text updates up to this length reach assistive technology whole; a larger one is announced
     // as a caret move, and the reader fetches what it reads in pieces.
     static constexpr qsizetype AccessibleTextLimit = 64 * 1024;
-    // How many laid-out blocks are kept; a screen holds a few dozen.
-    static constexpr size_t KeptLayouts = 256;
 
     // What the accessible interface reads and does.
     const QString &ReaderText() const override { return Text; }
@@ -146,93 +138,15 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> ReaderBoundary(
         qsizetype offset, QAccessible::TextBoundaryType type) const override;
 
-    // A paragraph, or a piece of a long one: [Start, Start + Length) of the text. Joined ends
-    // where the next piece of the same paragraph begins, with no character between.
-    struct Block
-    {
-        qsizetype Start = 0;
-        qsizetype Length = 0;
-        bool Joined = false;
-
-        qsizetype End() const { return Start + Length; }
-
-        bool operator==(const Block &) const = default;
-    };
-
-    // The first line shown: a line of a block.
-    struct Top
-    {
-        qsizetype Start = 0;
-        int Line = 0;
-    };
+    // The input moves the caret and edits the text through the members from here on, as Qt's
+    // text control does through its cursor.
+    friend class MemoInput;
 
     using EditKind = TextHistory::EditKind;
 
-    enum class Move : std::uint8_t {
-        NextCharacter,
-        PreviousCharacter,
-        NextWord,
-        PreviousWord,
-        Up,
-        Down,
-        StartOfLine,
-        EndOfLine,
-        StartOfBlock,
-        EndOfBlock,
-        Start,
-        End
-    };
-
-    // The text's pieces.
-    Block BlockAt(qsizetype position) const;
-    // [start, end) of the paragraph at position, without its line end.
-    std::pair<qsizetype, qsizetype> ParagraphAt(qsizetype position) const;
-    bool Next(Block &block) const;
-    bool Previous(Block &block) const;
-
-    bool IsLast(const Block &block) const { return !block.Joined && block.End() == Text.size(); }
-
-    const std::vector<qsizetype> &PiecesOf(qsizetype paragraphStart, qsizetype paragraphEnd) const;
-
-    // Layout, kept for the blocks lately shown.
-    QTextLayout &LayoutOf(const Block &block) const;
-    qreal HeightOf(const Block &block) const;
-    void ForgetLayouts();
-
-    qreal Margin() const { return 4; }
-
-    qreal VerticalOffset(const Top &top) const;
-
-    qreal VerticalOffset() const { return VerticalOffset(TopLine) + Fracture; }
-
-    // The top of block relative to the top of the first block shown.
-    qreal BlockTop(const Block &block) const;
-    QRectF CaretRectangle(qsizetype position) const; // relative to the first block shown
-    // Point in the viewport; that of a mouse event is taken to whole pixels of the text, as Qt's
-    // widget takes it.
-    qsizetype HitTest(QPointF point, bool mouse = false) const;
-    // The point of a mouse event in the viewport as Qt's widget takes it: in whole pixels of the
-    // text, counted from the top of the first block shown.
-    QPoint MousePoint(QPointF point) const;
-
-    // Scrolling.
-    Top MaximumTop() const;
-    void SetTop(Top top);
-    void KeepTopLine();
-    void EnsureVisible(qsizetype position);
-    void ScrollLines(int lines);
-    void PageUpDown(bool down, bool select);
-    // The lines shown when the end of the text fills the view.
-    int PageLines() const;
-
     // The caret.
-    bool MoveCursor(qsizetype &position, Move move) const;
     void MoveCaret(qsizetype position, bool select, bool scroll = true);
     void SelectRange(qsizetype anchor, qsizetype position, bool scroll);
-    qreal CaretX(qsizetype position) const;
-    qsizetype WordStart(qsizetype position) const;
-    qsizetype WordEnd(qsizetype position) const;
-    bool ExtendByWords(qsizetype position, qreal x);
 
     bool HasSelection() const { return Anchor != Position; }
 
@@ -244,28 +158,19 @@ private:
     // The selection as the primary selection, where the platform has one.
     void OfferSelection() const;
     void RestartBlink();
+    QMimeData *SelectionMimeData() const;
 
     // Editing.
-    void HandleKey(QKeyEvent *event);
     void ReplaceText(qsizetype at, qsizetype length, const QString &text);
     void Replace(qsizetype from, qsizetype to, const QString &inserted, EditKind kind);
     void InsertTyped(const QString &text);
     void DeleteSelection();
+    // Moves the selected text to a position of the text as one edit.
+    void MoveSelection(qsizetype to);
     void Undo();
     void Redo();
     // After an undo or a redo: the caret where the history put it.
     void ShowStep(qsizetype caret);
-    void Copy() const;
-    void Cut();
-    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
-    void PasteText(const QString &text);
-    void SelectAll();
-    QMimeData *SelectionMimeData() const;
-
-    // Dragging and dropping text.
-    void StartDrag();
-    void MoveSelection(qsizetype to);
-    void AutoScroll();
 
     TMemoStrings Strings { *this };
     QString Text;
@@ -273,57 +178,20 @@ private:
     qsizetype Position = 0;
     // The x of the caret kept by vertical moves; -1 when it is to be taken afresh.
     qreal VerticalX = -1;
-    Top TopLine;
-    // The part of a pixel by which a scroll moved the view less than its lines: the view moves
-    // by whole pixels.
-    qreal Fracture = 0;
+    // The caret's height in the view that Page Up and Page Down keep, while the caret moves by
+    // them only.
+    qreal PageLastY = 0;
+    bool PageLastYValid = false;
     bool EditedSinceSet = false;
 
     TextHistory History;
 
     bool CaretShown = false;
     QBasicTimer BlinkTimer;
-    qreal PageLastY = 0;
-    bool PageLastYValid = false;
-    bool Selecting = false;
-    bool SelectingWords = false;
-    qsizetype WordAnchorStart = 0;
-    qsizetype WordAnchorEnd = 0;
-    // A double click selected the word [WordAnchorStart, WordAnchorEnd), which a Shift+click
-    // extends by words; keys leave it, edits move it as they move the text.
-    bool WordsSelected = false;
-    QElapsedTimer DoubleClicked;
-    QPoint DoubleClickPoint; // a MousePoint
-    QString Preedit;
 
-    // A press inside the selection, which a move starts a drag from and a release places the
-    // caret at.
-    bool MightStartDrag = false;
-    QPointF PressPoint;
-    // A drag of this memo's selection is running, and it was dropped here.
-    bool Dragging = false;
-    bool DroppedHere = false;
-    // Scrolling while the mouse selects outside the view, or a drag hovers near its edge.
-    QBasicTimer AutoScrollTimer;
-    bool DragHovering = false;
-    QPoint DragHoverPoint;
-    // Where a drag hovering over the memo would drop its text, shown as a second caret; -1
-    // when none hovers.
-    qsizetype DropPosition = -1;
-
-    struct CachedLayout
-    {
-        Block Piece;
-        QTextLayout Layout;
-        qreal Height = 0;
-        // When it was last asked for, in LayoutUses.
-        std::uint64_t Used = 0;
-    };
-
-    // By the start of their block.
-    mutable std::unordered_map<qsizetype, std::unique_ptr<CachedLayout>> Layouts;
-    mutable std::uint64_t LayoutUses = 0;
-    mutable qsizetype PiecesParagraph = -1;
-    mutable qsizetype PiecesParagraphEnd = -1;
-    mutable std::vector<qsizetype> Pieces;
+    MemoLayout Layout { *this, [this] {
+                           viewport()->update();
+                           updateMicroFocus();
+                       } };
+    MemoInput Input { *this, Layout };
 };

@@ -6,6 +6,8 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace TextEditingRules {
@@ -68,6 +70,42 @@ bool KeepsFromShortcuts(const QKeyEvent &event, Control control)
     default:
         return event.key() < Qt::Key_Escape;
     }
+}
+
+qsizetype WordMove(const QString &text, qsizetype position, qsizetype start, qsizetype end, bool forward)
+{
+    const auto blank = [&text](qsizetype i) {
+        return text[i].isSpace();
+    };
+    const auto separator = [&text](qsizetype i) {
+        return IsWordSeparator(text[i]);
+    };
+    if (forward) {
+        if (position >= end)
+            return std::min(position + 1, text.size());
+        if (separator(position)) {
+            while (position < end && separator(position))
+                ++position;
+        } else {
+            while (position < end && !blank(position) && !separator(position))
+                ++position;
+        }
+        while (position < end && blank(position))
+            ++position;
+        return position;
+    }
+    if (position <= start)
+        return std::max(position - 1, qsizetype(0));
+    while (position > start && blank(position - 1))
+        --position;
+    if (position > start && separator(position - 1)) {
+        while (position > start && separator(position - 1))
+            --position;
+    } else {
+        while (position > start && !blank(position - 1) && !separator(position - 1))
+            --position;
+    }
+    return position;
 }
 
 QString Excerpt(const QString &text, qsizetype from, qsizetype length)

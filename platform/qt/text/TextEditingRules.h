@@ -43,6 +43,12 @@ inline bool IsWordSeparator(QChar c)
     return c.unicode() < WordSeparators.size() && WordSeparators[c.unicode()];
 }
 
+// A word move as Qt's text layout makes it over the paragraph [start, end) of text, which the
+// memo may lay out in pieces: forward past a run of separators or of other characters up to a
+// blank, then past the blanks; backward the same in reverse. At the paragraph's end it steps over
+// the line end.
+qsizetype WordMove(const QString &text, qsizetype position, qsizetype start, qsizetype end, bool forward);
+
 // The longest text of a change that an accessibility event carries: readers speak the start
 // of a change and fetch the rest when asked.
 constexpr qsizetype ExcerptLength = 1024;
