@@ -21,32 +21,43 @@ cd "$work"
 # Prints the milliseconds from the launch of the exe to its window.
 start() {
     local exe=$1 begin pid
-    wine "$driver" ready wait >"$work/waiting" &
+    wine "$driver" ready wait >"$work/waiting" 2>>"$work/programs.log" &
     local watcher=$!
     for _ in $(seq 1500); do
         grep -q ready "$work/waiting" && break
         sleep 0.02
     done
     begin=$(date +%s%N)
-    wine "$exe" &
+    # Nothing started here writes into the caller's $(...), which would wait for it to end.
+    wine "$exe" >>"$work/programs.log" 2>&1 &
     pid=$!
-    wait "$watcher" || fail "no window of $exe"
+    # What the driver printed counts, not how its process ended: under Wine its exit can fail
+    # (ld.so's check in _dl_fini) after it has seen the window.
+    wait "$watcher" || true
+    if ! grep -q window "$work/waiting"; then
+        kill "$pid" 2>/dev/null || true
+        cat "$work/programs.log" >&2
+        fail "no window of $exe"
+    fi
     echo $((($(date +%s%N) - begin) / 1000000))
     # Under Wine a close posted just as the window has come up can be lost, and the program
     # then waits for ever: the close is posted again every 2 s until the program has ended,
     # and after a minute the program is ended and the run fails.
     (
         for _ in $(seq 30); do
-            wine "$driver" close >/dev/null 2>&1 || true
+            wine "$driver" close || true
             sleep 2
         done
-        kill "$pid" 2>/dev/null
-    ) &
+        kill "$pid"
+    ) >/dev/null 2>&1 &
     local closer=$! status=0
     wait "$pid" || status=$?
     kill "$closer" 2>/dev/null || true
     wait "$closer" 2>/dev/null || true
-    [ "$status" -eq 0 ] || fail "$exe did not close, or ended with an error ($status)"
+    [ "$status" -eq 0 ] || {
+        cat "$work/programs.log" >&2
+        fail "$exe did not close, or ended with an error ($status)"
+    }
 }
 
 median() {
